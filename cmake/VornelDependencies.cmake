@@ -1,0 +1,26 @@
+# Every dependency comes from a Debian package (scripts/setup installs them).
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
+pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
+find_package(PNG REQUIRED)
+find_package(CURL REQUIRED)
+find_package(SDL2 REQUIRED)
+pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(CAIRO IMPORTED_TARGET cairo)
+find_package(OpenSSL)
+find_package(SQLite3)
+find_package(JNI)
+find_package(Java COMPONENTS Development)
+
+if(VORNEL_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(VORNEL_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
