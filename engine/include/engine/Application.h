@@ -17,7 +17,8 @@ public:
     virtual void applicationWillEnterForeground() {}
 
     // Two letters: the setting "language" if stored, else $VORNEL_LANG, else the prefix of
-    // $LANG ("vi_VN.UTF-8" gives "vi"), else "en". setCurrentLanguageCode overrides them all.
+    // $LANG ("vi_VN.UTF-8" gives "vi"), else "en". setCurrentLanguageCode overrides them all
+    // (the code is kept exactly as given); setting "" removes the override.
     static std::string getCurrentLanguageCode();
     static void setCurrentLanguageCode(const std::string& code);
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ public:
     std::string fullPathForFilename(const std::string& filename) const;
 
     // The writable directory ends in a separator and exists (created on first use).
-    // Default: $VORNEL_WRITABLE, else ~/.local/share/vornel/.
+    // Default: $VORNEL_WRITABLE, else $XDG_DATA_HOME/vornel/, else ~/.local/share/vornel/.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& path);
 
@@ -58,11 +59,18 @@ public:
     // reported through the strict handler (a test failure) instead of only a log line.
     static void setStrictResources(bool strict);
     static bool isStrictResources();
-    // Called by every loader that misses a resource; logs, and aborts the test when strict.
+    // What strict mode does with a miss; tests install one that fails the test. Without a
+    // handler, strict mode aborts the process.
+    using MissingResourceHandler = std::function<void(const std::string& kind, const std::string& name)>;
+    static void setMissingResourceHandler(MissingResourceHandler handler);
+    // Called by every loader that misses a resource: always a log line ("missing <kind>:
+    // "<name>""), then the handler (or abort) when strict.
     static void reportMissingResource(const std::string& kind, const std::string& name);
 
 private:
     FileUtils();
+    // The full path of an existing file, or "" (no log line).
+    std::string resolve(const std::string& filename) const;
     std::string _resourceRoot;
     std::vector<std::string> _searchPaths;
     mutable std::string _writablePath;

@@ -19,6 +19,7 @@ public:
     std::size_t pending() const;
 
     // The thread that constructed the director (the first thread to call markMainThread).
+    // Until a thread is marked, every thread counts as the main one.
     static void markMainThread();
     static bool isMainThread();
 

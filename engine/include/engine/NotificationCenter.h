@@ -23,7 +23,9 @@ public:
     void removeObserver(const void* target, const std::string& name);
     // Returns how many registrations were removed.
     int removeAllObservers(const void* target);
-    // Observers added or removed by a callback take effect from the next post.
+    // Observers added by a callback first hear the next post; one removed by a callback is
+    // not called again, not even later in the same post. Observers run under the centre's
+    // lock, so a removal from another thread waits until a running observer has returned.
     void postNotification(const std::string& name, Ref* payload = nullptr);
     bool hasObserver(const void* target, const std::string& name) const;
 

@@ -1,8 +1,11 @@
 // Stored settings: typed values by key with defaults, kept in "UserDefault.xml" in the
-// writable directory. flush() writes atomically, so a crash never loses what was stored.
+// writable directory. Setters change memory only; flush() writes atomically, so a crash never
+// loses what was stored. A damaged file reads as empty (with a log line) and stays on disk
+// until the next flush, which keeps it as "UserDefault.xml.damaged".
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace engine {
@@ -32,7 +35,12 @@ public:
 private:
     UserDefault();
     void load();
+    bool lookup(const char* key, std::string& out);
+    void store(const char* key, std::string value);
+
+    mutable std::mutex _mutex;
     std::map<std::string, std::string> _values;
+    bool _damaged = false; // the file on disk could not be read; flush keeps a copy of it
 };
 
 } // namespace engine

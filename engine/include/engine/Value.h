@@ -36,7 +36,8 @@ public:
     float asFloat() const { return static_cast<float>(asDouble()); }
     std::string asString() const;
 
-    // Empty containers when the value is of another type.
+    // Empty containers when the value is of another type; the non-const forms turn such a
+    // value into an empty container first, so it can be filled in place.
     const ValueVector& asValueVector() const;
     const ValueMap& asValueMap() const;
     ValueVector& asValueVector();

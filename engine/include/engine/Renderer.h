@@ -1,0 +1,47 @@
+// What nodes draw with. A backend implements these primitives; node types emit them from
+// draw(). Coordinates are node space, carried to design space by `nodeToWorld`; the backend
+// maps design space to its window.
+#pragma once
+
+#include <cstddef>
+
+#include "engine/AffineTransform.h"
+#include "engine/Types.h"
+
+namespace engine {
+
+class Node;
+class Texture2D;
+
+struct TexturedQuad {
+    const Texture2D* texture = nullptr;
+    // Pixels from the picture's top-left; for a rotated rectangle (stored turned 90°
+    // clockwise in its sheet) the unrotated width and height.
+    Rect textureRect;
+    bool rotated = false;
+    // Where the picture goes, in node space.
+    Rect destination;
+    bool flippedX = false;
+    bool flippedY = false;
+    // Tint and opacity, already cascaded.
+    Color4B color;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    virtual void drawTexturedQuad(const TexturedQuad& quad, const AffineTransform& nodeToWorld) = 0;
+    virtual void drawSolidRect(const Rect& rect, const Color4B& color, const AffineTransform& nodeToWorld) = 0;
+    // `count` vertices, three per triangle.
+    virtual void drawTriangles(const Vec2* vertices, std::size_t count, const Color4B& color,
+                               const AffineTransform& nodeToWorld) = 0;
+    // Called by Node::visit for every visible node before its draw(); a recording renderer
+    // (headless) uses it to know what was drawn, in order.
+    virtual void nodeVisited(const Node& node, const AffineTransform& nodeToWorld) {
+        (void)node;
+        (void)nodeToWorld;
+    }
+};
+
+} // namespace engine

@@ -1,0 +1,339 @@
+// The HTTP client: one worker thread drives every transfer through a libcurl multi handle;
+// completions travel to the main thread through the main-thread queue.
+#include "engine/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/UserDefault.h"
+
+namespace engine {
+
+namespace {
+
+constexpr double kDefaultConnectTimeout = 10.0;
+constexpr double kDefaultTotalTimeout = 30.0;
+
+long toMilliseconds(double seconds, double fallback) {
+    if (!(seconds > 0.0) || !std::isfinite(seconds)) seconds = fallback;
+    return std::max(1L, static_cast<long>(std::lround(seconds * 1000.0)));
+}
+
+bool isFetchableScheme(const std::string& url) {
+    auto startsWith = [&](const char* prefix) {
+        std::size_t n = std::char_traits<char>::length(prefix);
+        if (url.size() < n) return false;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+        }
+        return true;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+} // namespace
+
+struct HttpClient::State {
+    struct Request {
+        RequestId id;
+        std::string url;
+        std::string tag;
+        long connectTimeoutMs;
+        long totalTimeoutMs;
+    };
+    struct Pending {
+        const void* owner;
+        Callback callback;
+    };
+
+    // Held while a completion runs, so that a cancel from another thread waits for it.
+    // Recursive: a callback may start or cancel requests itself.
+    std::recursive_mutex deliveryMutex;
+
+    CURLM* multi = nullptr; // set before the worker starts; curl_multi_wakeup is thread-safe
+    std::thread worker;
+
+    mutable std::mutex mutex; // everything below
+    HttpClient* client = nullptr;
+    std::map<RequestId, Pending> pending; // started and not yet delivered or dropped
+    std::deque<Request> incoming;         // for the worker to start
+    std::vector<RequestId> aborted;       // for the worker to stop
+    bool stopping = false;
+    RequestId nextId = 1;
+
+    void deliver(HttpResponse response, RequestId id) {
+        std::lock_guard<std::recursive_mutex> delivery(deliveryMutex);
+        Callback callback;
+        HttpClient* current = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            auto it = pending.find(id);
+            if (it == pending.end()) return; // cancelled, or the client is gone
+            callback = std::move(it->second.callback);
+            pending.erase(it);
+            current = client;
+        }
+        if (callback) callback(current, &response);
+    }
+};
+
+namespace {
+
+struct Transfer {
+    HttpClient::RequestId id = 0;
+    std::string url;
+    std::string tag;
+    std::string body;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* user) {
+    static_cast<Transfer*>(user)->body.append(data, size * count);
+    return size * count;
+}
+
+CURL* makeEasy(Transfer* transfer, long connectTimeoutMs, long totalTimeoutMs) {
+    CURL* easy = curl_easy_init();
+    if (!easy) return nullptr;
+    curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer);
+    // Signals cannot be used from a worker thread; without this, DNS time-outs would raise them.
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, totalTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    // Addresses come from settings and server replies: never let them reach file:// and the like.
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "vornel/0.1");
+    return easy;
+}
+
+HttpResponse responseOf(CURL* easy, Transfer& transfer, CURLcode result) {
+    HttpResponse response;
+    response.tag = transfer.tag;
+    response.url = transfer.url;
+    long code = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    response.responseCode = code;
+    response.body = std::move(transfer.body);
+    if (result != CURLE_OK) {
+        response.error = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(result);
+    } else if (code < 200 || code > 299) {
+        response.error = "HTTP status " + std::to_string(code);
+    } else {
+        response.succeeded = true;
+    }
+    return response;
+}
+
+void postCompletion(const std::shared_ptr<HttpClient::State>& state, HttpResponse response,
+                    HttpClient::RequestId id) {
+    MainThreadQueue::instance().post(
+        [state, id, response = std::move(response)]() mutable { state->deliver(std::move(response), id); });
+}
+
+void runWorker(std::shared_ptr<HttpClient::State> state) {
+    std::unordered_map<HttpClient::RequestId, CURL*> active;
+    auto finish = [&](CURL* easy) {
+        Transfer* transfer = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
+        curl_multi_remove_handle(state->multi, easy);
+        curl_easy_cleanup(easy);
+        if (transfer) active.erase(transfer->id);
+        delete transfer;
+    };
+
+    for (;;) {
+        std::deque<HttpClient::State::Request> starting;
+        std::vector<HttpClient::RequestId> stopping;
+        bool quit;
+        {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            starting.swap(state->incoming);
+            stopping.swap(state->aborted);
+            quit = state->stopping;
+        }
+        if (quit) break;
+        for (auto& request : starting) {
+            auto* transfer = new Transfer;
+            transfer->id = request.id;
+            transfer->url = std::move(request.url);
+            transfer->tag = std::move(request.tag);
+            CURL* easy = makeEasy(transfer, request.connectTimeoutMs, request.totalTimeoutMs);
+            if (!easy || curl_multi_add_handle(state->multi, easy) != CURLM_OK) {
+                HttpResponse response;
+                response.tag = transfer->tag;
+                response.url = transfer->url;
+                response.error = "cannot start the transfer";
+                if (easy) curl_easy_cleanup(easy);
+                postCompletion(state, std::move(response), transfer->id);
+                delete transfer;
+                continue;
+            }
+            active[transfer->id] = easy;
+        }
+        for (HttpClient::RequestId id : stopping) {
+            auto it = active.find(id);
+            if (it != active.end()) finish(it->second);
+        }
+
+        int running = 0;
+        curl_multi_perform(state->multi, &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(state->multi, &queued)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            CURL* easy = message->easy_handle;
+            CURLcode result = message->data.result;
+            Transfer* transfer = nullptr;
+            curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
+            if (transfer) postCompletion(state, responseOf(easy, *transfer, result), transfer->id);
+            finish(easy);
+        }
+        // Sleeps until a socket is ready, curl's own timer fires, or get()/cancel()/shutdown
+        // wakes it.
+        curl_multi_poll(state->multi, nullptr, 0, 1000, nullptr);
+    }
+    while (!active.empty()) finish(active.begin()->second);
+}
+
+HttpClient*& instanceSlot() {
+    static HttpClient* instance = nullptr;
+    return instance;
+}
+
+std::mutex& instanceMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+} // namespace
+
+HttpClient* HttpClient::getInstance() {
+    std::lock_guard<std::mutex> lock(instanceMutex());
+    if (!instanceSlot()) instanceSlot() = new HttpClient;
+    return instanceSlot();
+}
+
+void HttpClient::destroyInstance() {
+    HttpClient* client;
+    {
+        std::lock_guard<std::mutex> lock(instanceMutex());
+        client = instanceSlot();
+        instanceSlot() = nullptr;
+    }
+    delete client;
+}
+
+HttpClient::HttpClient() : _state(std::make_shared<State>()) {
+    initCurlOnce();
+    _state->client = this;
+    _state->multi = curl_multi_init();
+    _state->worker = std::thread(runWorker, _state);
+}
+
+HttpClient::~HttpClient() {
+    std::map<RequestId, State::Pending> dropped; // callbacks are destroyed outside the lock
+    {
+        std::lock_guard<std::recursive_mutex> delivery(_state->deliveryMutex);
+        std::lock_guard<std::mutex> lock(_state->mutex);
+        _state->stopping = true;
+        _state->client = nullptr;
+        dropped.swap(_state->pending); // queued completions now find nothing to run
+        _state->incoming.clear();
+    }
+    curl_multi_wakeup(_state->multi);
+    if (_state->worker.joinable()) _state->worker.join();
+    curl_multi_cleanup(_state->multi);
+    _state->multi = nullptr;
+}
+
+HttpClient::RequestId HttpClient::get(const std::string& url, const std::string& tag, Callback callback,
+                                      const void* owner) {
+    UserDefault* settings = UserDefault::getInstance();
+    long connectMs = toMilliseconds(settings->getDoubleForKey("http_connect_timeout", kDefaultConnectTimeout),
+                                    kDefaultConnectTimeout);
+    long totalMs =
+        toMilliseconds(settings->getDoubleForKey("http_timeout", kDefaultTotalTimeout), kDefaultTotalTimeout);
+
+    RequestId id;
+    {
+        std::lock_guard<std::mutex> lock(_state->mutex);
+        id = _state->nextId++;
+        _state->pending[id] = State::Pending{owner, std::move(callback)};
+        if (isFetchableScheme(url))
+            _state->incoming.push_back(State::Request{id, url, tag, connectMs, totalMs});
+    }
+    if (!isFetchableScheme(url)) {
+        debugLog("HttpClient: refusing \"%s\": only http and https are fetched", url.c_str());
+        HttpResponse response;
+        response.tag = tag;
+        response.url = url;
+        response.error = "unsupported address";
+        postCompletion(_state, std::move(response), id);
+        return id;
+    }
+    curl_multi_wakeup(_state->multi);
+    return id;
+}
+
+void HttpClient::cancel(RequestId id) {
+    std::lock_guard<std::recursive_mutex> delivery(_state->deliveryMutex);
+    Callback dropped; // destroyed outside the lock: it may hold objects that call back in
+    {
+        std::lock_guard<std::mutex> lock(_state->mutex);
+        auto it = _state->pending.find(id);
+        if (it == _state->pending.end()) return;
+        dropped = std::move(it->second.callback);
+        _state->pending.erase(it);
+        _state->aborted.push_back(id);
+    }
+    curl_multi_wakeup(_state->multi);
+}
+
+void HttpClient::cancelOwner(const void* owner) {
+    if (!owner) return;
+    std::lock_guard<std::recursive_mutex> delivery(_state->deliveryMutex);
+    std::vector<Callback> dropped;
+    {
+        std::lock_guard<std::mutex> lock(_state->mutex);
+        for (auto it = _state->pending.begin(); it != _state->pending.end();) {
+            if (it->second.owner == owner) {
+                _state->aborted.push_back(it->first);
+                dropped.push_back(std::move(it->second.callback));
+                it = _state->pending.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    curl_multi_wakeup(_state->multi);
+}
+
+std::size_t HttpClient::pendingCount() const {
+    std::lock_guard<std::mutex> lock(_state->mutex);
+    return _state->pending.size();
+}
+
+} // namespace engine

@@ -1,0 +1,35 @@
+// Game-service and store facade: each operation is one host call or a short list of them.
+#include "platform/ButtonPlatformSupport.h"
+
+#include "engine/Log.h"
+#include "platform/JavaHostCalls.h"
+#include "platform/PlatformSettings.h"
+
+void ButtonPlatformSupport::showStore() { jniCallDownloadButton(); }
+
+void ButtonPlatformSupport::showItuneApp(const char* link) { jniCallPromoteClick(link); }
+
+void ButtonPlatformSupport::showAchiment() { jniCallAchiementButton(); }
+
+void ButtonPlatformSupport::showLeatherBoard() { jniCallLeatherBoardButton(); }
+
+void ButtonPlatformSupport::submitScore(long score) { jniCallSubmitScore(static_cast<int>(score)); }
+
+void ButtonPlatformSupport::unlockAchiement(int index) {
+    if (index < 0 || index >= static_cast<int>(PlatformSettings::unlockAchievements.size())) {
+        engine::debugLog("no achievement %d to unlock", index);
+        return;
+    }
+    if (const char* id = PlatformSettings::unlockAchievements[static_cast<std::size_t>(index)]) {
+        jniCallUnlockAchiement(id);
+    }
+}
+
+void ButtonPlatformSupport::increamentAchiement(int kind, int step) {
+    (void)step; // both callers pass 1; the host applies its own step
+    if (kind == 0) {
+        for (const char* id : PlatformSettings::incrementAchievementsKind0) jniCallIncreamentAchiement(id);
+    } else if (kind == 1) {
+        for (const char* id : PlatformSettings::incrementAchievementsKind1) jniCallIncreamentAchiement(id);
+    }
+}

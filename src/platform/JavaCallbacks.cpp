@@ -1,0 +1,158 @@
+// The exported host callbacks, their registration with an embedded VM, and JNI_OnLoad.
+#include "platform/JavaCallbacks.h"
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
+#include "platform/FBSystem.h"
+#include "platform/JavaHostCalls.h"
+#include "platform/VideoNotifications.h"
+
+#if __has_include("online/AccountSystem.h")
+#include "online/AccountSystem.h"
+#define VORNEL_HAS_ACCOUNT_SYSTEM 1
+#endif
+
+#ifdef VORNEL_HAS_JNI
+#include "engine/JniHelper.h"
+#endif
+
+namespace {
+
+LoginMessageForwarder& loginForwarder() {
+    static LoginMessageForwarder forwarder;
+    return forwarder;
+}
+
+void forwardLoginMessage(int code, const char* userName, const char* password) {
+    if (loginForwarder()) {
+        loginForwarder()(code, userName, password);
+        return;
+    }
+#ifdef VORNEL_HAS_ACCOUNT_SYSTEM
+    AccountSystem::system()->onLoginMessage(code, userName, password);
+#else
+    engine::debugLog("login answer %d has no account client to go to", code);
+#endif
+}
+
+void onMainThread(std::function<void()> work) { engine::MainThreadQueue::instance().post(std::move(work)); }
+
+} // namespace
+
+void setLoginMessageForwarder(LoginMessageForwarder forwarder) { loginForwarder() = std::move(forwarder); }
+
+#ifdef VORNEL_HAS_JNI
+
+using engine::JniHelper;
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_vn_quorvix_zentro_libs_ZentroButton_nativeOnLogin(JNIEnv* env, jclass, jint code,
+                                                                               jstring userName, jstring password) {
+    if (code > 0) {
+        // Converted here: the Java strings are only valid during this call. A missing one
+        // reads as empty, so the account client never gets a null for a successful login.
+        onMainThread([code, name = JniHelper::toUtf8(env, userName), secret = JniHelper::toUtf8(env, password)] {
+            forwardLoginMessage(code, name.c_str(), secret.c_str());
+        });
+    } else {
+        onMainThread([code] { forwardLoginMessage(code, nullptr, nullptr); });
+    }
+}
+
+JNIEXPORT void JNICALL Java_vn_quorvix_libs_facebook_FacebookManager_nativeLoginCallback(JNIEnv*, jclass, jint code) {
+    onMainThread([code] { FBSystem::system()->onLoginFinished(code); });
+}
+
+JNIEXPORT void JNICALL Java_vn_quorvix_libs_facebook_FacebookManager_nativeShareDialogComplete(JNIEnv*, jclass,
+                                                                                               jint code) {
+    onMainThread([code] { engine::debugLog("code = %d", static_cast<int>(code)); });
+}
+
+JNIEXPORT void JNICALL Java_vn_quorvix_libs_facebook_FacebookManager_nativeAchievementCallback(JNIEnv*, jclass) {}
+
+JNIEXPORT void JNICALL Java_vn_quorvix_libs_facebook_FacebookManager_nativeScoreCallback(JNIEnv*, jclass) {}
+
+JNIEXPORT void JNICALL Java_org_zentro_cpp_AppActivity_rewardWatchVideo(JNIEnv*, jclass, jint flag) {
+    postVideoNotificationOnMainThread(EVENT_REWARD_WATCH_VIDEO, flag != 0);
+}
+
+JNIEXPORT void JNICALL Java_org_zentro_cpp_AppActivity_closeFullAdsAfterWatchVideo(JNIEnv*, jclass, jint flag) {
+    postVideoNotificationOnMainThread(EVENT_CLOSE_FULLADS_AFTER_WATCH_VIDEO, flag != 0);
+}
+
+// When a Java process loads us as a library: the VM is the process's, the callbacks are
+// found by their names, and this is the one place where FindClass is sure to see the
+// application's classes.
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    JniHelper::setJavaVM(vm);
+    if (JNIEnv* env = JniHelper::getEnv()) {
+        for (const char* name : {JavaHostClasses::ZentroButton, JavaHostClasses::FacebookManager,
+                                 JavaHostClasses::GooglePlayManager, JavaHostClasses::MyAdsManager,
+                                 JavaHostClasses::AppActivity}) {
+            JniHelper::cacheClass(env, name);
+        }
+    }
+    return JNI_VERSION_1_6;
+}
+
+} // extern "C"
+
+namespace {
+
+struct NativeMethod {
+    const char* name;
+    const char* signature;
+    void* function;
+};
+
+bool registerNatives(JNIEnv* env, const char* className, std::initializer_list<NativeMethod> methods) {
+    jclass cls = JniHelper::getClass(env, className);
+    if (!cls) return false;
+    std::vector<JNINativeMethod> table;
+    for (const NativeMethod& method : methods) {
+        table.push_back(JNINativeMethod{const_cast<char*>(method.name), const_cast<char*>(method.signature),
+                                        method.function});
+    }
+    env->RegisterNatives(cls, table.data(), static_cast<jint>(table.size()));
+    const bool failed = JniHelper::clearPendingException(env, "RegisterNatives");
+    env->DeleteLocalRef(cls);
+    return !failed;
+}
+
+} // namespace
+
+bool installJavaBridge(JNIEnv* env) {
+    if (!env) return false;
+    bool ok = registerNatives(env, JavaHostClasses::ZentroButton,
+                              {{"nativeOnLogin", "(ILjava/lang/String;Ljava/lang/String;)V",
+                                reinterpret_cast<void*>(&Java_vn_quorvix_zentro_libs_ZentroButton_nativeOnLogin)}});
+    ok = registerNatives(
+             env, JavaHostClasses::FacebookManager,
+             {{"nativeLoginCallback", "(I)V",
+               reinterpret_cast<void*>(&Java_vn_quorvix_libs_facebook_FacebookManager_nativeLoginCallback)},
+              {"nativeShareDialogComplete", "(I)V",
+               reinterpret_cast<void*>(&Java_vn_quorvix_libs_facebook_FacebookManager_nativeShareDialogComplete)},
+              {"nativeAchievementCallback", "()V",
+               reinterpret_cast<void*>(&Java_vn_quorvix_libs_facebook_FacebookManager_nativeAchievementCallback)},
+              {"nativeScoreCallback", "()V",
+               reinterpret_cast<void*>(&Java_vn_quorvix_libs_facebook_FacebookManager_nativeScoreCallback)}}) &&
+         ok;
+    ok = registerNatives(env, JavaHostClasses::AppActivity,
+                         {{"rewardWatchVideo", "(I)V",
+                           reinterpret_cast<void*>(&Java_org_zentro_cpp_AppActivity_rewardWatchVideo)},
+                          {"closeFullAdsAfterWatchVideo", "(I)V",
+                           reinterpret_cast<void*>(&Java_org_zentro_cpp_AppActivity_closeFullAdsAfterWatchVideo)}}) &&
+         ok;
+    ok = JniHelper::cacheClass(env, JavaHostClasses::GooglePlayManager) && ok;
+    ok = JniHelper::cacheClass(env, JavaHostClasses::MyAdsManager) && ok;
+    if (!ok) engine::debugLog("the Java host is incomplete: some calls or callbacks will not work");
+    return ok;
+}
+
+#endif // VORNEL_HAS_JNI

@@ -1,0 +1,67 @@
+// A process killed at random moments while it saves leaves a file that decrypts to a whole
+// document: the one before the interrupted save or the one it was writing.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "persistence/DataEncrypt.h"
+#include "persistence/SaveLoop.h"
+#include "persistence/StoreTestSupport.h"
+
+namespace {
+
+TEST(SaveAtomicity, KilledWhileSavingLeavesTheOldOrTheNewDocument) {
+    TempDir dir;
+    const std::string path = dir.path() + DataEncrypt::kFileName;
+    {
+        DataEncrypt first;
+        first.createNewData();
+        first.setIntegerForKey("generation", 0);
+        first.setStringForKey("payload", saveLoopPayload(0));
+        ASSERT_TRUE(first.saveToFile(path));
+    }
+
+    const unsigned seed = std::random_device{}();
+    RecordProperty("seed", static_cast<int>(seed));
+    std::mt19937 random(seed);
+    int last = 0;
+    int advanced = 0;
+    constexpr int kRounds = 250;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ", round " << round);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            execl(VORNEL_PERSISTENCE_CHILD, VORNEL_PERSISTENCE_CHILD, "save-loop", dir.path().c_str(), nullptr);
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 25000));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself, status " << status;
+
+        DataEncrypt reader;
+        ASSERT_EQ(reader.readFromFile(path), 1);
+        const int generation = reader.getIntegerForKey("generation", -1);
+        ASSERT_GE(generation, last);
+        ASSERT_EQ(reader.getStringForKey("payload", ""), saveLoopPayload(generation));
+        if (generation > last) ++advanced;
+        last = generation;
+    }
+    // Most rounds must have been cut short inside the save loop, not before it started.
+    EXPECT_GT(advanced, kRounds / 2);
+    int leftovers = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) leftovers += entry.path().filename() != DataEncrypt::kFileName;
+    RecordProperty("generations", last);
+    RecordProperty("leftover_temporary_files", leftovers);
+}
+
+} // namespace
