@@ -18,8 +18,9 @@ std::thread::id& mainId() {
 } // namespace
 
 MainThreadQueue& MainThreadQueue::instance() {
-    static MainThreadQueue queue;
-    return queue;
+    // Never destroyed: host threads may still post while the process exits.
+    static auto* queue = new MainThreadQueue;
+    return *queue;
 }
 
 void MainThreadQueue::post(std::function<void()> function) {
