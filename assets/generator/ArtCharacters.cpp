@@ -1,10 +1,13 @@
 // The stick-figure drawings: the five player characters, their portraits, the crying man,
 // and the running, climbing and parachuting enemies.
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 #include "ArtRegistry.h"
-#include "StickFigure.h"
+#include "Characters.h"
 
 namespace assetgen {
 
@@ -14,16 +17,18 @@ const Rgb kInk = rgb(0x1e1e1e);
 const Rgb kWhite = rgb(0xffffff);
 
 // Pixels per figure unit and the ground row for a figure (plus headroom for hats, in figure
-// units) standing in the canvas with a small margin.
+// units) standing in the canvas with a small margin. The ground row leaves room for the round
+// ends of the strokes below the feet.
 struct FigureBox {
     double cx;
     double ground;
     double scale;
 };
 
-FigureBox fitFigure(const ArtSpec& spec, double headroom, double margin = 3) {
-    double scale = (spec.height - 2 * margin) / (1.0 + headroom);
-    return {spec.width / 2.0, spec.height - margin, scale};
+FigureBox fitFigure(const ArtSpec& spec, double headroom, double margin = 2) {
+    constexpr double kStrokeRoom = 0.04;
+    double scale = (spec.height - 2 * margin) / (1.0 + headroom + 2 * kStrokeRoom);
+    return {spec.width / 2.0, spec.height - margin - kStrokeRoom * scale, scale};
 }
 
 // The phase of frame i of an n-frame cycle; the quarter-step start makes two-frame cycles
@@ -105,6 +110,8 @@ FigureLook playerLook(const std::string& variant) {
     return look;
 }
 
+} // namespace
+
 void drawCharacter(cairo_t* cr, const std::string& variant, const Skeleton& s, double flutter) {
     FigureLook look = playerLook(variant);
     const double r = s.headRadius;
@@ -175,11 +182,13 @@ void drawCharacter(cairo_t* cr, const std::string& variant, const Skeleton& s, d
     drawNearArm(cr, s, look);
 }
 
+namespace {
+
 void drawPlayer(cairo_t* cr, const ArtSpec& spec) {
     Stride st = spec.count == 1 ? standStride() : runStride(cyclePhase(spec));
     Skeleton s = grounded(pose(st));
-    FigureBox box = fitFigure(spec, 0.04);
-    beginFigure(cr, box.cx - 0.04 * box.scale, box.ground, box.scale);
+    FigureBox box = fitFigure(spec, 0.02);
+    beginFigure(cr, box.cx - 0.02 * box.scale, box.ground, box.scale);
     drawCharacter(cr, spec.variant, s, cyclePhase(spec));
     endFigure(cr);
 }
@@ -251,7 +260,7 @@ Rgb runnerColor(const std::string& variant) {
     throw std::runtime_error("unknown runner \"" + variant + "\"");
 }
 
-void demonHornsAndTail(cairo_t* cr, const Skeleton& s) {
+void demonHorns(cairo_t* cr, const Skeleton& s) {
     const Rgb red = rgb(0xd32f2f);
     const double r = s.headRadius;
     for (double side : {-1.0, 1.0}) {
@@ -323,10 +332,9 @@ void rifle(cairo_t* cr, const Skeleton& s) {
     fillPath(cr, rgb(0x263238));
 }
 
-void drawRunner(cairo_t* cr, const ArtSpec& spec) {
-    const std::string& v = spec.variant;
-    const double phase = cyclePhase(spec);
-    Skeleton s = grounded(pose(runStride(phase)));
+} // namespace
+
+void drawRunnerFigure(cairo_t* cr, const std::string& v, Skeleton s, double phase) {
     FigureLook look = enemyLook(runnerColor(v));
     if (v == "demon") look.eyes = rgb(0xffeb3b);
     if (v == "gunner") {
@@ -336,10 +344,6 @@ void drawRunner(cairo_t* cr, const ArtSpec& spec) {
         s.handFar = s.shoulder + Vec2d{0.27, -0.1};
         s.elbowFar = s.shoulder + Vec2d{0.15, -0.17};
     }
-    const double headroom = (v == "demon" || v == "pirate") ? 0.1 : 0.05;
-    FigureBox box = fitFigure(spec, headroom);
-    double cx = box.cx - (v == "gunner" ? 0.16 : 0.04) * box.scale;
-    beginFigure(cr, cx, box.ground, box.scale);
     if (v == "demon") demonTail(cr, s, phase);
     drawFarLimbs(cr, s, look);
     drawTorso(cr, s, look);
@@ -349,7 +353,7 @@ void drawRunner(cairo_t* cr, const ArtSpec& spec) {
         fillPath(cr, rgb(0xd32f2f));
     }
     drawNearLeg(cr, s, look);
-    if (v == "demon") demonHornsAndTail(cr, s);
+    if (v == "demon") demonHorns(cr, s);
     drawHead(cr, s, look);
     if (v == "plain") headband(cr, s, rgb(0x212121), phase);
     if (v == "cap") cap(cr, s, rgb(0x1565c0), 1);
@@ -371,6 +375,18 @@ void drawRunner(cairo_t* cr, const ArtSpec& spec) {
     }
     drawNearArm(cr, s, look);
     if (v == "pirate") pirateHook(cr, s.handNear);
+}
+
+namespace {
+
+void drawRunner(cairo_t* cr, const ArtSpec& spec) {
+    const std::string& v = spec.variant;
+    const double phase = cyclePhase(spec);
+    const double headroom = (v == "demon" || v == "pirate") ? 0.1 : 0.05;
+    FigureBox box = fitFigure(spec, headroom);
+    double cx = box.cx - (v == "gunner" ? 0.16 : 0.02) * box.scale;
+    beginFigure(cr, cx, box.ground, box.scale);
+    drawRunnerFigure(cr, v, grounded(pose(runStride(phase))), phase);
     endFigure(cr);
 }
 
@@ -382,10 +398,10 @@ void drawClimber(cairo_t* cr, const ArtSpec& spec) {
     s.neck = {0, 0.79};
     s.shoulder = {0, 0.755};
     s.head = {0, 0.9};
-    s.handFar = {-0.13, 1.0 + 0.08 * a};
-    s.elbowFar = {-0.19, 0.86 + 0.04 * a};
-    s.handNear = {0.13, 1.0 - 0.08 * a};
-    s.elbowNear = {0.19, 0.86 - 0.04 * a};
+    s.handFar = {-0.15, 1.1 + 0.09 * a};
+    s.elbowFar = {-0.21, 0.92 + 0.05 * a};
+    s.handNear = {0.15, 1.1 - 0.09 * a};
+    s.elbowNear = {0.21, 0.92 - 0.05 * a};
     const double liftFar = std::max(0.0, a) * 0.14;
     const double liftNear = std::max(0.0, -a) * 0.14;
     s.footFar = {-0.12, 0.02 + liftFar};
@@ -395,19 +411,26 @@ void drawClimber(cairo_t* cr, const ArtSpec& spec) {
     s = grounded(s);
     FigureLook look = enemyLook(runnerColor("plain"));
     look.face = Face::None;
-    FigureBox box = fitFigure(spec, 0.2);
+    FigureBox box = fitFigure(spec, 0.24);
     beginFigure(cr, box.cx, box.ground, box.scale);
     for (auto [a0, b0, c0] : {std::tuple{s.shoulder, s.elbowFar, s.handFar}, std::tuple{s.shoulder, s.elbowNear, s.handNear},
                               std::tuple{s.hip, s.kneeFar, s.footFar}, std::tuple{s.hip, s.kneeNear, s.footNear}})
         drawLimb(cr, a0, b0, c0, look.body, look.line);
     drawTorso(cr, s, look);
-    drawHead(cr, s, look);
-    // The headband's knot at the back of the head.
+    // The headband's tails hang behind the neck; the head hides their tops.
     const double r = s.headRadius;
+    const Rgb band = rgb(0x212121);
+    line(cr, s.head.x - 0.01, s.head.y, s.head.x - 0.05 + 0.02 * a, s.head.y - r - 0.07, band, 0.028);
+    line(cr, s.head.x + 0.01, s.head.y, s.head.x + 0.045 + 0.02 * a, s.head.y - r - 0.06, band, 0.028);
+    drawHead(cr, s, look);
+    cairo_save(cr);
+    circlePath(cr, s.head.x, s.head.y, r);
+    cairo_clip(cr);
     cairo_rectangle(cr, s.head.x - r, s.head.y + 0.018, 2 * r, 0.034);
-    fillPath(cr, rgb(0x212121));
-    line(cr, s.head.x, s.head.y + 0.03, s.head.x - 0.03 + 0.02 * a, s.head.y - 0.09, rgb(0x212121), 0.026);
-    line(cr, s.head.x, s.head.y + 0.03, s.head.x + 0.035 + 0.02 * a, s.head.y - 0.08, rgb(0x212121), 0.026);
+    fillPath(cr, band);
+    cairo_restore(cr);
+    circlePath(cr, s.head.x, s.head.y + 0.035, 0.022);
+    fillPath(cr, band);
     endFigure(cr);
 }
 

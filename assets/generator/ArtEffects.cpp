@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ArtRegistry.h"
+#include "Draw.h"
 
 namespace assetgen {
 
@@ -188,8 +189,11 @@ void drawPoof(cairo_t* cr, const ArtSpec& spec) {
     const int i = spec.index;
     const double grow[] = {0.45, 0.8, 0.95};
     const double alpha[] = {1.0, 0.95, 0.6};
-    const double r = full * grow[std::clamp(i, 0, 2)];
-    // Puffs of white smoke around the spot, with sparkles flying out.
+    const int step = std::clamp(i, 0, 2);
+    const double r = full * grow[step];
+    // Puffs of white smoke around the spot, with sparkles flying out. Drawn opaque into a
+    // group and faded as a whole, so the puffs' inner outlines stay hidden.
+    cairo_push_group(cr);
     Random rnd(5);
     for (int k = 0; k < 8; ++k) {
         double a = k * M_PI / 4 + 0.2 * i;
@@ -198,16 +202,18 @@ void drawPoof(cairo_t* cr, const ArtSpec& spec) {
     }
     circlePath(cr, cx, cy, r * 0.6);
     cairo_path_t* puffs = cairo_copy_path(cr);
-    strokePath(cr, withAlpha(rgb(0x9e9e9e), alpha[i]), 6);
+    strokePath(cr, rgb(0x9e9e9e), 6);
     cairo_append_path(cr, puffs);
-    fillPath(cr, withAlpha(rgb(0xf5f5f5), alpha[i]));
+    fillPath(cr, rgb(0xf5f5f5));
     cairo_path_destroy(puffs);
     for (int k = 0; k < 6; ++k) {
         double a = k * M_PI / 3 + 0.5;
         double d = r * (i == 0 ? 1.05 : 1.0) + 6;
         starPath(cr, cx + d * std::cos(a), cy + d * std::sin(a), 9 - 2 * i, 3, 4, 45 * i);
-        fillPath(cr, withAlpha(rgb(0xffd54f), alpha[i]));
+        fillPath(cr, rgb(0xffd54f));
     }
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, alpha[step]);
 }
 
 void drawShield(cairo_t* cr, const ArtSpec& spec) {

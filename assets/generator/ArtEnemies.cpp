@@ -3,8 +3,11 @@
 // Everything faces right (+x); the game mirrors enemies that walk the other way.
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 #include "ArtRegistry.h"
+#include "Draw.h"
 
 namespace assetgen {
 
@@ -165,13 +168,13 @@ void drawGiant(cairo_t* cr, const ArtSpec& spec, const GiantPose& p) {
         roundedRectPath(cr, fx - 16, fy - footH / 2, 36, footH, 6);
         fillAndStroke(cr, fill, edge, 3);
     };
-    auto arm = [&](double angle, Rgb fill, bool stone) {
+    auto arm = [&](double angle, Rgb fill, bool holdsStone) {
         double len = h * 0.27;
         double ex = shoulderX + len * std::sin(rad(angle)), ey = shoulderY + len * std::cos(rad(angle));
         capsule(cr, shoulderX, shoulderY, ex, ey, 24, fill, edge);
         circlePath(cr, ex, ey, 15);
         fillAndStroke(cr, fill, edge, 3);
-        if (stone) {
+        if (holdsStone) {
             circlePath(cr, ex + 4, ey - 16, 14);
             fillAndStroke(cr, rgb(0xa1887f), rgb(0x4e342e), 3);
         }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "ArtRegistry.h"
+#include "Draw.h"
 #include "FontLibrary.h"
 
 namespace assetgen {

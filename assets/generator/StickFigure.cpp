@@ -85,8 +85,8 @@ Stride walkStride(double phase) {
 Stride runStride(double phase) {
     // A leg folds most in mid-swing (thigh passing the hip forwards), least in the stance.
     auto leg = [](double p, double& thigh, double& knee) {
-        thigh = 36 * std::sin(p);
-        knee = 15 + 70 * std::max(0.0, std::cos(p)) + 20 * std::max(0.0, -std::sin(p));
+        thigh = 30 * std::sin(p);
+        knee = 15 + 70 * std::max(0.0, std::cos(p)) + 8 * std::max(0.0, -std::sin(p));
     };
     Stride st;
     st.lean = 12;

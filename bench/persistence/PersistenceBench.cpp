@@ -72,8 +72,15 @@ void openSslCbc(benchmark::State& state, bool encrypt) {
 // A store shaped like a player's: the user-data keys with realistic values.
 void fillStore(DataEncrypt& store) {
     store.createNewData();
-    const char* counters[] = {"highscore", "level", "POINT_KEY", "time_key", "TARGET_POINT_KEY",
-                              "map-mission", "gold-star", "pet-uesd", "PLAYER_CHRACTER_ID_KEY"};
+    const char* counters[] = {"highscore",
+                              "level",
+                              "POINT_KEY",
+                              "time_key",
+                              "TARGET_POINT_KEY",
+                              "map-mission",
+                              "gold-star",
+                              "pet-uesd",
+                              "PLAYER_CHRACTER_ID_KEY"};
     int value = 123456;
     for (const char* key : counters) store.setIntegerForKey(key, value += 7919);
     store.setStringForKey("account", "player-20240611-4f2a");
@@ -100,7 +107,8 @@ void BM_StoreSave(benchmark::State& state) {
     DataEncrypt store;
     fillStore(store);
     for (auto _ : state) store.save();
-    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(DataEncrypt::dataFilePath()));
+    state.counters["file_bytes"] =
+        static_cast<double>(std::filesystem::file_size(DataEncrypt::dataFilePath()));
 }
 
 // save() without the disk: printing, padding, key schedule and encryption.
@@ -166,8 +174,9 @@ public:
             if (name.rfind("AES256_CBC_ours/", 0) != 0) continue;
             const std::string theirs = "AES256_CBC_openssl/" + name.substr(16);
             if (auto other = rates.find(theirs); other != rates.end() && other->second > 0) {
-                std::printf("ratio ours / OpenSSL %-24s %.2f  (%.0f vs %.0f MB/s)\n", name.substr(16).c_str(),
-                            rate / other->second, rate / 1e6, other->second / 1e6);
+                std::printf("ratio ours / OpenSSL %-24s %.2f  (%.0f vs %.0f MiB/s)\n",
+                            name.substr(16).c_str(), rate / other->second, rate / 1048576,
+                            other->second / 1048576);
             }
         }
     }
@@ -190,9 +199,11 @@ void registerBenchmarks(bool cipherOnly) {
     }
     if (cipherOnly) return;
     benchmark::RegisterBenchmark("Store40Keys/save", BM_StoreSave)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("Store40Keys/encode_without_disk", BM_StoreEncode)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Store40Keys/encode_without_disk", BM_StoreEncode)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Store40Keys/reload", BM_StoreReload)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("Store40Keys/parse_from_memory", BM_StoreParse)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Store40Keys/parse_from_memory", BM_StoreParse)
+        ->Unit(benchmark::kMicrosecond);
 }
 
 } // namespace

@@ -17,11 +17,21 @@ std::string quoted(const std::string& text) {
     std::string out = "\"";
     for (char c : engine::sanitizeUtf8(text)) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 char escaped[8];
@@ -61,9 +71,13 @@ DesktopAnalytics::~DesktopAnalytics() {
     if (_file) std::fclose(_file);
 }
 
-void DesktopAnalytics::initialize() { engine::debugLog("analytics: logging to %s", _path.c_str()); }
+void DesktopAnalytics::initialize() {
+    engine::debugLog("analytics: logging to %s", _path.c_str());
+}
 
-void DesktopAnalytics::startSession() { queue("\"type\":\"session\",\"state\":\"start\""); }
+void DesktopAnalytics::startSession() {
+    queue("\"type\":\"session\",\"state\":\"start\"");
+}
 
 void DesktopAnalytics::stopSession() {
     queue("\"type\":\"session\",\"state\":\"stop\"");
@@ -74,13 +88,15 @@ void DesktopAnalytics::logScreen(const std::string& screen) {
     queue("\"type\":\"screen\",\"screen\":" + quoted(screen));
 }
 
-void DesktopAnalytics::logEvent(const std::string& category, const std::string& action, const std::string& label,
-                                int value) {
+void DesktopAnalytics::logEvent(const std::string& category, const std::string& action,
+                                const std::string& label, int value) {
     queue("\"type\":\"event\",\"category\":" + quoted(category) + ",\"action\":" + quoted(action) +
           ",\"label\":" + quoted(label) + ",\"value\":" + std::to_string(value));
 }
 
-void DesktopAnalytics::dispatchHits() { flush(); }
+void DesktopAnalytics::dispatchHits() {
+    flush();
+}
 
 void DesktopAnalytics::queue(const std::string& fields) {
     _pending += "{\"time\":\"" + timestamp() + "\"," + fields + "}\n";
@@ -96,7 +112,8 @@ void DesktopAnalytics::flush() {
         }
     }
     if (_file) {
-        if (std::fwrite(_pending.data(), 1, _pending.size(), _file) != _pending.size() || std::fflush(_file) != 0) {
+        if (std::fwrite(_pending.data(), 1, _pending.size(), _file) != _pending.size() ||
+            std::fflush(_file) != 0) {
             engine::debugLog("analytics: writing %s failed", _path.c_str());
         }
     }

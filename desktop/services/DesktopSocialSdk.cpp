@@ -18,15 +18,13 @@ DesktopSocialSdk::~DesktopSocialSdk() {
     for (std::thread& worker : workers) worker.join();
 }
 
-template <class Call>
-void DesktopSocialSdk::answerNow(Call call) {
+template <class Call> void DesktopSocialSdk::answerNow(Call call) {
     engine::MainThreadQueue::instance().post([state = _state, call] {
         if (state->alive && state->listener) call(*state->listener);
     });
 }
 
-template <class Call>
-void DesktopSocialSdk::answerLater(Call call) {
+template <class Call> void DesktopSocialSdk::answerLater(Call call) {
     std::lock_guard<std::mutex> lock(_workersMutex);
     _workers.emplace_back([state = _state, call, delay = _delay] {
         std::this_thread::sleep_for(std::chrono::duration<double>(delay));
@@ -36,15 +34,21 @@ void DesktopSocialSdk::answerLater(Call call) {
     });
 }
 
-void DesktopSocialSdk::initialize() { engine::debugLog("social: desktop stand-in ready"); }
+void DesktopSocialSdk::initialize() {
+    engine::debugLog("social: desktop stand-in ready");
+}
 
-void DesktopSocialSdk::setListener(SocialListener* listener) { _state->listener = listener; }
+void DesktopSocialSdk::setListener(SocialListener* listener) {
+    _state->listener = listener;
+}
 
 void DesktopSocialSdk::removeListener(SocialListener* listener) {
     if (_state->listener == listener) _state->listener = nullptr;
 }
 
-bool DesktopSocialSdk::isLoggedIn() const { return _loggedIn; }
+bool DesktopSocialSdk::isLoggedIn() const {
+    return _loggedIn;
+}
 
 void DesktopSocialSdk::login(const std::vector<std::string>& readPermissions) {
     _loggedIn = true;
@@ -64,14 +68,18 @@ std::vector<std::string> DesktopSocialSdk::getPermissions() const {
 
 void DesktopSocialSdk::share(const SocialShareInfo& info) {
     engine::debugLog("social: sharing \"%s\" (%s)", info.title.c_str(), info.image.c_str());
-    answerLater([title = info.title](SocialListener& listener) { listener.onSharedSuccess("shared " + title); });
+    answerLater(
+        [title = info.title](SocialListener& listener) { listener.onSharedSuccess("shared " + title); });
 }
 
-bool DesktopSocialSdk::canPresentDialog(const SocialShareInfo&) const { return true; }
+bool DesktopSocialSdk::canPresentDialog(const SocialShareInfo&) const {
+    return true;
+}
 
 void DesktopSocialSdk::dialog(const SocialShareInfo& info) {
     engine::debugLog("social: share dialog for \"%s\" (%s)", info.title.c_str(), info.image.c_str());
-    answerLater([title = info.title](SocialListener& listener) { listener.onSharedSuccess("shared " + title); });
+    answerLater(
+        [title = info.title](SocialListener& listener) { listener.onSharedSuccess("shared " + title); });
 }
 
 void DesktopSocialSdk::inviteFriends(const std::string& appLinkUrl, const std::string& previewImageUrl) {
@@ -84,7 +92,9 @@ void DesktopSocialSdk::fetchFriends() {
     answerNow([](SocialListener& listener) { listener.onFetchFriends(true, ""); });
 }
 
-std::vector<SocialFriend> DesktopSocialSdk::getFriends() const { return _friends; }
+std::vector<SocialFriend> DesktopSocialSdk::getFriends() const {
+    return _friends;
+}
 
 void DesktopSocialSdk::requestInvitableFriends() {
     answerNow([friends = std::vector<SocialFriend>{{"2001", "An", ""}, {"2002", "Binh", ""}}](

@@ -40,10 +40,8 @@ private:
         SocialListener* listener = nullptr;
         bool alive = true;
     };
-    template <class Call>
-    void answerNow(Call call);
-    template <class Call>
-    void answerLater(Call call);
+    template <class Call> void answerNow(Call call);
+    template <class Call> void answerLater(Call call);
 
     std::shared_ptr<State> _state = std::make_shared<State>();
     double _delay;

@@ -125,10 +125,16 @@ void Director::popScene() {
     _nextScene = next;
 }
 
-void Director::end() { _purgePending = true; }
+void Director::end() {
+    _purgePending = true;
+}
 
-void Director::pause() { _paused = true; }
-void Director::resume() { _paused = false; }
+void Director::pause() {
+    _paused = true;
+}
+void Director::resume() {
+    _paused = false;
+}
 
 void Director::setNextScene() {
     Scene* next = _nextScene;
@@ -150,21 +156,22 @@ void Director::setNextScene() {
 }
 
 void Director::purge() {
-    if (Scene* old = _runningScene) {
+    Scene* old = _runningScene;
+    if (old) {
         _runningScene = nullptr;
         old->onExitTransitionDidStart();
         old->onExit();
         old->cleanup();
-        old->release();
     }
     safeRelease(_nextScene);
-    // Pushed scenes beneath have exited already.
+    // Pushed scenes beneath have exited already; the running one is in the stack too.
     std::vector<Scene*> stack;
     stack.swap(_sceneStack);
     for (Scene* scene : stack) {
-        scene->cleanup();
+        if (scene != old) scene->cleanup();
         scene->release();
     }
+    safeRelease(old);
     if (Node* notification = _notificationNode) {
         _notificationNode = nullptr;
         notification->cleanup();
@@ -247,11 +254,17 @@ void Director::setNotificationNode(Node* node) {
     _notificationNode = node;
 }
 
-Size Director::getWinSize() const { return _view ? _view->getDesignResolutionSize() : Size::ZERO; }
+Size Director::getWinSize() const {
+    return _view ? _view->getDesignResolutionSize() : Size::ZERO;
+}
 
-Size Director::getVisibleSize() const { return _view ? _view->getVisibleSize() : Size::ZERO; }
+Size Director::getVisibleSize() const {
+    return _view ? _view->getVisibleSize() : Size::ZERO;
+}
 
-Vec2 Director::getVisibleOrigin() const { return _view ? _view->getVisibleOrigin() : Vec2::ZERO; }
+Vec2 Director::getVisibleOrigin() const {
+    return _view ? _view->getVisibleOrigin() : Vec2::ZERO;
+}
 
 Vec2 Director::convertToGL(const Vec2& framePoint) const {
     return _view ? _view->convertFramePointToDesign(framePoint) : framePoint;

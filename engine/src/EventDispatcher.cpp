@@ -38,15 +38,19 @@ bool isAssociatedWith(const EventListener* listener, const Node* node, bool recu
     return owner == node || (recursive && node->isAncestorOf(owner));
 }
 
-// Drawing order of every node under the roots: later drawn, higher number.
-std::unordered_map<const Node*, std::size_t> drawingOrder() {
-    std::unordered_map<const Node*, std::size_t> order;
-    std::size_t next = 0;
-    Director* director = Director::getInstance();
-    auto number = [&](Node* node) { order[node] = next++; };
-    if (Scene* scene = director->getRunningScene()) scene->walkTree(number);
-    if (Node* notification = director->getNotificationNode()) notification->walkTree(number);
-    return order;
+constexpr std::size_t kNotInTree = static_cast<std::size_t>(-1);
+
+// Numbers the wanted nodes in drawing order (later drawn, higher). A read-only walk: nothing
+// runs during it that could change the tree.
+void numberInDrawingOrder(const Node* node, std::unordered_map<const Node*, std::size_t>& wanted,
+                          std::size_t& next) {
+    const std::vector<Node*>& children = node->getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        numberInDrawingOrder(children[i], wanted, next);
+    if (auto it = wanted.find(node); it != wanted.end()) it->second = next;
+    ++next;
+    for (; i < children.size(); ++i) numberInDrawingOrder(children[i], wanted, next);
 }
 
 } // namespace
@@ -75,9 +79,16 @@ std::vector<EventListener*> EventDispatcher::Impl::ordered(EventListener::Type t
     std::stable_sort(below.begin(), below.end(), byPriority);
     std::stable_sort(above.begin(), above.end(), byPriority);
     if (needGraph) {
-        const auto order = drawingOrder();
+        std::unordered_map<const Node*, std::size_t> order;
+        for (const EventListener* l : graph) order.emplace(l->getAssociatedNode(), kNotInTree);
+        std::size_t next = 0;
+        Director* director = Director::getInstance();
+        if (const Scene* scene = director->getRunningScene()) numberInDrawingOrder(scene, order, next);
+        if (const Node* notification = director->getNotificationNode())
+            numberInDrawingOrder(notification, order, next);
         // Listeners of nodes outside the running tree get nothing.
-        std::erase_if(graph, [&](const EventListener* l) { return !order.count(l->getAssociatedNode()); });
+        std::erase_if(graph,
+                      [&](const EventListener* l) { return order.at(l->getAssociatedNode()) == kNotInTree; });
         std::stable_sort(graph.begin(), graph.end(), [&](const EventListener* a, const EventListener* b) {
             return order.at(a->getAssociatedNode()) > order.at(b->getAssociatedNode());
         });
@@ -186,6 +197,9 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
         if (it == list.end()) return false;
         listener->_registered = false;
         listener->_node = nullptr;
+        // A listener registered again later (a menu that re-enters) starts with no touches.
+        if (listener->getType() == EventListener::Type::TouchOneByOne)
+            static_cast<EventListenerTouchOneByOne*>(listener)->_claimedTouches.clear();
         if (_impl->dispatching > 0) {
             _impl->dirty = true;
         } else {
@@ -202,7 +216,8 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
     std::vector<EventListener*> matching;
     for (auto* list : {&_impl->listeners, &_impl->toAdd})
         for (EventListener* listener : *list)
-            if (listener->isRegistered() && isAssociatedWith(listener, node, recursive)) matching.push_back(listener);
+            if (listener->isRegistered() && isAssociatedWith(listener, node, recursive))
+                matching.push_back(listener);
     for (EventListener* listener : matching) removeEventListener(listener);
 }
 
@@ -242,7 +257,9 @@ void EventDispatcher::dispatchEvent(Event* event) {
     // Whatever a callback does, the dispatcher outlives this call.
     retain();
 
-    auto stillLive = [](const EventListener* l) { return l->isRegistered() && l->isEnabled() && !l->isPaused(); };
+    auto stillLive = [](const EventListener* l) {
+        return l->isRegistered() && l->isEnabled() && !l->isPaused();
+    };
 
     switch (event->getType()) {
     case Event::Type::Touch: {
@@ -257,12 +274,8 @@ void EventDispatcher::dispatchEvent(Event* event) {
             for (EventListener* base : oneByOne) {
                 auto* listener = static_cast<EventListenerTouchOneByOne*>(base);
                 auto& claimed = listener->_claimedTouches;
-                const auto claim = std::find(claimed.begin(), claimed.end(), touch);
-                if (code != EventTouch::EventCode::BEGAN && claim != claimed.end() && !listener->isRegistered()) {
-                    claimed.erase(claim);
-                    continue;
-                }
                 if (!stillLive(listener)) continue;
+                const auto claim = std::find(claimed.begin(), claimed.end(), touch);
                 event->setCurrentTarget(listener->getAssociatedNode());
                 bool isClaimed = false;
                 if (code == EventTouch::EventCode::BEGAN) {
@@ -283,7 +296,8 @@ void EventDispatcher::dispatchEvent(Event* event) {
                         claimed.erase(claim);
                         if (listener->onTouchCancelled) listener->onTouchCancelled(touch, event);
                         break;
-                    case EventTouch::EventCode::BEGAN: break;
+                    case EventTouch::EventCode::BEGAN:
+                        break;
                     }
                 }
                 if (event->isStopped()) break;
@@ -292,6 +306,11 @@ void EventDispatcher::dispatchEvent(Event* event) {
                     break;
                 }
             }
+            // A finished touch is forgotten also by claimers that were paused meanwhile.
+            if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED)
+                for (EventListener* base : _impl->listeners)
+                    if (base->getType() == EventListener::Type::TouchOneByOne)
+                        std::erase(static_cast<EventListenerTouchOneByOne*>(base)->_claimedTouches, touch);
         }
 
         if (!remaining.empty() && !event->isStopped()) {
@@ -335,7 +354,8 @@ void EventDispatcher::dispatchEvent(Event* event) {
     }
     case Event::Type::Custom: {
         auto* customEvent = static_cast<EventCustom*>(event);
-        for (EventListener* base : _impl->ordered(EventListener::Type::Custom, &customEvent->getEventName())) {
+        for (EventListener* base :
+             _impl->ordered(EventListener::Type::Custom, &customEvent->getEventName())) {
             auto* listener = static_cast<EventListenerCustom*>(base);
             if (!stillLive(listener)) continue;
             event->setCurrentTarget(listener->getAssociatedNode());
@@ -377,4 +397,3 @@ bool EventDispatcher::hasEventListener(const EventListener* listener) const {
 }
 
 } // namespace engine
-

@@ -61,7 +61,8 @@ EventListener* EventListenerKeyboard::clone() const {
     return copy;
 }
 
-EventListenerCustom::EventListenerCustom(const std::string& eventName, std::function<void(EventCustom*)> callback)
+EventListenerCustom::EventListenerCustom(const std::string& eventName,
+                                         std::function<void(EventCustom*)> callback)
     : EventListener(Type::Custom, eventName), _callback(std::move(callback)) {}
 
 EventListenerCustom* EventListenerCustom::create(const std::string& eventName,
@@ -71,6 +72,8 @@ EventListenerCustom* EventListenerCustom::create(const std::string& eventName,
     return listener;
 }
 
-EventListener* EventListenerCustom::clone() const { return create(getListenerId(), _callback); }
+EventListener* EventListenerCustom::clone() const {
+    return create(getListenerId(), _callback);
+}
 
 } // namespace engine

@@ -64,8 +64,7 @@ jclass findClass(JNIEnv* env, const char* className) {
     return local;
 }
 
-template <class Function>
-Function loadSymbol(void* library, const char* name) {
+template <class Function> Function loadSymbol(void* library, const char* name) {
     return reinterpret_cast<Function>(dlsym(library, name));
 }
 
@@ -81,9 +80,13 @@ std::string jvmLibraryPath(const JavaVmConfig& config) {
 
 } // namespace
 
-void JniHelper::setJavaVM(JavaVM* vm) { gVm.store(vm); }
+void JniHelper::setJavaVM(JavaVM* vm) {
+    gVm.store(vm);
+}
 
-JavaVM* JniHelper::getJavaVM() { return gVm.load(); }
+JavaVM* JniHelper::getJavaVM() {
+    return gVm.load();
+}
 
 bool JniHelper::createJavaVM(const JavaVmConfig& config) {
     std::lock_guard<std::mutex> lock(gCreateMutex);
@@ -117,7 +120,8 @@ bool JniHelper::createJavaVM(const JavaVmConfig& config) {
     std::vector<JavaVMOption> options;
     for (std::string& option : strings) options.push_back(JavaVMOption{option.data(), nullptr});
     char hookName[] = "vfprintf";
-    if (config.printHook) options.push_back(JavaVMOption{hookName, reinterpret_cast<void*>(config.printHook)});
+    if (config.printHook)
+        options.push_back(JavaVMOption{hookName, reinterpret_cast<void*>(config.printHook)});
 
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
@@ -192,15 +196,19 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className, 
 }
 
 jstring JniHelper::newString(JNIEnv* env, const char* utf8) {
-    if (!env || !utf8) return nullptr;
+    if (!utf8) return nullptr;
+    return newString(env, std::string(utf8));
+}
+
+jstring JniHelper::newString(JNIEnv* env, const std::string& utf8) {
+    if (!env) return nullptr;
     const std::u16string units = utf8ToUtf16(utf8);
     static_assert(sizeof(char16_t) == sizeof(jchar));
-    jstring string = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+    jstring string =
+        env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
     if (clearPendingException(env, "NewString")) return nullptr;
     return string;
 }
-
-jstring JniHelper::newString(JNIEnv* env, const std::string& utf8) { return newString(env, utf8.c_str()); }
 
 std::string JniHelper::toUtf8(JNIEnv* env, jstring string) {
     if (!env || !string) return {};
@@ -237,12 +245,20 @@ bool JniHelper::clearPendingException(JNIEnv* env, const char* context) {
     return true;
 }
 
-jstring JniHelper::track(JNIEnv* env, LocalRefs& refs, const char* text) {
+jstring JniHelper::argument(JNIEnv* env, LocalRefs& refs, const char* text) {
     if (refs.failed || !text) return nullptr;
-    jstring string = newString(env, text);
-    if (!string) refs.failed = true;
-    refs.add(string);
-    return string;
+    return keep(refs, newString(env, text));
+}
+
+jstring JniHelper::argument(JNIEnv* env, LocalRefs& refs, const std::string& text) {
+    if (refs.failed) return nullptr;
+    return keep(refs, newString(env, text));
+}
+
+jstring JniHelper::keep(LocalRefs& refs, jstring converted) {
+    if (!converted) refs.failed = true;
+    refs.add(converted);
+    return converted;
 }
 
 } // namespace engine

@@ -1,15 +1,15 @@
 // UTF-8 / UTF-16 / modified UTF-8 conversions for strings that cross into the JVM.
 #include "engine/JniStringConversion.h"
 
-#include <cstdint>
-
 namespace engine {
 
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool isContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 // Reads one code point at `i` and advances past it. Ill-formed input yields U+FFFD and
 // advances over the maximal subpart (the lead byte and the continuation bytes that were
@@ -92,8 +92,12 @@ void appendModifiedUnit(std::string& out, char16_t unit) {
     }
 }
 
-bool isHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool isHighSurrogate(char32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isLowSurrogate(char32_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 } // namespace
 
@@ -159,10 +163,14 @@ bool isModifiedUtf8(std::string_view bytes) {
         const auto lead = static_cast<unsigned char>(bytes[i]);
         int continuation = 0;
         if (lead == 0) return false;
-        if (lead < 0x80) continuation = 0;
-        else if ((lead & 0xE0) == 0xC0) continuation = 1;
-        else if ((lead & 0xF0) == 0xE0) continuation = 2;
-        else return false; // a stray continuation byte, or a 4-byte form
+        if (lead < 0x80)
+            continuation = 0;
+        else if ((lead & 0xE0) == 0xC0)
+            continuation = 1;
+        else if ((lead & 0xF0) == 0xE0)
+            continuation = 2;
+        else
+            return false; // a stray continuation byte, or a 4-byte form
         ++i;
         for (int k = 0; k < continuation; ++k, ++i) {
             if (i >= bytes.size() || !isContinuation(bytes[i])) return false;

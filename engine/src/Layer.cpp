@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Layer* Layer::create() { return createNode<Layer>(); }
+Layer* Layer::create() {
+    return createNode<Layer>();
+}
 
 bool Layer::init() {
     if (!Node::init()) return false;

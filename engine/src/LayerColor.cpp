@@ -6,7 +6,9 @@
 
 namespace engine {
 
-LayerColor* LayerColor::create() { return createNode<LayerColor>(); }
+LayerColor* LayerColor::create() {
+    return createNode<LayerColor>();
+}
 
 LayerColor* LayerColor::create(const Color4B& color) {
     auto* layer = new LayerColor();
@@ -28,7 +30,9 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
     return layer;
 }
 
-bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
+bool LayerColor::init() {
+    return initWithColor(Color4B(0, 0, 0, 0));
+}
 
 bool LayerColor::initWithColor(const Color4B& color) {
     const Size visible = Director::getInstance()->getVisibleSize();
@@ -43,9 +47,15 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
     return true;
 }
 
-void LayerColor::changeWidth(float width) { setContentSize(Size(width, _contentSize.height)); }
-void LayerColor::changeHeight(float height) { setContentSize(Size(_contentSize.width, height)); }
-void LayerColor::changeWidthAndHeight(float width, float height) { setContentSize(Size(width, height)); }
+void LayerColor::changeWidth(float width) {
+    setContentSize(Size(width, _contentSize.height));
+}
+void LayerColor::changeHeight(float height) {
+    setContentSize(Size(_contentSize.width, height));
+}
+void LayerColor::changeWidthAndHeight(float width, float height) {
+    setContentSize(Size(width, height));
+}
 
 void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     const std::uint8_t opacity = getDisplayedOpacity();

@@ -11,9 +11,13 @@
 
 namespace engine {
 
-Menu* Menu::create() { return createWithArray({}); }
+Menu* Menu::create() {
+    return createWithArray({});
+}
 
-Menu* Menu::create(std::initializer_list<MenuItem*> items) { return createWithArray(std::vector<MenuItem*>(items)); }
+Menu* Menu::create(std::initializer_list<MenuItem*> items) {
+    return createWithArray(std::vector<MenuItem*>(items));
+}
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     auto* menu = new Menu();
@@ -25,9 +29,13 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     return menu;
 }
 
-Menu::~Menu() { safeRelease(_listener); }
+Menu::~Menu() {
+    safeRelease(_listener);
+}
 
-bool Menu::init() { return initWithArray({}); }
+bool Menu::init() {
+    return initWithArray({});
+}
 
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     if (!Layer::init()) return false;
@@ -127,7 +135,9 @@ void Menu::onTouchCancelled(Touch*, Event*) {
     _selectedItem = nullptr;
 }
 
-void Menu::alignItemsVertically() { alignItemsVerticallyWithPadding(5.0f); }
+void Menu::alignItemsVertically() {
+    alignItemsVerticallyWithPadding(5.0f);
+}
 
 void Menu::alignItemsVerticallyWithPadding(float padding) {
     float height = -padding;
@@ -140,7 +150,9 @@ void Menu::alignItemsVerticallyWithPadding(float padding) {
     }
 }
 
-void Menu::alignItemsHorizontally() { alignItemsHorizontallyWithPadding(5.0f); }
+void Menu::alignItemsHorizontally() {
+    alignItemsHorizontallyWithPadding(5.0f);
+}
 
 void Menu::alignItemsHorizontallyWithPadding(float padding) {
     float width = -padding;

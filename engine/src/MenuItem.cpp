@@ -5,7 +5,9 @@
 
 namespace engine {
 
-MenuItem* MenuItem::create() { return create(nullptr); }
+MenuItem* MenuItem::create() {
+    return create(nullptr);
+}
 
 MenuItem* MenuItem::create(const Callback& callback) {
     auto* item = new MenuItem();
@@ -14,7 +16,9 @@ MenuItem* MenuItem::create(const Callback& callback) {
     return item;
 }
 
-bool MenuItem::init() { return initWithCallback(nullptr); }
+bool MenuItem::init() {
+    return initWithCallback(nullptr);
+}
 
 bool MenuItem::initWithCallback(const Callback& callback) {
     if (!Node::init()) return false;
@@ -36,13 +40,19 @@ void MenuItem::activate() {
     release();
 }
 
-void MenuItem::selected() { _selected = true; }
-void MenuItem::unselected() { _selected = false; }
-void MenuItem::setEnabled(bool enabled) { _enabled = enabled; }
+void MenuItem::selected() {
+    _selected = true;
+}
+void MenuItem::unselected() {
+    _selected = false;
+}
+void MenuItem::setEnabled(bool enabled) {
+    _enabled = enabled;
+}
 
 Rect MenuItem::rect() const {
-    return Rect(_position.x - _contentSize.width * _anchorPoint.x, _position.y - _contentSize.height * _anchorPoint.y,
-                _contentSize.width, _contentSize.height);
+    return Rect(_position.x - _contentSize.width * _anchorPoint.x,
+                _position.y - _contentSize.height * _anchorPoint.y, _contentSize.width, _contentSize.height);
 }
 
 MenuItemSprite* MenuItemSprite::create(Node* normalImage, Node* selectedImage, const Callback& callback) {

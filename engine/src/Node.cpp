@@ -27,19 +27,32 @@ std::vector<Node*>& walkStack() {
 
 const char* kindName(NodeKind kind) {
     switch (kind) {
-    case NodeKind::Node: return "Node";
-    case NodeKind::Scene: return "Scene";
-    case NodeKind::Layer: return "Layer";
-    case NodeKind::LayerColor: return "LayerColor";
-    case NodeKind::Sprite: return "Sprite";
-    case NodeKind::Menu: return "Menu";
-    case NodeKind::MenuItem: return "MenuItem";
-    case NodeKind::Label: return "Label";
-    case NodeKind::DrawNode: return "DrawNode";
-    case NodeKind::ClippingNode: return "ClippingNode";
-    case NodeKind::ProgressTimer: return "ProgressTimer";
-    case NodeKind::TableView: return "TableView";
-    case NodeKind::Custom: return "Custom";
+    case NodeKind::Node:
+        return "Node";
+    case NodeKind::Scene:
+        return "Scene";
+    case NodeKind::Layer:
+        return "Layer";
+    case NodeKind::LayerColor:
+        return "LayerColor";
+    case NodeKind::Sprite:
+        return "Sprite";
+    case NodeKind::Menu:
+        return "Menu";
+    case NodeKind::MenuItem:
+        return "MenuItem";
+    case NodeKind::Label:
+        return "Label";
+    case NodeKind::DrawNode:
+        return "DrawNode";
+    case NodeKind::ClippingNode:
+        return "ClippingNode";
+    case NodeKind::ProgressTimer:
+        return "ProgressTimer";
+    case NodeKind::TableView:
+        return "TableView";
+    case NodeKind::Custom:
+        return "Custom";
     }
     return "Node";
 }
@@ -61,9 +74,13 @@ Node::~Node() {
     director->getEventDispatcher()->removeEventListenersForTarget(this);
 }
 
-Node* Node::create() { return createNode<Node>(); }
+Node* Node::create() {
+    return createNode<Node>();
+}
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 void Node::addChild(Node* child) {
     if (!child) {
@@ -130,7 +147,9 @@ bool Node::isAncestorOf(const Node* node) const {
     return false;
 }
 
-void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (_parent) _parent->removeChild(this, cleanup);
@@ -172,7 +191,9 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
     }
 }
 
-void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> old;
@@ -212,22 +233,30 @@ void Node::setUserObject(Ref* userObject) {
     _userObject = userObject;
 }
 
-void Node::setPosition(const Vec2& position) { _position = position; }
+void Node::setPosition(const Vec2& position) {
+    _position = position;
+}
 
 void Node::getPosition(float* x, float* y) const {
     if (x) *x = _position.x;
     if (y) *y = _position.y;
 }
 
-void Node::setAnchorPoint(const Vec2& anchorPoint) { _anchorPoint = anchorPoint; }
+void Node::setAnchorPoint(const Vec2& anchorPoint) {
+    _anchorPoint = anchorPoint;
+}
 
 Vec2 Node::getAnchorPointInPoints() const {
     return {_anchorPoint.x * _contentSize.width, _anchorPoint.y * _contentSize.height};
 }
 
-void Node::setContentSize(const Size& size) { _contentSize = size; }
+void Node::setContentSize(const Size& size) {
+    _contentSize = size;
+}
 
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { _ignoreAnchorPointForPosition = ignore; }
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    _ignoreAnchorPointForPosition = ignore;
+}
 
 void Node::setScale(float scale) {
     setScaleX(scale);
@@ -239,13 +268,20 @@ void Node::setScale(float scaleX, float scaleY) {
     setScaleY(scaleY);
 }
 
-void Node::setScaleX(float scaleX) { _scaleX = scaleX; }
-void Node::setScaleY(float scaleY) { _scaleY = scaleY; }
-void Node::setRotation(float degrees) { _rotation = degrees; }
+void Node::setScaleX(float scaleX) {
+    _scaleX = scaleX;
+}
+void Node::setScaleY(float scaleY) {
+    _scaleY = scaleY;
+}
+void Node::setRotation(float degrees) {
+    _rotation = degrees;
+}
 
 std::uint8_t Node::getDisplayedOpacity() const {
     float opacity = _opacity;
-    for (const Node* p = _parent; p && p->_cascadeOpacity; p = p->_parent) opacity = opacity * p->_opacity / 255.0f;
+    for (const Node* p = _parent; p && p->_cascadeOpacity; p = p->_parent)
+        opacity = opacity * p->_opacity / 255.0f;
     return static_cast<std::uint8_t>(std::lround(opacity));
 }
 
@@ -285,7 +321,9 @@ AffineTransform Node::getNodeToParentTransform() const {
     return t;
 }
 
-AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
+AffineTransform Node::getParentToNodeTransform() const {
+    return getNodeToParentTransform().inverse();
+}
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
@@ -293,11 +331,17 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
@@ -307,7 +351,9 @@ Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
     return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
 }
 
-Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return convertToNodeSpace(touch->getLocation());
+}
 
 Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
     return convertToNodeSpaceAR(touch->getLocation());
@@ -365,23 +411,30 @@ void Node::cleanup() {
     forEachChild([](Node* child) { child->cleanup(); });
 }
 
-void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+void Node::scheduleUpdate() {
+    scheduleUpdateWithPriority(0);
+}
 
 void Node::scheduleUpdateWithPriority(int priority) {
     getScheduler()->scheduleUpdate(this, priority, !_running, [this](float dt) { update(dt); });
 }
 
-void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    getScheduler()->unscheduleUpdate(this);
+}
 
 void Node::update(float) {}
 
-void Node::schedule(const Callback& callback, const std::string& key) { schedule(callback, 0.0f, key); }
+void Node::schedule(const Callback& callback, const std::string& key) {
+    schedule(callback, 0.0f, key);
+}
 
 void Node::schedule(const Callback& callback, float interval, const std::string& key) {
     schedule(callback, interval, Scheduler::REPEAT_FOREVER, 0.0f, key);
 }
 
-void Node::schedule(const Callback& callback, float interval, unsigned repeat, float delay, const std::string& key) {
+void Node::schedule(const Callback& callback, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
     getScheduler()->schedule(callback, this, interval, repeat, delay, !_running, key);
 }
 
@@ -389,11 +442,17 @@ void Node::scheduleOnce(const Callback& callback, float delay, const std::string
     schedule(callback, 0.0f, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { getScheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    getScheduler()->unschedule(key, this);
+}
 
-bool Node::isScheduled(const std::string& key) const { return getScheduler()->isScheduled(key, this); }
+bool Node::isScheduled(const std::string& key) const {
+    return getScheduler()->isScheduled(key, this);
+}
 
-void Node::unscheduleAllCallbacks() { getScheduler()->unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    getScheduler()->unscheduleAllForTarget(this);
+}
 
 Action* Node::runAction(Action* action) {
     if (!action) {
@@ -404,15 +463,21 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { getActionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    getActionManager()->removeAllActionsFromTarget(this);
+}
 
 void Node::stopAction(Action* action) {
     if (action) getActionManager()->removeAction(action);
 }
 
-void Node::stopActionByTag(int tag) { getActionManager()->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    getActionManager()->removeActionByTag(tag, this);
+}
 
-Action* Node::getActionByTag(int tag) const { return getActionManager()->getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const {
+    return getActionManager()->getActionByTag(tag, this);
+}
 
 std::size_t Node::getNumberOfRunningActions() const {
     return getActionManager()->getNumberOfRunningActionsInTarget(this);
@@ -430,9 +495,15 @@ void Node::resume() {
     getEventDispatcher()->resumeEventListenersForTarget(this);
 }
 
-Scheduler* Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
-ActionManager* Node::getActionManager() const { return Director::getInstance()->getActionManager(); }
-EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance()->getEventDispatcher(); }
+Scheduler* Node::getScheduler() const {
+    return Director::getInstance()->getScheduler();
+}
+ActionManager* Node::getActionManager() const {
+    return Director::getInstance()->getActionManager();
+}
+EventDispatcher* Node::getEventDispatcher() const {
+    return Director::getInstance()->getEventDispatcher();
+}
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!_visible) return;
@@ -454,8 +525,9 @@ void Node::draw(Renderer&, const AffineTransform&) {}
 
 std::string Node::getDescription() const {
     char buffer[160];
-    std::snprintf(buffer, sizeof buffer, "<%s | name \"%s\" | tag %d | pos (%.2f, %.2f)>", kindName(getKind()),
-                  _name.c_str(), _tag, static_cast<double>(_position.x), static_cast<double>(_position.y));
+    std::snprintf(buffer, sizeof buffer, "<%s | name \"%s\" | tag %d | pos (%.2f, %.2f)>",
+                  kindName(getKind()), _name.c_str(), _tag, static_cast<double>(_position.x),
+                  static_cast<double>(_position.y));
     return buffer;
 }
 

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Scene* Scene::create() { return createNode<Scene>(); }
+Scene* Scene::create() {
+    return createNode<Scene>();
+}
 
 bool Scene::init() {
     if (!Node::init()) return false;

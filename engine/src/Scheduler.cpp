@@ -54,7 +54,8 @@ void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, Ca
     }
     if (paused) _pausedTargets.insert(target);
     unscheduleUpdate(target);
-    auto entry = std::make_unique<UpdateEntry>(UpdateEntry{target, priority, _nextSequence++, std::move(update)});
+    auto entry =
+        std::make_unique<UpdateEntry>(UpdateEntry{target, priority, _nextSequence++, std::move(update)});
     if (_updating > 0) {
         _pendingUpdates.push_back(std::move(entry));
     } else {
@@ -154,9 +155,13 @@ void Scheduler::pauseTarget(const void* target) {
     if (target) _pausedTargets.insert(target);
 }
 
-void Scheduler::resumeTarget(const void* target) { _pausedTargets.erase(target); }
+void Scheduler::resumeTarget(const void* target) {
+    _pausedTargets.erase(target);
+}
 
-bool Scheduler::isTargetPaused(const void* target) const { return _pausedTargets.count(target) != 0; }
+bool Scheduler::isTargetPaused(const void* target) const {
+    return _pausedTargets.count(target) != 0;
+}
 
 void Scheduler::compact() {
     if (!_needsCompact) return;

@@ -17,8 +17,7 @@ namespace engine {
 namespace {
 
 // Every create() returns a sprite: an empty one when its picture or frame is missing.
-template <class Init>
-Sprite* makeSprite(Init init) {
+template <class Init> Sprite* makeSprite(Init init) {
     auto* sprite = new Sprite();
     init(sprite);
     sprite->autorelease();
@@ -65,7 +64,9 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
     return makeSprite([&](Sprite* s) { s->initWithSpriteFrameName(frameName); });
 }
 
-bool Sprite::init() { return initWithTexture(nullptr, Rect::ZERO, false); }
+bool Sprite::init() {
+    return initWithTexture(nullptr, Rect::ZERO, false);
+}
 
 bool Sprite::initWithFile(const std::string& filename) {
     Texture2D* texture = TextureCache::getInstance()->addImage(filename);
@@ -79,7 +80,9 @@ bool Sprite::initWithFile(const std::string& filename, const Rect& rect) {
     return texture != nullptr;
 }
 
-bool Sprite::initWithTexture(Texture2D* texture) { return initWithTexture(texture, wholeTexture(texture), false); }
+bool Sprite::initWithTexture(Texture2D* texture) {
+    return initWithTexture(texture, wholeTexture(texture), false);
+}
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
     if (!Node::init()) return false;
@@ -128,9 +131,13 @@ void Sprite::setTexture(Texture2D* texture) {
     setTextureRect(wholeTexture(texture));
 }
 
-void Sprite::setTexture(const std::string& filename) { setTexture(TextureCache::getInstance()->addImage(filename)); }
+void Sprite::setTexture(const std::string& filename) {
+    setTexture(TextureCache::getInstance()->addImage(filename));
+}
 
-void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+void Sprite::setTextureRect(const Rect& rect) {
+    setTextureRect(rect, false, rect.size);
+}
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
     _rect = rect;
@@ -178,10 +185,13 @@ SpriteFrame* Sprite::getSpriteFrame() {
 bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
     if (!frame) return false;
     if (frame == _frame) return true;
-    return frame->getTexture() == _texture && frame->getRect().equals(_rect) && frame->isRotated() == _rectRotated;
+    return frame->getTexture() == _texture && frame->getRect().equals(_rect) &&
+           frame->isRotated() == _rectRotated;
 }
 
-void Sprite::releaseFrame() { safeRelease(_frame); }
+void Sprite::releaseFrame() {
+    safeRelease(_frame);
+}
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (!_texture || _rect.size.width <= 0.0f || _rect.size.height <= 0.0f) return;

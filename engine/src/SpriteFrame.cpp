@@ -10,8 +10,8 @@ SpriteFrame* SpriteFrame::create(const std::string& textureFile, const Rect& rec
     return create(textureFile, rect, false, Vec2::ZERO, rect.size);
 }
 
-SpriteFrame* SpriteFrame::create(const std::string& textureFile, const Rect& rect, bool rotated, const Vec2& offset,
-                                 const Size& originalSize) {
+SpriteFrame* SpriteFrame::create(const std::string& textureFile, const Rect& rect, bool rotated,
+                                 const Vec2& offset, const Size& originalSize) {
     auto* frame = new SpriteFrame();
     frame->_textureFilename = textureFile;
     frame->_rect = rect;
@@ -26,8 +26,8 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
     return createWithTexture(texture, rect, false, Vec2::ZERO, rect.size);
 }
 
-SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
-                                            const Size& originalSize) {
+SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
+                                            const Vec2& offset, const Size& originalSize) {
     auto* frame = new SpriteFrame();
     frame->setTexture(texture);
     frame->_rect = rect;
@@ -38,7 +38,9 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
     return frame;
 }
 
-SpriteFrame::~SpriteFrame() { safeRelease(_texture); }
+SpriteFrame::~SpriteFrame() {
+    safeRelease(_texture);
+}
 
 Texture2D* SpriteFrame::getTexture() {
     if (!_texture && !_textureFilename.empty() && !_textureMissing) {

@@ -83,7 +83,9 @@ SpriteFrameCache::~SpriteFrameCache() {
     for (auto& [name, frame] : _frames) frame->release();
 }
 
-void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) { addSpriteFramesWithFile(plist, ""); }
+void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    addSpriteFramesWithFile(plist, "");
+}
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
     if (_loadedSheets.count(plist)) return;
@@ -101,7 +103,8 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     }
     std::string textureName = textureFile;
     if (textureName.empty()) {
-        if (const Value* metadata = find(dictionary, "metadata"); metadata && metadata->getType() == Value::Type::Map) {
+        if (const Value* metadata = find(dictionary, "metadata");
+            metadata && metadata->getType() == Value::Type::Map) {
             const ValueMap& meta = metadata->asValueMap();
             if (const Value* name = find(meta, "textureFileName")) textureName = name->asString();
             if (textureName.empty())
@@ -130,7 +133,8 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary,
     const Value* framesValue = find(dictionary, "frames");
     if (!framesValue || framesValue->getType() != Value::Type::Map || !texture) return;
     int format = 2;
-    if (const Value* metadata = find(dictionary, "metadata"); metadata && metadata->getType() == Value::Type::Map)
+    if (const Value* metadata = find(dictionary, "metadata");
+        metadata && metadata->getType() == Value::Type::Map)
         if (const Value* f = find(metadata->asValueMap(), "format")) format = f->asInt();
     if (format != 2 && format != 3)
         debugLog("SpriteFrameCache: \"%s\" has format %d; reading it as format 2", sheetName.c_str(), format);
@@ -177,8 +181,8 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary,
         const float usedH = rotated ? rect.size.width : rect.size.height;
         if (rect.origin.x < 0.0f || rect.origin.y < 0.0f || rect.origin.x + usedW > textureSize.width ||
             rect.origin.y + usedH > textureSize.height)
-            debugLog("SpriteFrameCache: frame \"%s\" of \"%s\" reaches outside its %gx%g texture", name.c_str(),
-                     sheetName.c_str(), static_cast<double>(textureSize.width),
+            debugLog("SpriteFrameCache: frame \"%s\" of \"%s\" reaches outside its %gx%g texture",
+                     name.c_str(), sheetName.c_str(), static_cast<double>(textureSize.width),
                      static_cast<double>(textureSize.height));
         SpriteFrame* spriteFrame = SpriteFrame::createWithTexture(texture, rect, rotated, offset, sourceSize);
         addSpriteFrame(spriteFrame, name);

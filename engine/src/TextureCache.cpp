@@ -40,7 +40,9 @@ void TextureCache::destroyInstance() {
     s_instance = nullptr;
 }
 
-TextureCache::TextureCache() { _generation = ++s_generation; }
+TextureCache::TextureCache() {
+    _generation = ++s_generation;
+}
 
 TextureCache::~TextureCache() {
     {
@@ -149,7 +151,8 @@ void TextureCache::loaderMain() {
     _idle.notify_all();
 }
 
-void TextureCache::finishAsync(unsigned long long id, const std::string& fullPath, std::shared_ptr<Image> image) {
+void TextureCache::finishAsync(unsigned long long id, const std::string& fullPath,
+                               std::shared_ptr<Image> image) {
     Texture2D* texture = getTextureForKey(fullPath);
     if (!texture && image) {
         texture = new Texture2D();

@@ -24,7 +24,8 @@ enum TouchPhase { Began, Moved, Ended, Cancelled };
 
 } // namespace
 
-View::View(std::string viewName, const Size& frameSize) : _viewName(std::move(viewName)), _frameSize(frameSize) {
+View::View(std::string viewName, const Size& frameSize)
+    : _viewName(std::move(viewName)), _frameSize(frameSize) {
     _designSize = frameSize;
     updateDesignResolution();
 }
@@ -54,8 +55,12 @@ View* View::createWithFrameSize(const std::string& viewName, const Size& frameSi
     return view;
 }
 
-void View::setGLContextAttrs(const GLContextAttrs& attrs) { contextAttrs() = attrs; }
-GLContextAttrs View::getGLContextAttrs() { return contextAttrs(); }
+void View::setGLContextAttrs(const GLContextAttrs& attrs) {
+    contextAttrs() = attrs;
+}
+GLContextAttrs View::getGLContextAttrs() {
+    return contextAttrs();
+}
 
 void View::setFrameSize(const Size& frameSize) {
     _frameSize = frameSize;
@@ -83,9 +88,14 @@ void View::updateDesignResolution() {
     _scaleX = fw / _designSize.width;
     _scaleY = fh / _designSize.height;
     switch (_policy) {
-    case ResolutionPolicy::SHOW_ALL: _scaleX = _scaleY = std::min(_scaleX, _scaleY); break;
-    case ResolutionPolicy::NO_BORDER: _scaleX = _scaleY = std::max(_scaleX, _scaleY); break;
-    case ResolutionPolicy::EXACT_FIT: break;
+    case ResolutionPolicy::SHOW_ALL:
+        _scaleX = _scaleY = std::min(_scaleX, _scaleY);
+        break;
+    case ResolutionPolicy::NO_BORDER:
+        _scaleX = _scaleY = std::max(_scaleX, _scaleY);
+        break;
+    case ResolutionPolicy::EXACT_FIT:
+        break;
     case ResolutionPolicy::FIXED_HEIGHT:
         _scaleX = _scaleY;
         _designSize.width = std::ceil(fw / _scaleX);
@@ -122,14 +132,23 @@ Vec2 View::convertDesignPointToFrame(const Vec2& designPoint) const {
     return Vec2(x, _frameSize.height - yUp);
 }
 
-void View::handleTouchBegan(int id, const Vec2& framePoint) { dispatchTouch(Began, id, framePoint); }
-void View::handleTouchMoved(int id, const Vec2& framePoint) { dispatchTouch(Moved, id, framePoint); }
-void View::handleTouchEnded(int id, const Vec2& framePoint) { dispatchTouch(Ended, id, framePoint); }
-void View::handleTouchCancelled(int id, const Vec2& framePoint) { dispatchTouch(Cancelled, id, framePoint); }
+void View::handleTouchBegan(int id, const Vec2& framePoint) {
+    dispatchTouch(Began, id, framePoint);
+}
+void View::handleTouchMoved(int id, const Vec2& framePoint) {
+    dispatchTouch(Moved, id, framePoint);
+}
+void View::handleTouchEnded(int id, const Vec2& framePoint) {
+    dispatchTouch(Ended, id, framePoint);
+}
+void View::handleTouchCancelled(int id, const Vec2& framePoint) {
+    dispatchTouch(Cancelled, id, framePoint);
+}
 
 void View::cancelAllTouches() {
     std::vector<std::pair<int, Vec2>> down;
-    for (const auto& [id, touch] : _touches) down.emplace_back(id, convertDesignPointToFrame(touch->getLocation()));
+    for (const auto& [id, touch] : _touches)
+        down.emplace_back(id, convertDesignPointToFrame(touch->getLocation()));
     for (const auto& [id, point] : down) handleTouchCancelled(id, point);
 }
 
@@ -152,7 +171,7 @@ void View::dispatchTouch(int phase, int id, const Vec2& framePoint) {
         }
         touch = it->second;
         touch->moveTo(location);
-        code = phase == Moved ? EventTouch::EventCode::MOVED
+        code = phase == Moved   ? EventTouch::EventCode::MOVED
                : phase == Ended ? EventTouch::EventCode::ENDED
                                 : EventTouch::EventCode::CANCELLED;
         if (phase != Moved) _touches.erase(it);

@@ -34,7 +34,9 @@ bool writePng(const std::string& path, int width, int height, const Color4B& col
     return image.saveToFile(path);
 }
 
-EngineHarness::EngineHarness() { setUp(Options{}); }
+EngineHarness::EngineHarness() {
+    setUp(Options{});
+}
 
 EngineHarness::EngineHarness(const Size& frameSize, const Size& designSize) {
     Options options;
@@ -43,7 +45,9 @@ EngineHarness::EngineHarness(const Size& frameSize, const Size& designSize) {
     setUp(options);
 }
 
-EngineHarness::EngineHarness(const Options& options) { setUp(options); }
+EngineHarness::EngineHarness(const Options& options) {
+    setUp(options);
+}
 
 void EngineHarness::setUp(const Options& options) {
     Director::reset();
@@ -95,11 +99,18 @@ EngineHarness::~EngineHarness() {
     }
 }
 
-Director* EngineHarness::director() const { return Director::getInstance(); }
-View* EngineHarness::view() const { return Director::getInstance()->getOpenGLView(); }
-Scene* EngineHarness::runningScene() const { return Director::getInstance()->getRunningScene(); }
+Director* EngineHarness::director() const {
+    return Director::getInstance();
+}
+View* EngineHarness::view() const {
+    return Director::getInstance()->getOpenGLView();
+}
+Scene* EngineHarness::runningScene() const {
+    return Director::getInstance()->getRunningScene();
+}
 
-std::string EngineHarness::writePicture(const std::string& name, int width, int height, const Color4B& color) {
+std::string EngineHarness::writePicture(const std::string& name, int width, int height,
+                                        const Color4B& color) {
     const std::string path = _tempDir + name;
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
@@ -167,9 +178,13 @@ void EngineHarness::tap(const Vec2& point, int id) {
     touchEnded(point, id);
 }
 
-void EngineHarness::keyPressed(EventKeyboard::KeyCode code) { director()->handleInput(KeyPressedInput{code}); }
+void EngineHarness::keyPressed(EventKeyboard::KeyCode code) {
+    director()->handleInput(KeyPressedInput{code});
+}
 
-void EngineHarness::keyReleased(EventKeyboard::KeyCode code) { director()->handleInput(KeyReleasedInput{code}); }
+void EngineHarness::keyReleased(EventKeyboard::KeyCode code) {
+    director()->handleInput(KeyReleasedInput{code});
+}
 
 Node* EngineHarness::findByName(const std::string& name) const {
     Node* found = findByName(runningScene(), name);
@@ -200,7 +215,9 @@ std::vector<Node*> EngineHarness::findAll(Node* root, const std::function<bool(N
     return found;
 }
 
-Rect EngineHarness::worldBox(const Node* node) { return node ? node->getWorldBoundingBox() : Rect::ZERO; }
+Rect EngineHarness::worldBox(const Node* node) {
+    return node ? node->getWorldBoundingBox() : Rect::ZERO;
+}
 
 std::string EngineHarness::dumpTree(Node* root) {
     std::string out;

@@ -64,7 +64,8 @@ public:
     // A fresh folder, first in the search paths. Ends in a separator.
     const std::string& tempDir() const { return _tempDir; }
     // Writes a picture into the temporary folder (sub-folders are made); returns its full path.
-    std::string writePicture(const std::string& name, int width, int height, const Color4B& color = Color4B::WHITE);
+    std::string writePicture(const std::string& name, int width, int height,
+                             const Color4B& color = Color4B::WHITE);
     // Writes a text file (a plist, say) into the temporary folder; returns its full path.
     std::string writeFile(const std::string& name, const std::string& contents);
 
@@ -95,8 +96,7 @@ public:
     static Node* findByName(Node* root, const std::string& name);
     static Node* findByTag(Node* root, int tag);
     static std::vector<Node*> findAll(Node* root, const std::function<bool(Node*)>& predicate);
-    template <class T>
-    static std::vector<T*> findAllOf(Node* root) {
+    template <class T> static std::vector<T*> findAllOf(Node* root) {
         std::vector<T*> found;
         for (Node* node : findAll(root, [](Node* n) { return dynamic_cast<T*>(n) != nullptr; }))
             found.push_back(dynamic_cast<T*>(node));

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -26,8 +27,11 @@ struct CollisionResolver::Candidate {
     ShapeCollision* shape;
     // Set for a prepared polygon with finite world coordinates; pairs of two such shapes may be skipped.
     const PolygonShape* polygon;
-    float minX, minY, maxX, maxY;
+    float minX, minY, maxX, maxY; // unbounded for shapes without a box
+
     _point first; // world point 0
+    // Not boxed, or the coarse point rule may count it from afar: every pair with it is examined.
+    bool special;
 };
 
 CollisionResolver::CollisionResolver() {
@@ -160,17 +164,42 @@ void CollisionResolver::sortOutActivePairs() {
         }
         return;
     }
-    // Many pairs: the same matching through a sorted index of the current table.
-    pairIndex.clear();
-    for (uint32_t k = 0; k < currentPairs.size(); ++k) pairIndex.push_back({unordered(currentPairs[k]), k});
-    std::sort(pairIndex.begin(), pairIndex.end());
+    // Many pairs: the same matching through a hash of the current table, where every key leads to
+    // its entries in table order.
+    constexpr uint32_t none = UINT32_MAX;
+    size_t capacity = 16;
+    while (capacity < 2 * currentPairs.size()) capacity *= 2;
+    if (pairSlots.size() < capacity) pairSlots.assign(capacity, {});
+    const size_t mask = capacity - 1;
+    if (++pairStamp == 0) { // the stamps went round: forget every old one
+        std::fill(pairSlots.begin(), pairSlots.end(), PairSlot{});
+        pairStamp = 1;
+    }
+    auto slotFor = [&](const std::pair<uintptr_t, uintptr_t>& key) -> PairSlot& {
+        size_t h = (key.first * 0x9E3779B97F4A7C15ull ^ key.second * 0xC2B2AE3D27D4EB4Full) >> 17;
+        for (;; ++h) {
+            PairSlot& slot = pairSlots[h & mask];
+            if (slot.stamp != pairStamp || slot.key == key) return slot;
+        }
+    };
+    pairNext.resize(currentPairs.size());
+    for (size_t k = currentPairs.size(); k-- > 0;) {
+        const auto key = unordered(currentPairs[k]);
+        PairSlot& slot = slotFor(key);
+        if (slot.stamp == pairStamp) {
+            pairNext[k] = slot.head;
+        } else {
+            slot = {key, none, pairStamp};
+            pairNext[k] = none;
+        }
+        slot.head = uint32_t(k);
+    }
     for (ContactPair& entry : activePairs) {
         if (entry.empty()) continue;
-        const auto key = unordered(entry);
-        auto it = std::lower_bound(pairIndex.begin(), pairIndex.end(), std::make_pair(key, uint32_t(0)));
-        while (it != pairIndex.end() && it->first == key && currentPairs[it->second].empty()) ++it;
-        if (it != pairIndex.end() && it->first == key) {
-            currentPairs[it->second] = {};
+        PairSlot& slot = slotFor(unordered(entry));
+        if (slot.stamp == pairStamp && slot.head != none) {
+            currentPairs[slot.head] = {};
+            slot.head = pairNext[slot.head];
         } else {
             appendPair(endedPairs, entry, "ended");
             entry = {};
@@ -203,24 +232,57 @@ void CollisionResolver::report(const std::map<int32_t, _CollisionCallbackInfo>& 
 }
 
 void CollisionResolver::gather(const CollisionGroup& group, std::vector<Candidate>& out) const {
+    constexpr float inf = std::numeric_limits<float>::infinity();
     out.clear();
     for (ShapeCollision* s : group.shapes) {
         if (!s->active) continue;
-        Candidate c{s, nullptr, 0, 0, 0, 0, {}};
-        if (s->shapeType == 1) {
-            const auto* p = static_cast<const PolygonShape*>(s);
+        // Filled in place: building a temporary and copying it stalls on the partly written copy.
+        Candidate& c = out.emplace_back();
+        c.shape = s;
+        const auto* p = s->shapeType == 1 ? static_cast<const PolygonShape*>(s) : nullptr;
+        if (p && !p->points.empty() && !p->worldPoints.empty() && p->worldBounds().finite) {
             const PolygonShape::WorldBounds& b = p->worldBounds();
-            if (!p->points.empty() && !p->worldPoints.empty() && b.finite) {
-                c = {s, p, b.minX, b.minY, b.maxX, b.maxY, p->worldPoints[0]};
-            }
+            c.polygon = p;
+            c.minX = b.minX;
+            c.minY = b.minY;
+            c.maxX = b.maxX;
+            c.maxY = b.maxY;
+            c.first = p->worldPoints[0];
+            c.special = b.leftHitCount != 0;
+        } else {
+            c.polygon = nullptr;
+            c.minX = c.minY = -inf;
+            c.maxX = c.maxY = inf;
+            c.first = {};
+            c.special = true;
         }
-        out.push_back(c);
+    }
+}
+
+void CollisionResolver::Boxes::fill(const std::vector<Candidate>& from) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const size_t quads = (from.size() + 3) / 4;
+    for (auto* v : {&minX, &minY, &maxX, &maxY}) v->assign(quads, splat(0));
+    special.assign(quads, Int4{0, 0, 0, 0});
+    for (size_t j = 0; j < quads * 4; ++j) {
+        const size_t q = j / 4, lane = j % 4;
+        if (j < from.size()) {
+            const Candidate& c = from[j];
+            minX[q][lane] = c.minX;
+            minY[q][lane] = c.minY;
+            maxX[q][lane] = c.maxX;
+            maxY[q][lane] = c.maxY;
+            special[q][lane] = c.special ? -1 : 0;
+        } else {
+            minX[q][lane] = minY[q][lane] = inf;
+            maxX[q][lane] = maxY[q][lane] = -inf;
+        }
     }
 }
 
 void CollisionResolver::testPair(const Candidate& a, const Candidate& b) {
-    // Pairs of boxes strictly apart are decided here without a call unless the coarse point rule
-    // could still hold; the shape test itself gives the same answer.
+    // Boxes strictly apart are decided here, without a call, unless the coarse point rule could
+    // still hold; the shape test itself gives the same answer.
     if (a.polygon && b.polygon &&
         (a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY) &&
         !PolygonShape::mayContainOutside(b.polygon->worldBounds(), a.first) &&
@@ -234,63 +296,79 @@ void CollisionResolver::collectPairs(const CollisionGroup& groupA, const Collisi
     gather(groupA, scratchA);
     gather(groupB, scratchB);
     if (scratchA.empty() || scratchB.empty()) return;
+    const size_t nb = scratchB.size();
+    boxesB.fill(scratchB);
 
-    if (scratchA.size() * scratchB.size() <= sortedPassThreshold) {
+    if (scratchA.size() * nb <= sortedPassThreshold) {
         for (const Candidate& a : scratchA) {
-            for (const Candidate& b : scratchB) testPair(a, b);
+            if (a.special) {
+                for (const Candidate& b : scratchB) testPair(a, b);
+                continue;
+            }
+            // Four boxes at a time; most pairs end here.
+            const Boxes::Float4 aMinX = Boxes::splat(a.minX), aMinY = Boxes::splat(a.minY);
+            const Boxes::Float4 aMaxX = Boxes::splat(a.maxX), aMaxY = Boxes::splat(a.maxY);
+            for (size_t q = 0; q < boxesB.special.size(); ++q) {
+                const Boxes::Int4 look = ((aMaxX >= boxesB.minX[q]) & (boxesB.maxX[q] >= aMinX) &
+                                          (aMaxY >= boxesB.minY[q]) & (boxesB.maxY[q] >= aMinY)) |
+                                         boxesB.special[q];
+                if (!(look[0] | look[1] | look[2] | look[3])) continue;
+                for (size_t lane = 0; lane < 4; ++lane) {
+                    if (look[lane]) testPair(a, scratchB[q * 4 + lane]);
+                }
+            }
         }
         return;
     }
 
-    // Large pass: B's boxed shapes sorted by left edge, so each shape of A looks only at the run
-    // that can overlap it in x; the shapes that may still hit from afar are visited apart. Each
-    // shape of A then tests its candidates in B's order, so pairs are found in the same order.
+    // Large pass: B's boxes sorted by left edge, so that each shape of A looks only at the run that
+    // can overlap it in x, plus the few shapes that need a look whatever the distance. Each shape of
+    // A tests its candidates in B's order, so the pairs are found in the same order as above.
     sortedB.clear();
-    farHitB.clear();
-    unboxedB.clear();
+    alwaysB.clear();
+    heightsB.clear();
     double widestB = 0;
-    for (uint32_t i = 0; i < scratchB.size(); ++i) {
-        const Candidate& b = scratchB[i];
+    for (uint32_t j = 0; j < nb; ++j) {
+        const Candidate& b = scratchB[j];
         if (!b.polygon) {
-            unboxedB.push_back(i);
+            alwaysB.push_back(j);
             continue;
         }
-        sortedB.push_back(i);
+        sortedB.push_back(j);
         widestB = std::max(widestB, double(b.maxX) - double(b.minX));
-        if (b.polygon->worldBounds().leftHitCount != 0) farHitB.push_back(i);
+        // Shapes the coarse point rule may hit from afar, filed by the heights at which it can.
+        const PolygonShape::WorldBounds& bounds = b.polygon->worldBounds();
+        if (bounds.leftHitCount < 0) alwaysB.push_back(j);
+        for (int h = 0; h < bounds.leftHitCount; ++h) heightsB.emplace_back(bounds.leftHitHeights[h], j);
     }
     std::sort(sortedB.begin(), sortedB.end(),
               [this](uint32_t l, uint32_t r) { return scratchB[l].minX < scratchB[r].minX; });
+    std::sort(heightsB.begin(), heightsB.end());
 
     for (const Candidate& a : scratchA) {
-        if (!a.polygon) {
+        if (a.special) {
             for (const Candidate& b : scratchB) testPair(a, b);
             continue;
         }
-        candidates.clear();
+        candidates.assign(alwaysB.begin(), alwaysB.end());
+        auto [from, to] = std::equal_range(heightsB.begin(), heightsB.end(), std::make_pair(a.first.y, 0u),
+                                           [](const auto& l, const auto& r) { return l.first < r.first; });
+        for (; from != to; ++from) {
+            if (a.first.x < scratchB[from->second].minX) candidates.push_back(from->second);
+        }
         // Slack on the window's left end: a superset of candidates is harmless, a miss is not.
-        const double from = double(a.minX) - widestB - (std::fabs(double(a.minX)) + widestB + 1.0) * 1e-6;
-        auto it = std::lower_bound(sortedB.begin(), sortedB.end(), from,
-                                   [this](uint32_t i, double x) { return double(scratchB[i].minX) < x; });
+        const double left = double(a.minX) - widestB - (std::fabs(double(a.minX)) + widestB + 1.0) * 1e-6;
+        auto it = std::lower_bound(sortedB.begin(), sortedB.end(), left,
+                                   [this](uint32_t j, double x) { return double(scratchB[j].minX) < x; });
         for (; it != sortedB.end() && scratchB[*it].minX <= a.maxX; ++it) {
             const Candidate& b = scratchB[*it];
             if (b.maxX >= a.minX && b.minY <= a.maxY && b.maxY >= a.minY) candidates.push_back(*it);
         }
-        for (uint32_t i : farHitB) {
-            if (PolygonShape::mayContainOutside(scratchB[i].polygon->worldBounds(), a.first)) {
-                candidates.push_back(i);
-            }
+        if (candidates.size() > 1) {
+            std::sort(candidates.begin(), candidates.end());
+            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
         }
-        if (a.polygon->worldBounds().leftHitCount != 0) {
-            for (uint32_t i : sortedB) {
-                if (PolygonShape::mayContainOutside(a.polygon->worldBounds(), scratchB[i].first))
-                    candidates.push_back(i);
-            }
-        }
-        candidates.insert(candidates.end(), unboxedB.begin(), unboxedB.end());
-        std::sort(candidates.begin(), candidates.end());
-        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-        for (uint32_t i : candidates) testPair(a, scratchB[i]);
+        for (uint32_t j : candidates) testPair(a, scratchB[j]);
     }
 }
 

@@ -83,6 +83,16 @@ public:
 
 private:
     struct Candidate;
+    // The boxes of a pass's second group in fours, one vector per field; the last four is padded
+    // with boxes that touch nothing.
+    struct Boxes {
+        using Float4 = float __attribute__((vector_size(16)));
+        using Int4 = int32_t __attribute__((vector_size(16)));
+        static Float4 splat(float v) { return Float4{v, v, v, v}; }
+        void fill(const std::vector<Candidate>& from);
+        std::vector<Float4> minX, minY, maxX, maxY;
+        std::vector<Int4> special;
+    };
 
     void collectPairs(const CollisionGroup& a, const CollisionGroup& b);
     void gather(const CollisionGroup& group, std::vector<Candidate>& out) const;
@@ -104,7 +114,16 @@ private:
 
     // Scratch of the pair collection, kept to avoid allocating every frame.
     std::vector<Candidate> scratchA, scratchB;
-    std::vector<uint32_t> sortedB, farHitB, unboxedB, candidates;
-    std::vector<std::pair<std::pair<uintptr_t, uintptr_t>, uint32_t>> pairIndex;
+    Boxes boxesB;
+    std::vector<uint32_t> sortedB, alwaysB, candidates;
+    std::vector<std::pair<float, uint32_t>> heightsB;
+    struct PairSlot {
+        std::pair<uintptr_t, uintptr_t> key;
+        uint32_t head = 0;
+        uint32_t stamp = 0;
+    };
+    std::vector<PairSlot> pairSlots;
+    std::vector<uint32_t> pairNext;
+    uint32_t pairStamp = 0;
     uint64_t contactRemovals = 0;
 };

@@ -29,14 +29,15 @@ void PolygonShape::preparingShapeBeforeCollision() {
     if (n == 0) return;
     worldPoints.resize(n);
     lines.resize(n);
+    const float cosine = rotateCos, sine = rotateSin, x0 = shapeX, y0 = shapeY, cx = centerX, cy = centerY;
     for (size_t i = 0; i < n; ++i) {
         // Mirroring is about the local origin, before the pivot is taken off.
         const float lx = flipX ? -points[i].x : points[i].x;
         const float ly = flipY ? -points[i].y : points[i].y;
-        const float dx = lx - centerX;
-        const float dy = ly - centerY;
-        worldPoints[i].x = dx * rotateCos - dy * rotateSin + shapeX;
-        worldPoints[i].y = dx * rotateSin + dy * rotateCos + shapeY;
+        const float dx = lx - cx;
+        const float dy = ly - cy;
+        worldPoints[i].x = dx * cosine - dy * sine + x0;
+        worldPoints[i].y = dx * sine + dy * cosine + y0;
     }
     lines[0] = ShapeLine::between(worldPoints[0], worldPoints[n - 1]);
     for (size_t k = 1; k < n; ++k) lines[k] = ShapeLine::between(worldPoints[k - 1], worldPoints[k]);
@@ -44,21 +45,40 @@ void PolygonShape::preparingShapeBeforeCollision() {
 }
 
 void PolygonShape::updateBounds() {
-    WorldBounds b;
-    b.finite = true;
-    b.minX = b.maxX = worldPoints[0].x;
-    b.minY = b.maxY = worldPoints[0].y;
+    // Written field by field: a local copy assigned whole stalls on its freshly written parts.
+    WorldBounds& b = bounds;
+    float minX = worldPoints[0].x, maxX = minX, minY = worldPoints[0].y, maxY = minY;
     for (const _point& p : worldPoints) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) b.finite = false;
-        if (p.x < b.minX) b.minX = p.x;
-        if (p.x > b.maxX) b.maxX = p.x;
-        if (p.y < b.minY) b.minY = p.y;
-        if (p.y > b.maxY) b.maxY = p.y;
+        minX = p.x < minX ? p.x : minX;
+        maxX = p.x > maxX ? p.x : maxX;
+        minY = p.y < minY ? p.y : minY;
+        maxY = p.y > maxY ? p.y : maxY;
+    }
+    b.minX = minX;
+    b.maxX = maxX;
+    b.minY = minY;
+    b.maxY = maxY;
+    b.leftHitCount = 0;
+    // Infinite or NaN coordinates leave the box test out for this shape. The comparisons above
+    // skip a NaN, so it is looked for apart.
+    float probe = 0;
+    for (const _point& p : worldPoints) probe += p.x * 0 + p.y * 0;
+    b.finite = probe == 0;
+    if (!b.finite) return;
+    // Four edges each level or upright make a rectangle, perhaps a flat one: two edges count at
+    // every height, so no height needs listing. The common case, it skips the count below.
+    if (lines.size() == 4) {
+        bool upright = true;
+        for (const ShapeLine& l : lines) upright &= (l.x1 == l.x2) | (l.y1 == l.y2);
+        if (upright) return;
     }
     // Bounded work per preparation: outlines of many points are simply never skipped by height.
     constexpr size_t maxListedOutline = 16;
-    if (b.finite && worldPoints.size() > maxListedOutline) b.leftHitCount = -1;
-    for (size_t i = 0; b.finite && b.leftHitCount >= 0 && i < worldPoints.size(); ++i) {
+    if (worldPoints.size() > maxListedOutline) {
+        b.leftHitCount = -1;
+        return;
+    }
+    for (size_t i = 0; i < worldPoints.size(); ++i) {
         const float y = worldPoints[i].y;
         bool seen = false;
         for (size_t j = 0; j < i && !seen; ++j) seen = worldPoints[j].y == y;
@@ -71,11 +91,10 @@ void PolygonShape::updateBounds() {
         if (counted % 2 == 0) continue;
         if (b.leftHitCount == 4) {
             b.leftHitCount = -1;
-        } else {
-            b.leftHitHeights[b.leftHitCount++] = y;
+            return;
         }
+        b.leftHitHeights[b.leftHitCount++] = y;
     }
-    bounds = b;
 }
 
 bool PolygonShape::isCollisionWithPoint(const _point* point) {
@@ -154,42 +173,55 @@ bool PolygonShape::PolygonVsPolygon(PolygonShape* other) {
     return isCollisionWithPoint(&other->worldPoints[0]);
 }
 
+namespace {
+
+// _line_vs_line for two quadrilaterals, the game's every pair: the same answer with a quarter of
+// the work. Every endpoint is a world point, so a shared endpoint of two edges is a world point of
+// each, and each line is evaluated once per world point instead of once per edge that ends there.
+bool quadEdgesCross(const ShapeLine* mineL, const _point* mine, const ShapeLine* theirsL,
+                    const _point* theirs) {
+    // Edge 0 runs from point 0 to point 3, edge k from point k - 1 to point k.
+    constexpr int first[4] = {0, 0, 1, 2}, second[4] = {3, 1, 2, 3};
+    float ta[4], tb[4], tc[4], onTheirs[4][4]; // onTheirs[k][j]: their line j at my point k
+    for (int j = 0; j < 4; ++j) {
+        ta[j] = theirsL[j].a;
+        tb[j] = theirsL[j].b;
+        tc[j] = theirsL[j].c;
+    }
+    for (int k = 0; k < 4; ++k) {
+        for (int j = 0; j < 4; ++j) onTheirs[k][j] = ta[j] * mine[k].x + tb[j] * mine[k].y + tc[j];
+    }
+    for (int i = 0; i < 4; ++i) {
+        bool separated[4], any = false;
+        for (int j = 0; j < 4; ++j) {
+            separated[j] = !(onTheirs[first[i]][j] * onTheirs[second[i]][j] >= 0);
+            any |= separated[j];
+        }
+        if (!any) continue;
+        float onMine[4];
+        for (int l = 0; l < 4; ++l)
+            onMine[l] = mineL[i].a * theirs[l].x + mineL[i].b * theirs[l].y + mineL[i].c;
+        for (int j = 0; j < 4; ++j) {
+            if (separated[j] && onMine[first[j]] * onMine[second[j]] < 0) return true;
+        }
+    }
+    bool shared = false;
+    for (int k = 0; k < 4; ++k) {
+        for (int l = 0; l < 4; ++l) shared |= (mine[k].x == theirs[l].x) & (mine[k].y == theirs[l].y);
+    }
+    return shared;
+}
+
+} // namespace
+
 // Whether any edge of this outline crosses any edge of the other (_line_vs_line on every pair).
 bool PolygonShape::edgesCross(const PolygonShape& other) const {
-    const size_t n = lines.size(), m = other.lines.size();
-    constexpr size_t small = 8;
-    if (n > small || m > small) {
-        for (const ShapeLine& mine : lines) {
-            for (const ShapeLine& theirs : other.lines) {
-                if (_line_vs_line(&mine, &theirs)) return true;
-            }
-        }
-        return false;
+    if (lines.size() == 4 && other.lines.size() == 4) {
+        return quadEdgesCross(lines.data(), worldPoints.data(), other.lines.data(), other.worldPoints.data());
     }
-    // The same answer with less work: every endpoint is a world point, so a shared endpoint of
-    // two edges is a world point of each; and each line is evaluated once per world point
-    // instead of once per edge that ends there.
-    const _point* mine = worldPoints.data();
-    const _point* theirs = other.worldPoints.data();
-    bool shared = false;
-    for (size_t k = 0; k < n; ++k) {
-        for (size_t l = 0; l < m; ++l) shared |= (mine[k].x == theirs[l].x) & (mine[k].y == theirs[l].y);
-    }
-    if (shared) return true;
-    float onTheirLines[small][small], onMyLines[small][small];
-    for (size_t j = 0; j < m; ++j) {
-        for (size_t k = 0; k < n; ++k) onTheirLines[j][k] = other.lines[j].valueAt(mine[k].x, mine[k].y);
-    }
-    for (size_t i = 0; i < n; ++i) {
-        for (size_t l = 0; l < m; ++l) onMyLines[i][l] = lines[i].valueAt(theirs[l].x, theirs[l].y);
-    }
-    // Edge 0 runs from point 0 to the last point, edge k from point k - 1 to point k.
-    for (size_t i = 0; i < n; ++i) {
-        const size_t i1 = i == 0 ? 0 : i - 1, i2 = i == 0 ? n - 1 : i;
-        for (size_t j = 0; j < m; ++j) {
-            const size_t j1 = j == 0 ? 0 : j - 1, j2 = j == 0 ? m - 1 : j;
-            const bool separated = !(onTheirLines[j][i1] * onTheirLines[j][i2] >= 0);
-            if (separated && onMyLines[i][j1] * onMyLines[i][j2] < 0) return true;
+    for (const ShapeLine& mine : lines) {
+        for (const ShapeLine& theirs : other.lines) {
+            if (_line_vs_line(&mine, &theirs)) return true;
         }
     }
     return false;

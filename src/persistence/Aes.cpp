@@ -26,7 +26,9 @@ constexpr std::uint8_t rotl8(std::uint8_t x, int n) {
     return static_cast<std::uint8_t>((x << n) | (x >> (8 - n)));
 }
 
-constexpr std::uint32_t ror32(std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
+constexpr std::uint32_t ror32(std::uint32_t x, int n) {
+    return (x >> n) | (x << (32 - n));
+}
 
 constexpr std::uint32_t word(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3) {
     return (std::uint32_t{b0} << 24) | (std::uint32_t{b1} << 16) | (std::uint32_t{b2} << 8) | b3;
@@ -89,23 +91,42 @@ static_assert(Si[0x63] == 0x00 && Si[0xed] == 0x53, "inverse S-box");
 // Every block routine is inlined into its loop so that the state stays in registers.
 #define AES_INLINE inline __attribute__((always_inline))
 
+// Round keys and state are big-endian words.
+AES_INLINE std::uint32_t bigEndian(std::uint32_t w) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    return __builtin_bswap32(w);
+#else
+    return w;
+#endif
+}
+
 AES_INLINE std::uint32_t load32(const std::uint8_t* p) {
     std::uint32_t w;
     std::memcpy(&w, p, 4);
-    return __builtin_bswap32(w);
+    return bigEndian(w);
 }
 
 AES_INLINE void store32(std::uint8_t* p, std::uint32_t w) {
-    w = __builtin_bswap32(w);
+    w = bigEndian(w);
     std::memcpy(p, &w, 4);
 }
 
-AES_INLINE std::uint32_t b0(std::uint32_t w) { return w >> 24; }
-AES_INLINE std::uint32_t b1(std::uint32_t w) { return (w >> 16) & 0xff; }
-AES_INLINE std::uint32_t b2(std::uint32_t w) { return (w >> 8) & 0xff; }
-AES_INLINE std::uint32_t b3(std::uint32_t w) { return w & 0xff; }
+AES_INLINE std::uint32_t b0(std::uint32_t w) {
+    return w >> 24;
+}
+AES_INLINE std::uint32_t b1(std::uint32_t w) {
+    return (w >> 16) & 0xff;
+}
+AES_INLINE std::uint32_t b2(std::uint32_t w) {
+    return (w >> 8) & 0xff;
+}
+AES_INLINE std::uint32_t b3(std::uint32_t w) {
+    return w & 0xff;
+}
 
-std::uint32_t subWord(std::uint32_t w) { return word(S[b0(w)], S[b1(w)], S[b2(w)], S[b3(w)]); }
+std::uint32_t subWord(std::uint32_t w) {
+    return word(S[b0(w)], S[b1(w)], S[b2(w)], S[b3(w)]);
+}
 
 AES_INLINE void encryptWords(std::uint32_t& s0, std::uint32_t& s1, std::uint32_t& s2, std::uint32_t& s3,
                              const aes_key_schedule* ks) {
@@ -188,9 +209,8 @@ extern "C" int aes_setks_decrypt(const uint8_t* key, unsigned keybits, aes_key_s
             const std::uint32_t k = enc.rk[4 * (rounds - r) + j];
             // Td[S[x]] is InvMixColumns of one byte's column: the S-box cancels the table's
             // built-in inverse S-box.
-            ks->rk[4 * r + j] = (r == 0 || r == rounds)
-                                    ? k
-                                    : Td0[S[b0(k)]] ^ Td1[S[b1(k)]] ^ Td2[S[b2(k)]] ^ Td3[S[b3(k)]];
+            ks->rk[4 * r + j] =
+                (r == 0 || r == rounds) ? k : Td0[S[b0(k)]] ^ Td1[S[b1(k)]] ^ Td2[S[b2(k)]] ^ Td3[S[b3(k)]];
         }
     }
     return 0;
@@ -226,7 +246,8 @@ extern "C" void aes_cbc_decrypt(const uint8_t* in, uint8_t* out, const uint8_t i
         const std::uint32_t n0 = load32(in), n1 = load32(in + 4), n2 = load32(in + 8), n3 = load32(in + 12);
         std::uint32_t s0 = n0, s1 = n1, s2 = n2, s3 = n3;
         decryptWords(s0, s1, s2, s3, ks);
-        store32(out, s0 ^ c0), store32(out + 4, s1 ^ c1), store32(out + 8, s2 ^ c2), store32(out + 12, s3 ^ c3);
+        store32(out, s0 ^ c0), store32(out + 4, s1 ^ c1), store32(out + 8, s2 ^ c2),
+            store32(out + 12, s3 ^ c3);
         c0 = n0, c1 = n1, c2 = n2, c3 = n3;
     }
 }

@@ -23,13 +23,17 @@ namespace {
 
 constexpr unsigned kBlockSize = 16;
 
-XMLDocument* newDocument() { return new XMLDocument(true, tinyxml2::PRESERVE_WHITESPACE); }
+XMLDocument* newDocument() {
+    return new XMLDocument(true, tinyxml2::PRESERVE_WHITESPACE);
+}
 
 bool isNameStartByte(unsigned char c) {
     return c >= 0x80 || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
 }
 
-bool isNameByte(unsigned char c) { return isNameStartByte(c) || (c >= '0' && c <= '9') || c == '.' || c == '-'; }
+bool isNameByte(unsigned char c) {
+    return isNameStartByte(c) || (c >= '0' && c <= '9') || c == '.' || c == '-';
+}
 
 } // namespace
 
@@ -45,7 +49,9 @@ DataEncrypt* DataEncrypt::share() {
 
 DataEncrypt::DataEncrypt() = default;
 
-DataEncrypt::~DataEncrypt() { delete document; }
+DataEncrypt::~DataEncrypt() {
+    delete document;
+}
 
 void DataEncrypt::install(XMLDocument* replacement) {
     delete document;
@@ -58,7 +64,9 @@ int DataEncrypt::initData() {
     return loaded;
 }
 
-std::string DataEncrypt::dataFilePath() { return engine::FileUtils::getInstance()->getWritablePath() + kFileName; }
+std::string DataEncrypt::dataFilePath() {
+    return engine::FileUtils::getInstance()->getWritablePath() + kFileName;
+}
 
 int DataEncrypt::readFromDataFile() {
     const std::string path = dataFilePath();
@@ -69,7 +77,8 @@ int DataEncrypt::readFromDataFile() {
     if (!loaded && !bytes.empty()) {
         // The next save replaces the file; keep what it held for whoever wants to look at it.
         const std::string aside = path + ".damaged";
-        if (files->writeDataToFile(bytes, aside)) engine::debugLog("DataEncrypt: damaged store kept as %s", aside.c_str());
+        if (files->writeDataToFile(bytes, aside))
+            engine::debugLog("DataEncrypt: damaged store kept as %s", aside.c_str());
     }
     return loaded;
 }
@@ -105,8 +114,8 @@ std::string DataEncrypt::decryptedText(unsigned size, const unsigned char* bytes
 
     const std::size_t payload = size - kHeaderSize;
     std::string text(payload, '\0');
-    aes_cbc_decrypt(bytes + kHeaderSize, reinterpret_cast<unsigned char*>(text.data()), iv, payload / kBlockSize,
-                    &schedule);
+    aes_cbc_decrypt(bytes + kHeaderSize, reinterpret_cast<unsigned char*>(text.data()), iv,
+                    payload / kBlockSize, &schedule);
     text.resize(strnlen(text.data(), payload)); // the plain text ends at its first NUL, if any
     return text;
 }
@@ -155,7 +164,9 @@ std::string DataEncrypt::plainText() const {
     return text;
 }
 
-void DataEncrypt::save() { saveToFile(dataFilePath()); }
+void DataEncrypt::save() {
+    saveToFile(dataFilePath());
+}
 
 bool DataEncrypt::saveToFile(const std::string& path) {
     if (!document) {
@@ -173,8 +184,8 @@ bool DataEncrypt::saveToFile(const std::string& path) {
     std::vector<std::uint8_t> image(kHeaderSize + plain.size());
     std::memcpy(image.data(), key.data(), kKeySize);
     std::memcpy(image.data() + kKeySize, iv.data(), kIVSize);
-    aes_cbc_encrypt(reinterpret_cast<const unsigned char*>(plain.data()), image.data() + kHeaderSize, iv.data(),
-                    plain.size() / kBlockSize, &schedule);
+    aes_cbc_encrypt(reinterpret_cast<const unsigned char*>(plain.data()), image.data() + kHeaderSize,
+                    iv.data(), plain.size() / kBlockSize, &schedule);
 
     // Written through a temporary file renamed over the old one: a crash or a full disk
     // leaves the previous store intact.
@@ -223,9 +234,13 @@ std::string DataEncrypt::getStringForKey(const char* key, const std::string& def
     return text ? std::string(text) : defaultValue;
 }
 
-const char* DataEncrypt::getCStringForKey(const char* key) { return valueForKey(key); }
+const char* DataEncrypt::getCStringForKey(const char* key) {
+    return valueForKey(key);
+}
 
-void DataEncrypt::setBoolForKey(const char* key, bool value) { setValueForKey(key, document, value ? "true" : "false"); }
+void DataEncrypt::setBoolForKey(const char* key, bool value) {
+    setValueForKey(key, document, value ? "true" : "false");
+}
 
 void DataEncrypt::setIntegerForKey(const char* key, int value) {
     char text[16];
@@ -239,7 +254,9 @@ void DataEncrypt::setDoubleForKey(const char* key, double value) {
     setValueForKey(key, document, text);
 }
 
-void DataEncrypt::setFloatForKey(const char* key, float value) { setDoubleForKey(key, value); }
+void DataEncrypt::setFloatForKey(const char* key, float value) {
+    setDoubleForKey(key, value);
+}
 
 void DataEncrypt::setStringForKey(const char* key, const std::string& value) {
     setValueForKey(key, document, value.c_str());

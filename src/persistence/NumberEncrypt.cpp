@@ -6,11 +6,15 @@
 
 #include "engine/Log.h"
 
-NumberEncrypt::NumberEncrypt() { setNumber(0); }
+NumberEncrypt::NumberEncrypt() {
+    setNumber(0);
+}
 
 NumberEncrypt::~NumberEncrypt() = default;
 
-void NumberEncrypt::setNumber(int value) { setWide(value); }
+void NumberEncrypt::setNumber(int value) {
+    setWide(value);
+}
 
 void NumberEncrypt::setWide(std::int64_t value) {
     // Sums and products are formed in 64 bits and saturated, so that no operation overflows.
@@ -20,13 +24,21 @@ void NumberEncrypt::setWide(std::int64_t value) {
     stored = static_cast<std::int32_t>(plain * multiplier + offset);
 }
 
-int NumberEncrypt::getNumber() const { return (stored - offset) / multiplier; }
+int NumberEncrypt::getNumber() const {
+    return (stored - offset) / multiplier;
+}
 
-void NumberEncrypt::add(int delta) { setWide(std::int64_t{getNumber()} + delta); }
+void NumberEncrypt::add(int delta) {
+    setWide(std::int64_t{getNumber()} + delta);
+}
 
-void NumberEncrypt::sub(int delta) { setWide(std::int64_t{getNumber()} - delta); }
+void NumberEncrypt::sub(int delta) {
+    setWide(std::int64_t{getNumber()} - delta);
+}
 
-void NumberEncrypt::mul(int factor) { setWide(std::int64_t{getNumber()} * factor); }
+void NumberEncrypt::mul(int factor) {
+    setWide(std::int64_t{getNumber()} * factor);
+}
 
 void NumberEncrypt::div(int divisor) {
     if (divisor == 0) {

@@ -2,12 +2,13 @@
 #include "platform/AnalyticsEvents.h"
 
 #include <cstdio>
-#include <string>
 
 #include "platform/AnalyticsService.h"
 #include "platform/PlatformServices.h"
 
-void AnalyticsEvents::logScreen(const char* screen) { PlatformServices::analytics().logScreen(screen ? screen : ""); }
+void AnalyticsEvents::logScreen(const char* screen) {
+    PlatformServices::analytics().logScreen(screen ? screen : "");
+}
 
 void AnalyticsEvents::send(const AnalyticsEvent& event) {
     AnalyticsService& service = PlatformServices::analytics();
@@ -18,6 +19,5 @@ void AnalyticsEvents::send(const AnalyticsEvent& event) {
 void AnalyticsEvents::sendWatchVideo(const char* provider) {
     char category[64];
     std::snprintf(category, sizeof category, WatchVideoCategoryFormat, provider ? provider : "");
-    const std::string categoryText = category;
-    send(AnalyticsEvent{categoryText.c_str(), WatchVideoAction});
+    send(AnalyticsEvent{category, WatchVideoAction});
 }

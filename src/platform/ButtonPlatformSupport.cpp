@@ -5,15 +5,25 @@
 #include "platform/JavaHostCalls.h"
 #include "platform/PlatformSettings.h"
 
-void ButtonPlatformSupport::showStore() { jniCallDownloadButton(); }
+void ButtonPlatformSupport::showStore() {
+    jniCallDownloadButton();
+}
 
-void ButtonPlatformSupport::showItuneApp(const char* link) { jniCallPromoteClick(link); }
+void ButtonPlatformSupport::showItuneApp(const char* link) {
+    jniCallPromoteClick(link);
+}
 
-void ButtonPlatformSupport::showAchiment() { jniCallAchiementButton(); }
+void ButtonPlatformSupport::showAchiment() {
+    jniCallAchiementButton();
+}
 
-void ButtonPlatformSupport::showLeatherBoard() { jniCallLeatherBoardButton(); }
+void ButtonPlatformSupport::showLeatherBoard() {
+    jniCallLeatherBoardButton();
+}
 
-void ButtonPlatformSupport::submitScore(long score) { jniCallSubmitScore(static_cast<int>(score)); }
+void ButtonPlatformSupport::submitScore(long score) {
+    jniCallSubmitScore(static_cast<int>(score));
+}
 
 void ButtonPlatformSupport::unlockAchiement(int index) {
     if (index < 0 || index >= static_cast<int>(PlatformSettings::unlockAchievements.size())) {

@@ -17,17 +17,20 @@ FBSystem* FBSystem::system() {
 
 void FBSystem::init() {}
 
-void FBSystem::showRate() { jniCallRateButton(); }
+void FBSystem::showRate() {
+    jniCallRateButton();
+}
 
-void FBSystem::showPage(const char* pageId) { jniShowFanpage(pageId); }
+void FBSystem::showPage(const char* pageId) {
+    jniShowFanpage(pageId);
+}
 
-void FBSystem::showShareDialog(const char* link, const char* title, const char* caption, const char* description,
-                               const char* picture) {
+void FBSystem::showShareDialog(const char* link, const char* title, const char* caption,
+                               const char* description, const char* picture) {
     jniShowShareDialog(link, title, caption, description, picture);
 }
 
-template <class Call>
-void FBSystem::notify(Call call) {
+template <class Call> void FBSystem::notify(Call call) {
     const std::vector<FacebookListener*> snapshot = listeners;
     for (FacebookListener* listener : snapshot) {
         if (std::find(listeners.begin(), listeners.end(), listener) != listeners.end()) call(listener);
@@ -47,6 +50,10 @@ void FBSystem::onShowShareDialog(int code, const char* text) {
     notify([code, text](FacebookListener* listener) { listener->onShowShareDialog(code, text); });
 }
 
-void FBSystem::addListener(FacebookListener* listener) { listeners.push_back(listener); }
+void FBSystem::addListener(FacebookListener* listener) {
+    listeners.push_back(listener);
+}
 
-void FBSystem::removeListener(FacebookListener* listener) { std::erase(listeners, listener); }
+void FBSystem::removeListener(FacebookListener* listener) {
+    std::erase(listeners, listener);
+}

@@ -30,6 +30,5 @@ private:
     void init();
     // Calls `call` on each listener in registration order, skipping any that an earlier
     // one removed, so a listener may unregister (and go away) from inside a callback.
-    template <class Call>
-    void notify(Call call);
+    template <class Call> void notify(Call call);
 };

@@ -28,6 +28,16 @@ LoginMessageForwarder& loginForwarder() {
     return forwarder;
 }
 
+} // namespace
+
+void setLoginMessageForwarder(LoginMessageForwarder forwarder) {
+    loginForwarder() = std::move(forwarder);
+}
+
+#ifdef VORNEL_HAS_JNI
+
+namespace {
+
 void forwardLoginMessage(int code, const char* userName, const char* password) {
     if (loginForwarder()) {
         loginForwarder()(code, userName, password);
@@ -40,41 +50,44 @@ void forwardLoginMessage(int code, const char* userName, const char* password) {
 #endif
 }
 
-void onMainThread(std::function<void()> work) { engine::MainThreadQueue::instance().post(std::move(work)); }
+void onMainThread(std::function<void()> work) {
+    engine::MainThreadQueue::instance().post(std::move(work));
+}
 
 } // namespace
-
-void setLoginMessageForwarder(LoginMessageForwarder forwarder) { loginForwarder() = std::move(forwarder); }
-
-#ifdef VORNEL_HAS_JNI
 
 using engine::JniHelper;
 
 extern "C" {
 
 JNIEXPORT void JNICALL Java_vn_quorvix_zentro_libs_ZentroButton_nativeOnLogin(JNIEnv* env, jclass, jint code,
-                                                                               jstring userName, jstring password) {
+                                                                              jstring userName,
+                                                                              jstring password) {
     if (code > 0) {
         // Converted here: the Java strings are only valid during this call. A missing one
         // reads as empty, so the account client never gets a null for a successful login.
-        onMainThread([code, name = JniHelper::toUtf8(env, userName), secret = JniHelper::toUtf8(env, password)] {
-            forwardLoginMessage(code, name.c_str(), secret.c_str());
-        });
+        onMainThread(
+            [code, name = JniHelper::toUtf8(env, userName), secret = JniHelper::toUtf8(env, password)] {
+                forwardLoginMessage(code, name.c_str(), secret.c_str());
+            });
     } else {
         onMainThread([code] { forwardLoginMessage(code, nullptr, nullptr); });
     }
 }
 
-JNIEXPORT void JNICALL Java_vn_quorvix_libs_facebook_FacebookManager_nativeLoginCallback(JNIEnv*, jclass, jint code) {
+JNIEXPORT void JNICALL Java_vn_quorvix_libs_facebook_FacebookManager_nativeLoginCallback(JNIEnv*, jclass,
+                                                                                         jint code) {
     onMainThread([code] { FBSystem::system()->onLoginFinished(code); });
 }
 
-JNIEXPORT void JNICALL Java_vn_quorvix_libs_facebook_FacebookManager_nativeShareDialogComplete(JNIEnv*, jclass,
+JNIEXPORT void JNICALL Java_vn_quorvix_libs_facebook_FacebookManager_nativeShareDialogComplete(JNIEnv*,
+                                                                                               jclass,
                                                                                                jint code) {
     onMainThread([code] { engine::debugLog("code = %d", static_cast<int>(code)); });
 }
 
-JNIEXPORT void JNICALL Java_vn_quorvix_libs_facebook_FacebookManager_nativeAchievementCallback(JNIEnv*, jclass) {}
+JNIEXPORT void JNICALL Java_vn_quorvix_libs_facebook_FacebookManager_nativeAchievementCallback(JNIEnv*,
+                                                                                               jclass) {}
 
 JNIEXPORT void JNICALL Java_vn_quorvix_libs_facebook_FacebookManager_nativeScoreCallback(JNIEnv*, jclass) {}
 
@@ -82,7 +95,8 @@ JNIEXPORT void JNICALL Java_org_zentro_cpp_AppActivity_rewardWatchVideo(JNIEnv*,
     postVideoNotificationOnMainThread(EVENT_REWARD_WATCH_VIDEO, flag != 0);
 }
 
-JNIEXPORT void JNICALL Java_org_zentro_cpp_AppActivity_closeFullAdsAfterWatchVideo(JNIEnv*, jclass, jint flag) {
+JNIEXPORT void JNICALL Java_org_zentro_cpp_AppActivity_closeFullAdsAfterWatchVideo(JNIEnv*, jclass,
+                                                                                   jint flag) {
     postVideoNotificationOnMainThread(EVENT_CLOSE_FULLADS_AFTER_WATCH_VIDEO, flag != 0);
 }
 
@@ -129,25 +143,30 @@ bool registerNatives(JNIEnv* env, const char* className, std::initializer_list<N
 
 bool installJavaBridge(JNIEnv* env) {
     if (!env) return false;
-    bool ok = registerNatives(env, JavaHostClasses::ZentroButton,
-                              {{"nativeOnLogin", "(ILjava/lang/String;Ljava/lang/String;)V",
-                                reinterpret_cast<void*>(&Java_vn_quorvix_zentro_libs_ZentroButton_nativeOnLogin)}});
+    bool ok =
+        registerNatives(env, JavaHostClasses::ZentroButton,
+                        {{"nativeOnLogin", "(ILjava/lang/String;Ljava/lang/String;)V",
+                          reinterpret_cast<void*>(&Java_vn_quorvix_zentro_libs_ZentroButton_nativeOnLogin)}});
     ok = registerNatives(
              env, JavaHostClasses::FacebookManager,
              {{"nativeLoginCallback", "(I)V",
                reinterpret_cast<void*>(&Java_vn_quorvix_libs_facebook_FacebookManager_nativeLoginCallback)},
               {"nativeShareDialogComplete", "(I)V",
-               reinterpret_cast<void*>(&Java_vn_quorvix_libs_facebook_FacebookManager_nativeShareDialogComplete)},
+               reinterpret_cast<void*>(
+                   &Java_vn_quorvix_libs_facebook_FacebookManager_nativeShareDialogComplete)},
               {"nativeAchievementCallback", "()V",
-               reinterpret_cast<void*>(&Java_vn_quorvix_libs_facebook_FacebookManager_nativeAchievementCallback)},
+               reinterpret_cast<void*>(
+                   &Java_vn_quorvix_libs_facebook_FacebookManager_nativeAchievementCallback)},
               {"nativeScoreCallback", "()V",
-               reinterpret_cast<void*>(&Java_vn_quorvix_libs_facebook_FacebookManager_nativeScoreCallback)}}) &&
+               reinterpret_cast<void*>(
+                   &Java_vn_quorvix_libs_facebook_FacebookManager_nativeScoreCallback)}}) &&
          ok;
-    ok = registerNatives(env, JavaHostClasses::AppActivity,
-                         {{"rewardWatchVideo", "(I)V",
-                           reinterpret_cast<void*>(&Java_org_zentro_cpp_AppActivity_rewardWatchVideo)},
-                          {"closeFullAdsAfterWatchVideo", "(I)V",
-                           reinterpret_cast<void*>(&Java_org_zentro_cpp_AppActivity_closeFullAdsAfterWatchVideo)}}) &&
+    ok = registerNatives(
+             env, JavaHostClasses::AppActivity,
+             {{"rewardWatchVideo", "(I)V",
+               reinterpret_cast<void*>(&Java_org_zentro_cpp_AppActivity_rewardWatchVideo)},
+              {"closeFullAdsAfterWatchVideo", "(I)V",
+               reinterpret_cast<void*>(&Java_org_zentro_cpp_AppActivity_closeFullAdsAfterWatchVideo)}}) &&
          ok;
     ok = JniHelper::cacheClass(env, JavaHostClasses::GooglePlayManager) && ok;
     ok = JniHelper::cacheClass(env, JavaHostClasses::MyAdsManager) && ok;

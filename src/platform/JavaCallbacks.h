@@ -9,15 +9,19 @@
 #include <jni.h>
 
 extern "C" {
-JNIEXPORT void JNICALL Java_vn_quorvix_zentro_libs_ZentroButton_nativeOnLogin(JNIEnv* env, jclass cls, jint code,
-                                                                               jstring userName, jstring password);
-JNIEXPORT void JNICALL Java_vn_quorvix_libs_facebook_FacebookManager_nativeLoginCallback(JNIEnv* env, jclass cls,
+JNIEXPORT void JNICALL Java_vn_quorvix_zentro_libs_ZentroButton_nativeOnLogin(JNIEnv* env, jclass cls,
+                                                                              jint code, jstring userName,
+                                                                              jstring password);
+JNIEXPORT void JNICALL Java_vn_quorvix_libs_facebook_FacebookManager_nativeLoginCallback(JNIEnv* env,
+                                                                                         jclass cls,
                                                                                          jint code);
 JNIEXPORT void JNICALL Java_vn_quorvix_libs_facebook_FacebookManager_nativeShareDialogComplete(JNIEnv* env,
-                                                                                               jclass cls, jint code);
+                                                                                               jclass cls,
+                                                                                               jint code);
 JNIEXPORT void JNICALL Java_vn_quorvix_libs_facebook_FacebookManager_nativeAchievementCallback(JNIEnv* env,
                                                                                                jclass cls);
-JNIEXPORT void JNICALL Java_vn_quorvix_libs_facebook_FacebookManager_nativeScoreCallback(JNIEnv* env, jclass cls);
+JNIEXPORT void JNICALL Java_vn_quorvix_libs_facebook_FacebookManager_nativeScoreCallback(JNIEnv* env,
+                                                                                         jclass cls);
 JNIEXPORT void JNICALL Java_org_zentro_cpp_AppActivity_rewardWatchVideo(JNIEnv* env, jclass cls, jint flag);
 JNIEXPORT void JNICALL Java_org_zentro_cpp_AppActivity_closeFullAdsAfterWatchVideo(JNIEnv* env, jclass cls,
                                                                                    jint flag);

@@ -18,8 +18,7 @@ void callVoid(const char* className, const char* method, const char* signature, 
     JniHelper::callStaticVoidMethod(className, method, signature, args...);
 }
 #else
-template <class... Args>
-void callVoid(const char*, const char*, const char*, const Args&...) {}
+template <class... Args> void callVoid(const char*, const char*, const char*, const Args&...) {}
 #endif
 
 constexpr const char* kNoArguments = "()V";
@@ -27,11 +26,17 @@ constexpr const char* kOneString = "(Ljava/lang/String;)V";
 
 } // namespace
 
-void jniShowLoginDialog() { callVoid(JavaHostClasses::ZentroButton, "loginButton", kNoArguments); }
+void jniShowLoginDialog() {
+    callVoid(JavaHostClasses::ZentroButton, "loginButton", kNoArguments);
+}
 
-void jniCallRateButton() { callVoid(JavaHostClasses::ZentroButton, "rateButton", kNoArguments); }
+void jniCallRateButton() {
+    callVoid(JavaHostClasses::ZentroButton, "rateButton", kNoArguments);
+}
 
-void jniCallDownloadButton() { callVoid(JavaHostClasses::ZentroButton, "downloadButton", kNoArguments); }
+void jniCallDownloadButton() {
+    callVoid(JavaHostClasses::ZentroButton, "downloadButton", kNoArguments);
+}
 
 void jniCallPromoteClick(const char* link) {
     callVoid(JavaHostClasses::ZentroButton, "promoteClick", kOneString, link);
@@ -44,11 +49,13 @@ void jniShowFanpage(const char* pageId) {
 void jniShowShareDialog(const char* link, const char* title, const char* caption, const char* description,
                         const char* picture) {
     callVoid(JavaHostClasses::FacebookManager, "showShareDialog",
-             "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", link,
-             title, caption, description, picture);
+             "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+             link, title, caption, description, picture);
 }
 
-void jniCallAchiementButton() { callVoid(JavaHostClasses::GooglePlayManager, "showAchiement", kNoArguments); }
+void jniCallAchiementButton() {
+    callVoid(JavaHostClasses::GooglePlayManager, "showAchiement", kNoArguments);
+}
 
 void jniCallUnlockAchiement(const char* id) {
     callVoid(JavaHostClasses::GooglePlayManager, "unlockAchiement", kOneString, id);
@@ -58,7 +65,9 @@ void jniCallIncreamentAchiement(const char* id) {
     callVoid(JavaHostClasses::GooglePlayManager, "incrementalAchiement", kOneString, id);
 }
 
-void jniCallLeatherBoardButton() { callVoid(JavaHostClasses::GooglePlayManager, "showLeatherBoard", kNoArguments); }
+void jniCallLeatherBoardButton() {
+    callVoid(JavaHostClasses::GooglePlayManager, "showLeatherBoard", kNoArguments);
+}
 
 void jniCallSubmitScore(int score) {
     // A C variadic call must be handed exactly a jlong for "J".
@@ -66,11 +75,13 @@ void jniCallSubmitScore(int score) {
 }
 
 void jniCallResetAdsNetwork(const char* name, const char* value) {
-    callVoid(JavaHostClasses::MyAdsManager, "resetAdsNetworkId", "(Ljava/lang/String;Ljava/lang/String;)V", name,
-             value);
+    callVoid(JavaHostClasses::MyAdsManager, "resetAdsNetworkId", "(Ljava/lang/String;Ljava/lang/String;)V",
+             name, value);
 }
 
-void jniShowVideoAds() { callVoid(JavaHostClasses::AppActivity, "showVideoAds", kNoArguments); }
+void jniShowVideoAds() {
+    callVoid(JavaHostClasses::AppActivity, "showVideoAds", kNoArguments);
+}
 
 int jniGetVideoCampainTavrel() {
 #ifdef VORNEL_HAS_JNI

@@ -61,8 +61,7 @@ public:
     void showRewardedVideo(const std::string&) override {}
 };
 
-template <class Service, class Absent>
-struct Slot {
+template <class Service, class Absent> struct Slot {
     Service* installed = nullptr;
     Service& get() {
         static Absent absent;
@@ -78,14 +77,34 @@ Slot<ChartboostSdk, AbsentChartboostSdk> gChartboost;
 
 } // namespace
 
-AnalyticsService& PlatformServices::analytics() { return gAnalytics.get(); }
-SocialSdk& PlatformServices::social() { return gSocial.get(); }
-ReviewPrompt& PlatformServices::reviewPrompt() { return gReviewPrompt.get(); }
-VungleSdk& PlatformServices::vungle() { return gVungle.get(); }
-ChartboostSdk& PlatformServices::chartboost() { return gChartboost.get(); }
+AnalyticsService& PlatformServices::analytics() {
+    return gAnalytics.get();
+}
+SocialSdk& PlatformServices::social() {
+    return gSocial.get();
+}
+ReviewPrompt& PlatformServices::reviewPrompt() {
+    return gReviewPrompt.get();
+}
+VungleSdk& PlatformServices::vungle() {
+    return gVungle.get();
+}
+ChartboostSdk& PlatformServices::chartboost() {
+    return gChartboost.get();
+}
 
-void PlatformServices::setAnalytics(AnalyticsService* service) { gAnalytics.installed = service; }
-void PlatformServices::setSocial(SocialSdk* sdk) { gSocial.installed = sdk; }
-void PlatformServices::setReviewPrompt(ReviewPrompt* prompt) { gReviewPrompt.installed = prompt; }
-void PlatformServices::setVungle(VungleSdk* sdk) { gVungle.installed = sdk; }
-void PlatformServices::setChartboost(ChartboostSdk* sdk) { gChartboost.installed = sdk; }
+void PlatformServices::setAnalytics(AnalyticsService* service) {
+    gAnalytics.installed = service;
+}
+void PlatformServices::setSocial(SocialSdk* sdk) {
+    gSocial.installed = sdk;
+}
+void PlatformServices::setReviewPrompt(ReviewPrompt* prompt) {
+    gReviewPrompt.installed = prompt;
+}
+void PlatformServices::setVungle(VungleSdk* sdk) {
+    gVungle.installed = sdk;
+}
+void PlatformServices::setChartboost(ChartboostSdk* sdk) {
+    gChartboost.installed = sdk;
+}

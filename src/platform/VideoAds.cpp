@@ -37,10 +37,14 @@ void VideoAds::init() {}
 bool VideoAds::isVideoAdsExist() {
     if (campainTavrel <= 0) campainTavrel = getCampainTavrel();
     switch (campainTavrel) {
-    case 1: return isVideoTavrelUnity_Vungle_ChartboostExit();
-    case 2: return isVideoTavrelVungle_Unity_ChartboostExit();
-    case 3: return isVideoTavrelChartboost_Vungle_UnityExit();
-    default: return false;
+    case 1:
+        return isVideoTavrelUnity_Vungle_ChartboostExit();
+    case 2:
+        return isVideoTavrelVungle_Unity_ChartboostExit();
+    case 3:
+        return isVideoTavrelChartboost_Vungle_UnityExit();
+    default:
+        return false;
     }
 }
 
@@ -48,9 +52,15 @@ bool VideoAds::chooseFirstAvailable(const int (&order)[3]) {
     for (int provider : order) {
         bool available = false;
         switch (provider) {
-        case kUnity: available = isVideoAdsUnityExist(); break;
-        case kVungle: available = isVideoAdsVungleExist(); break;
-        case kChartboost: available = isVideoAdsChartBoostExist(); break;
+        case kUnity:
+            available = isVideoAdsUnityExist();
+            break;
+        case kVungle:
+            available = isVideoAdsVungleExist();
+            break;
+        case kChartboost:
+            available = isVideoAdsChartBoostExist();
+            break;
         }
         if (available) {
             videoIdAvailable = provider;
@@ -61,11 +71,17 @@ bool VideoAds::chooseFirstAvailable(const int (&order)[3]) {
     return false;
 }
 
-bool VideoAds::isVideoTavrelUnity_Vungle_ChartboostExit() { return chooseFirstAvailable({kUnity, kVungle, kChartboost}); }
+bool VideoAds::isVideoTavrelUnity_Vungle_ChartboostExit() {
+    return chooseFirstAvailable({kUnity, kVungle, kChartboost});
+}
 
-bool VideoAds::isVideoTavrelVungle_Unity_ChartboostExit() { return chooseFirstAvailable({kVungle, kUnity, kChartboost}); }
+bool VideoAds::isVideoTavrelVungle_Unity_ChartboostExit() {
+    return chooseFirstAvailable({kVungle, kUnity, kChartboost});
+}
 
-bool VideoAds::isVideoTavrelChartboost_Vungle_UnityExit() { return chooseFirstAvailable({kChartboost, kVungle, kUnity}); }
+bool VideoAds::isVideoTavrelChartboost_Vungle_UnityExit() {
+    return chooseFirstAvailable({kChartboost, kVungle, kUnity});
+}
 
 bool VideoAds::showVideoAds() {
     engine::debugLog("-----------videoIdAvailable %d", videoIdAvailable);
@@ -84,7 +100,9 @@ bool VideoAds::showVideoAds() {
         showVideoAdsTavrelChartboost();
         provider = "Chartboost";
         break;
-    default: asked = false; break;
+    default:
+        asked = false;
+        break;
     }
     AnalyticsEvents::sendWatchVideo(provider);
     return asked;
@@ -96,18 +114,28 @@ int VideoAds::getCampainTavrel() {
     return campaign;
 }
 
-bool VideoAds::isVideoAdsUnityExist() { return jniIsVideoAdsExist(); }
+bool VideoAds::isVideoAdsUnityExist() {
+    return jniIsVideoAdsExist();
+}
 
 // Neither SDK is part of this build's video offer: their checks always answer false.
-bool VideoAds::isVideoAdsVungleExist() { return false; }
+bool VideoAds::isVideoAdsVungleExist() {
+    return false;
+}
 
-bool VideoAds::isVideoAdsChartBoostExist() { return false; }
+bool VideoAds::isVideoAdsChartBoostExist() {
+    return false;
+}
 
-void VideoAds::showVideoAdsTavrelUnity() { jniShowVideoAds(); }
+void VideoAds::showVideoAdsTavrelUnity() {
+    jniShowVideoAds();
+}
 
 void VideoAds::showVideoAdsTavrelVungle() {}
 
-void VideoAds::showVideoAdsTavrelChartboost() { PlatformServices::chartboost().showRewardedVideo("Level Complete"); }
+void VideoAds::showVideoAdsTavrelChartboost() {
+    PlatformServices::chartboost().showRewardedVideo("Level Complete");
+}
 
 // The SDKs call back on their own threads; the notifications are posted from the main
 // thread, like the host's.
@@ -132,21 +160,35 @@ void VideoAds::onVungleAdReward(const std::string&) {
     engine::MainThreadQueue::instance().post([] { engine::debugLog("VideoAds::onVungleAdReward()"); });
 }
 
-void VideoAds::onVungleStarted() { engine::debugLog("VideoAds::onVungleStarted()"); }
+void VideoAds::onVungleStarted() {
+    engine::debugLog("VideoAds::onVungleStarted()");
+}
 
-void VideoAds::onVungleFinished() { engine::debugLog("VideoAds::onVungleFinished()"); }
+void VideoAds::onVungleFinished() {
+    engine::debugLog("VideoAds::onVungleFinished()");
+}
 
-void VideoAds::onVungleCacheAvailable() { engine::debugLog(" VideoAds::onVungleCacheAvailable"); }
+void VideoAds::onVungleCacheAvailable() {
+    engine::debugLog(" VideoAds::onVungleCacheAvailable");
+}
 
 void VideoAds::onChartboostCached(const std::string&) {}
 
-void VideoAds::onChartboostDisplay(const std::string& location) { engine::debugLog("on display: %s", location.c_str()); }
+void VideoAds::onChartboostDisplay(const std::string& location) {
+    engine::debugLog("on display: %s", location.c_str());
+}
 
-void VideoAds::onChartboostDismiss(const std::string& location) { engine::debugLog("on dismiss: %s", location.c_str()); }
+void VideoAds::onChartboostDismiss(const std::string& location) {
+    engine::debugLog("on dismiss: %s", location.c_str());
+}
 
-void VideoAds::onChartboostClose(const std::string& location) { engine::debugLog("on close: %s", location.c_str()); }
+void VideoAds::onChartboostClose(const std::string& location) {
+    engine::debugLog("on close: %s", location.c_str());
+}
 
-void VideoAds::onChartboostClick(const std::string& location) { engine::debugLog("on click: %s", location.c_str()); }
+void VideoAds::onChartboostClick(const std::string& location) {
+    engine::debugLog("on click: %s", location.c_str());
+}
 
 void VideoAds::onChartboostFailedToLoad(const std::string& location, int) {
     engine::debugLog("on failed to load: %s", location.c_str());
@@ -156,6 +198,10 @@ void VideoAds::onChartboostFailToRecordClick(const std::string& location, int) {
     engine::debugLog("on failed to record click: %s", location.c_str());
 }
 
-void VideoAds::onChartboostConfirmation() { engine::debugLog("on confirmation"); }
+void VideoAds::onChartboostConfirmation() {
+    engine::debugLog("on confirmation");
+}
 
-void VideoAds::onChartboostCompleteStore() { engine::debugLog("on complete store"); }
+void VideoAds::onChartboostCompleteStore() {
+    engine::debugLog("on complete store");
+}

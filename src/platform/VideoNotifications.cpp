@@ -10,6 +10,7 @@
 void postVideoNotificationOnMainThread(const char* name, bool value) {
     // The box is made on the main thread too: the autorelease pool belongs to it.
     engine::MainThreadQueue::instance().post([notification = std::string(name), value] {
-        engine::NotificationCenter::getInstance()->postNotification(notification, engine::Bool::create(value));
+        engine::NotificationCenter::getInstance()->postNotification(notification,
+                                                                    engine::Bool::create(value));
     });
 }

@@ -15,7 +15,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes hex(const std::string& text) {
     Bytes out;
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2) out.push_back(static_cast<std::uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16)));
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2)
+        out.push_back(static_cast<std::uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16)));
     return out;
 }
 
@@ -33,11 +34,12 @@ const char* kSp800Plain = "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76
 
 const KnownAnswer kKnownAnswers[] = {
     // FIPS-197 appendix C.1 to C.3
-    {128, "000102030405060708090a0b0c0d0e0f", "", "00112233445566778899aabbccddeeff", "69c4e0d86a7b0430d8cdb78070b4c55a"},
+    {128, "000102030405060708090a0b0c0d0e0f", "", "00112233445566778899aabbccddeeff",
+     "69c4e0d86a7b0430d8cdb78070b4c55a"},
     {192, "000102030405060708090a0b0c0d0e0f1011121314151617", "", "00112233445566778899aabbccddeeff",
      "dda97ca4864cdfe06eaf70a0ec0d7191"},
-    {256, "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f", "", "00112233445566778899aabbccddeeff",
-     "8ea2b7ca516745bfeafc49904b496089"},
+    {256, "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f", "",
+     "00112233445566778899aabbccddeeff", "8ea2b7ca516745bfeafc49904b496089"},
     // SP 800-38A F.2.1, F.2.3, F.2.5
     {128, "2b7e151628aed2a6abf7158809cf4f3c", "000102030405060708090a0b0c0d0e0f", kSp800Plain,
      "7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b2"
@@ -45,8 +47,8 @@ const KnownAnswer kKnownAnswers[] = {
     {192, "8e73b0f7da0e6452c810f32b809079e562f8ead2522c6b7b", "000102030405060708090a0b0c0d0e0f", kSp800Plain,
      "4f021db243bc633d7178183a9fa071e8b4d9ada9ad7dedf4e5e738763f69145a"
      "571b242012fb7ae07fa9baac3df102e008b0e27988598881d920a9e64f5615cd"},
-    {256, "603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4", "000102030405060708090a0b0c0d0e0f",
-     kSp800Plain,
+    {256, "603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4",
+     "000102030405060708090a0b0c0d0e0f", kSp800Plain,
      "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d"
      "39f23369a9d9bacfa530e26304231461b2eb05e2c39be9fcda6c19078c6a9d1b"},
 };
@@ -129,7 +131,9 @@ TEST(Aes, ScheduleErrors) {
 }
 
 Bytes evpCbc(bool encrypt, unsigned bits, const Bytes& key, const Bytes& iv, const Bytes& in) {
-    const EVP_CIPHER* cipher = bits == 128 ? EVP_aes_128_cbc() : bits == 192 ? EVP_aes_192_cbc() : EVP_aes_256_cbc();
+    const EVP_CIPHER* cipher = bits == 128   ? EVP_aes_128_cbc()
+                               : bits == 192 ? EVP_aes_192_cbc()
+                                             : EVP_aes_256_cbc();
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     EVP_CipherInit_ex(ctx, cipher, nullptr, key.data(), iv.data(), encrypt ? 1 : 0);
     EVP_CIPHER_CTX_set_padding(ctx, 0);
@@ -154,7 +158,8 @@ TEST(Aes, CbcMatchesOpenSslOnRandomKeysIvsAndLengths) {
         const Bytes key = bytes(bits / 8), iv = bytes(16);
         const std::size_t blocks = random() % 65;
         const Bytes plain = bytes(blocks * 16);
-        SCOPED_TRACE(testing::Message() << "round " << round << ", " << bits << " bits, " << blocks << " blocks");
+        SCOPED_TRACE(testing::Message()
+                     << "round " << round << ", " << bits << " bits, " << blocks << " blocks");
 
         aes_key_schedule enc, dec;
         aes_setks_encrypt(key.data(), bits, &enc);

@@ -57,7 +57,8 @@ TEST_F(DataEncryptTest, TwoKeysPrintIndentedWithALineFeedAfterEveryLine) {
     store.setIntegerForKey("level", 1);
     store.setIntegerForKey("highscore", 120);
     store.save();
-    const std::string text = "<?1.0?>\n<UserData>\n    <level>1</level>\n    <highscore>120</highscore>\n</UserData>\n";
+    const std::string text =
+        "<?1.0?>\n<UserData>\n    <level>1</level>\n    <highscore>120</highscore>\n</UserData>\n";
     const auto bytes = readBytes(filePath());
     EXPECT_EQ(bytes.size(), 48 + padded(text).size());
     EXPECT_EQ(decryptImage(bytes), padded(text));
@@ -97,9 +98,9 @@ TEST_F(DataEncryptTest, StandardCommandLineDecryptsTheFile) {
         return out;
     };
     writeBytes(dir.path() + "payload.bin", std::vector<std::uint8_t>(bytes.begin() + 48, bytes.end()));
-    const std::string command = std::string(VORNEL_OPENSSL_BINARY) + " enc -d -aes-256-cbc -nopad -K " + toHex(0, 32) +
-                                " -iv " + toHex(32, 16) + " -in " + dir.path() + "payload.bin -out " + dir.path() +
-                                "plain.txt";
+    const std::string command = std::string(VORNEL_OPENSSL_BINARY) + " enc -d -aes-256-cbc -nopad -K " +
+                                toHex(0, 32) + " -iv " + toHex(32, 16) + " -in " + dir.path() +
+                                "payload.bin -out " + dir.path() + "plain.txt";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const auto plain = readBytes(dir.path() + "plain.txt");
     EXPECT_EQ(std::string(plain.begin(), plain.end()),
@@ -157,9 +158,15 @@ TEST_F(DataEncryptTest, ReadsAreLenient) {
         int asInt;
         double asDouble;
     } cases[] = {
-        {"true", true, 0, 0.0},         {"1", false, 1, 1.0},         {"TRUE", false, 0, 0.0},
-        {"12ab", false, 12, 12.0},      {"  -7x", false, -7, -7.0},   {"abc", false, 0, 0.0},
-        {"0.500000", false, 0, 0.5},    {"+3", false, 3, 3.0},        {"99999999999", false, INT_MAX, 99999999999.0},
+        {"true", true, 0, 0.0},
+        {"1", false, 1, 1.0},
+        {"TRUE", false, 0, 0.0},
+        {"12ab", false, 12, 12.0},
+        {"  -7x", false, -7, -7.0},
+        {"abc", false, 0, 0.0},
+        {"0.500000", false, 0, 0.5},
+        {"+3", false, 3, 3.0},
+        {"99999999999", false, INT_MAX, 99999999999.0},
         {"-99999999999", false, INT_MIN, -99999999999.0},
     };
     for (const Case& c : cases) {
@@ -265,7 +272,8 @@ TEST_F(DataEncryptTest, DamagedImagesReadAsAStoreWithoutRoot) {
 TEST_F(DataEncryptTest, MissingOrDamagedFileStartsEmptyAndKeepsTheDamagedBytes) {
     EXPECT_EQ(store.initData(), 0);
     EXPECT_STREQ(store.getDocument()->FirstChildElement()->Name(), "UserData");
-    EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(filePath())) << "a read never creates the file";
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(filePath()))
+        << "a read never creates the file";
 
     const std::vector<std::uint8_t> damaged(48 + 40, 0xab);
     writeBytes(filePath(), damaged);
@@ -315,7 +323,8 @@ TEST_F(DataEncryptTest, KeysThatAreNotXmlNamesAreRefused) {
         EXPECT_EQ(store.getIntegerForKey(bad, -1), -1);
     }
     EXPECT_TRUE(log.contains("not an XML name"));
-    const char* good[] = {"pet-3", "ACHIEVEMENT-0", "map-mission-phase", "_x", "a.b", "ns:key", "kh\xc3\xb3\x61"};
+    const char* good[] = {"pet-3", "ACHIEVEMENT-0", "map-mission-phase", "_x",
+                          "a.b",   "ns:key",        "kh\xc3\xb3\x61"};
     for (const char* key : good) store.setStringForKey(key, key);
     store.save();
     DataEncrypt other;

@@ -82,11 +82,31 @@ TEST(NumberEncrypt, HoldsItsRangeUnderEveryMaskAndSaturatesBeyond) {
     } cases[] = {
         {[](NumberEncrypt& x) { x = INT_MAX; }, NumberEncrypt::kMaxValue},
         {[](NumberEncrypt& x) { x = INT_MIN; }, NumberEncrypt::kMinValue},
-        {[](NumberEncrypt& x) { x = NumberEncrypt::kMaxValue; x.add(INT_MAX); }, NumberEncrypt::kMaxValue},
-        {[](NumberEncrypt& x) { x = NumberEncrypt::kMinValue; x.sub(INT_MIN); }, NumberEncrypt::kMaxValue},
-        {[](NumberEncrypt& x) { x = NumberEncrypt::kMinValue; x.sub(INT_MAX); }, NumberEncrypt::kMinValue},
-        {[](NumberEncrypt& x) { x = 1 << 20; x.mul(1 << 20); }, NumberEncrypt::kMaxValue},
-        {[](NumberEncrypt& x) { x = -(1 << 20); x.mul(1 << 20); }, NumberEncrypt::kMinValue},
+        {[](NumberEncrypt& x) {
+             x = NumberEncrypt::kMaxValue;
+             x.add(INT_MAX);
+         },
+         NumberEncrypt::kMaxValue},
+        {[](NumberEncrypt& x) {
+             x = NumberEncrypt::kMinValue;
+             x.sub(INT_MIN);
+         },
+         NumberEncrypt::kMaxValue},
+        {[](NumberEncrypt& x) {
+             x = NumberEncrypt::kMinValue;
+             x.sub(INT_MAX);
+         },
+         NumberEncrypt::kMinValue},
+        {[](NumberEncrypt& x) {
+             x = 1 << 20;
+             x.mul(1 << 20);
+         },
+         NumberEncrypt::kMaxValue},
+        {[](NumberEncrypt& x) {
+             x = -(1 << 20);
+             x.mul(1 << 20);
+         },
+         NumberEncrypt::kMinValue},
     };
     for (const Case& c : cases) {
         c.apply(n);

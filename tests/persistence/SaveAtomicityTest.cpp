@@ -36,13 +36,23 @@ TEST(SaveAtomicity, KilledWhileSavingLeavesTheOldOrTheNewDocument) {
     constexpr int kRounds = 250;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(testing::Message() << "seed " << seed << ", round " << round);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            execl(VORNEL_PERSISTENCE_CHILD, VORNEL_PERSISTENCE_CHILD, "save-loop", dir.path().c_str(), nullptr);
+            close(ready[0]);
+            const std::string fd = std::to_string(ready[1]);
+            execl(VORNEL_PERSISTENCE_CHILD, VORNEL_PERSISTENCE_CHILD, "save-loop", dir.path().c_str(),
+                  fd.c_str(), nullptr);
             _exit(127);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 25000));
+        close(ready[1]);
+        char byte = 0;
+        const bool started = read(ready[0], &byte, 1) == 1;
+        close(ready[0]);
+        // A save takes about a millisecond (two fsyncs): this lands anywhere in the first dozen.
+        if (started) std::this_thread::sleep_for(std::chrono::microseconds(random() % 12000));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -59,7 +69,8 @@ TEST(SaveAtomicity, KilledWhileSavingLeavesTheOldOrTheNewDocument) {
     // Most rounds must have been cut short inside the save loop, not before it started.
     EXPECT_GT(advanced, kRounds / 2);
     int leftovers = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) leftovers += entry.path().filename() != DataEncrypt::kFileName;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        leftovers += entry.path().filename() != DataEncrypt::kFileName;
     RecordProperty("generations", last);
     RecordProperty("leftover_temporary_files", leftovers);
 }

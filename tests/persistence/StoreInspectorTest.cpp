@@ -55,14 +55,16 @@ protected:
 TEST_F(StoreInspectorTest, DumpsAndReadsAFileTheStoreWrote) {
     const Result dump = run("dump " + file);
     EXPECT_EQ(dump.status, 0) << dump.err;
-    EXPECT_EQ(dump.out, "<?1.0?>\n<UserData>\n    <highscore>120</highscore>\n"
-                        "    <account>player &amp; &lt;one&gt;</account>\n    <empty></empty>\n</UserData>\n");
+    EXPECT_EQ(dump.out,
+              "<?1.0?>\n<UserData>\n    <highscore>120</highscore>\n"
+              "    <account>player &amp; &lt;one&gt;</account>\n    <empty></empty>\n</UserData>\n");
 
     const struct Case {
         const char* key;
         int status;
         const char* out;
-    } cases[] = {{"highscore", 0, "120\n"}, {"account", 0, "player & <one>\n"}, {"empty", 0, "\n"}, {"level", 1, ""}};
+    } cases[] = {
+        {"highscore", 0, "120\n"}, {"account", 0, "player & <one>\n"}, {"empty", 0, "\n"}, {"level", 1, ""}};
     for (const Case& c : cases) {
         const Result get = run(std::string("get ") + file + " " + c.key);
         EXPECT_EQ(get.status, c.status) << c.key;

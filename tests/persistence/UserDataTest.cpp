@@ -30,10 +30,14 @@ TEST_F(UserDataTest, CountersWriteTheirInitialValueBackWhenAbsent) {
         std::function<int()> get;
         int initial;
     } cases[] = {
-        {"highscore", UserData::getHighScore, 0},      {"level", UserData::getLevel, 0},
-        {"POINT_KEY", UserData::getPoint, 0},          {"time_key", UserData::getTime, 0},
-        {"TARGET_POINT_KEY", UserData::getTartgetPoint, 0}, {"map-mission", UserData::getMissionMap, 1},
-        {"gold-star", UserData::getGold, 0},           {"upgrade-2", [] { return UserData::getUpgradeLevel(2); }, 0},
+        {"highscore", UserData::getHighScore, 0},
+        {"level", UserData::getLevel, 0},
+        {"POINT_KEY", UserData::getPoint, 0},
+        {"time_key", UserData::getTime, 0},
+        {"TARGET_POINT_KEY", UserData::getTartgetPoint, 0},
+        {"map-mission", UserData::getMissionMap, 1},
+        {"gold-star", UserData::getGold, 0},
+        {"upgrade-2", [] { return UserData::getUpgradeLevel(2); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

@@ -28,15 +28,17 @@ const char* kUsageText = "usage:\n"
                          "exit status: 0 done, 1 no such key, 2 usage or invalid key, 3 file missing or\n"
                          "unreadable, 4 file damaged (holds no store), 5 file could not be written\n";
 
-// The engine's log lines, shown only when something fails.
+// The engine's log lines, shown only when a write fails (they carry the reason).
 std::vector<std::string>& engineLines() {
     static std::vector<std::string> lines;
     return lines;
 }
 
-int fail(int code, const std::string& message) {
+int fail(int code, const std::string& message, bool withEngineLines = false) {
     std::fprintf(stderr, "vornel-store: %s\n", message.c_str());
-    for (const std::string& line : engineLines()) std::fprintf(stderr, "  %s\n", line.c_str());
+    if (withEngineLines) {
+        for (const std::string& line : engineLines()) std::fprintf(stderr, "  %s\n", line.c_str());
+    }
     return code;
 }
 
@@ -77,8 +79,10 @@ int main(int argc, char** argv) {
     if (dump) {
         // The text as the file holds it, not as the store would print it again.
         std::ifstream in(path, std::ios::binary);
-        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        const std::string text = DataEncrypt::decryptedText(static_cast<unsigned>(bytes.size()), bytes.data());
+        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
+                                               std::istreambuf_iterator<char>()};
+        const std::string text =
+            DataEncrypt::decryptedText(static_cast<unsigned>(bytes.size()), bytes.data());
         std::fwrite(text.data(), 1, text.size(), stdout);
         return kDone;
     }
@@ -90,6 +94,7 @@ int main(int argc, char** argv) {
         return kDone;
     }
     store.setStringForKey(key, argv[4]);
-    if (!store.saveToFile(path)) return fail(kNotWritten, path + ": could not be written; the file is unchanged");
+    if (!store.saveToFile(path))
+        return fail(kNotWritten, path + ": could not be written; the file is unchanged", true);
     return kDone;
 }

@@ -6,9 +6,13 @@
 
 namespace engine {
 
-void HeadlessRenderer::drawTexturedQuad(const TexturedQuad&, const AffineTransform&) { ++_quads; }
+void HeadlessRenderer::drawTexturedQuad(const TexturedQuad&, const AffineTransform&) {
+    ++_quads;
+}
 
-void HeadlessRenderer::drawSolidRect(const Rect&, const Color4B&, const AffineTransform&) { ++_rects; }
+void HeadlessRenderer::drawSolidRect(const Rect&, const Color4B&, const AffineTransform&) {
+    ++_rects;
+}
 
 void HeadlessRenderer::drawTriangles(const Vec2*, std::size_t count, const Color4B&, const AffineTransform&) {
     _triangles += count / 3;
@@ -25,7 +29,8 @@ void HeadlessRenderer::clear() {
 
 bool HeadlessBackend::createWindow(const std::string& title, const Size& frameSize) {
     _title = title;
-    _frameSize = frameSize.width > 0.0f && frameSize.height > 0.0f ? frameSize : Size(kDefaultWidth, kDefaultHeight);
+    _frameSize =
+        frameSize.width > 0.0f && frameSize.height > 0.0f ? frameSize : Size(kDefaultWidth, kDefaultHeight);
     _quit = false;
     return true;
 }

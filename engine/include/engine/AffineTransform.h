@@ -14,12 +14,9 @@ struct AffineTransform {
     Rect apply(const Rect& r) const;
     // `*this` after `first`: (this ∘ first)(p) == apply(first.apply(p)).
     constexpr AffineTransform concat(const AffineTransform& first) const {
-        return {a * first.a + c * first.b,
-                b * first.a + d * first.b,
-                a * first.c + c * first.d,
-                b * first.c + d * first.d,
-                a * first.tx + c * first.ty + tx,
-                b * first.tx + d * first.ty + ty};
+        return {a * first.a + c * first.b,        b * first.a + d * first.b,
+                a * first.c + c * first.d,        b * first.c + d * first.d,
+                a * first.tx + c * first.ty + tx, b * first.tx + d * first.ty + ty};
     }
     // A singular transform (a zero scale) inverts to the identity.
     AffineTransform inverse() const;

@@ -102,8 +102,8 @@ private:
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;
     EventDispatcher* _eventDispatcher = nullptr;
-    Scene* _runningScene = nullptr; // retained (also in the stack)
-    Scene* _nextScene = nullptr;    // retained
+    Scene* _runningScene = nullptr;  // retained (also in the stack)
+    Scene* _nextScene = nullptr;     // retained
     std::vector<Scene*> _sceneStack; // retained
     bool _sendCleanupToScene = false;
     Node* _notificationNode = nullptr;

@@ -12,7 +12,8 @@ class EventCustom;
 
 class EventListenerCustom : public EventListener {
 public:
-    static EventListenerCustom* create(const std::string& eventName, std::function<void(EventCustom*)> callback);
+    static EventListenerCustom* create(const std::string& eventName,
+                                       std::function<void(EventCustom*)> callback);
 
     EventListener* clone() const override;
     bool checkAvailable() const override { return static_cast<bool>(_callback); }

@@ -37,7 +37,8 @@ struct FocusGainedInput {};
 // The window was closed.
 struct QuitInput {};
 
-using InputEvent = std::variant<TouchBeganInput, TouchMovedInput, TouchEndedInput, TouchCancelledInput, KeyPressedInput,
-                                KeyReleasedInput, FocusLostInput, FocusGainedInput, QuitInput>;
+using InputEvent =
+    std::variant<TouchBeganInput, TouchMovedInput, TouchEndedInput, TouchCancelledInput, KeyPressedInput,
+                 KeyReleasedInput, FocusLostInput, FocusGainedInput, QuitInput>;
 
 } // namespace engine

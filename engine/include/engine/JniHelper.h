@@ -100,17 +100,16 @@ private:
         std::vector<jobject> _refs;
     };
 
-    static jstring argument(JNIEnv* env, LocalRefs& refs, const char* text) { return track(env, refs, text); }
-    static jstring argument(JNIEnv* env, LocalRefs& refs, char* text) { return track(env, refs, text); }
-    static jstring argument(JNIEnv* env, LocalRefs& refs, const std::string& text) {
-        return track(env, refs, text.c_str());
+    // Strings become Java strings owned by `refs` (a null C string stays null).
+    static jstring argument(JNIEnv* env, LocalRefs& refs, const char* text);
+    static jstring argument(JNIEnv* env, LocalRefs& refs, char* text) {
+        return argument(env, refs, static_cast<const char*>(text));
     }
+    static jstring argument(JNIEnv* env, LocalRefs& refs, const std::string& text);
     template <class T>
-        requires std::is_arithmetic_v<T>
-    static T argument(JNIEnv*, LocalRefs&, T value) {
-        return value;
-    }
-    static jstring track(JNIEnv* env, LocalRefs& refs, const char* text);
+    requires std::is_arithmetic_v<T>
+    static T argument(JNIEnv*, LocalRefs&, T value) { return value; }
+    static jstring keep(LocalRefs& refs, jstring converted);
 
     template <class Call, class... Args>
     static bool invoke(const char* className, const char* methodName, const char* signature, Call&& call,

@@ -53,7 +53,7 @@ protected:
 
     bool _enabled = true;
     bool _tracking = false;
-    MenuItem* _selectedItem = nullptr; // a child
+    MenuItem* _selectedItem = nullptr;               // a child
     EventListenerTouchOneByOne* _listener = nullptr; // retained
 };
 

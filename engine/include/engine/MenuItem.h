@@ -45,7 +45,8 @@ public:
     static MenuItemSprite* create(Node* normalImage, Node* selectedImage, const Callback& callback);
     static MenuItemSprite* create(Node* normalImage, Node* selectedImage, Node* disabledImage,
                                   const Callback& callback = nullptr);
-    bool initWithNormalSprite(Node* normalImage, Node* selectedImage, Node* disabledImage, const Callback& callback);
+    bool initWithNormalSprite(Node* normalImage, Node* selectedImage, Node* disabledImage,
+                              const Callback& callback);
 
     Node* getNormalImage() const { return _normalImage; }
     Node* getSelectedImage() const { return _selectedImage; }

@@ -54,12 +54,8 @@ public:
     virtual void addChild(Node* child, int localZOrder, const std::string& name);
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
-    template <class T>
-    T* getChildByTag(int tag) const {
-        return dynamic_cast<T*>(getChildByTag(tag));
-    }
-    template <class T>
-    T* getChildByName(const std::string& name) const {
+    template <class T> T* getChildByTag(int tag) const { return dynamic_cast<T*>(getChildByTag(tag)); }
+    template <class T> T* getChildByName(const std::string& name) const {
         return dynamic_cast<T*>(getChildByName(name));
     }
     const std::vector<Node*>& getChildren() const { return _children; }
@@ -97,12 +93,14 @@ public:
     Ref* getUserObject() const { return _userObject; }
 
     // Geometry, in the parent's space (design units).
+    // All four setters are virtual, so a subclass that follows its position sees each one;
+    // by default the other three go through setPosition(const Vec2&).
     virtual void setPosition(const Vec2& position);
-    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    virtual void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     const Vec2& getPosition() const { return _position; }
     void getPosition(float* x, float* y) const;
-    void setPositionX(float x) { setPosition(Vec2(x, _position.y)); }
-    void setPositionY(float y) { setPosition(Vec2(_position.x, y)); }
+    virtual void setPositionX(float x) { setPosition(Vec2(x, _position.y)); }
+    virtual void setPositionY(float y) { setPosition(Vec2(_position.x, y)); }
     float getPositionX() const { return _position.x; }
     float getPositionY() const { return _position.y; }
     // Fractions of the content size; (0.5, 0.5) is the centre.
@@ -181,7 +179,8 @@ public:
     using Callback = std::function<void(float)>;
     void schedule(const Callback& callback, const std::string& key);
     void schedule(const Callback& callback, float interval, const std::string& key);
-    void schedule(const Callback& callback, float interval, unsigned repeat, float delay, const std::string& key);
+    void schedule(const Callback& callback, float interval, unsigned repeat, float delay,
+                  const std::string& key);
     void scheduleOnce(const Callback& callback, float delay, const std::string& key);
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
@@ -250,8 +249,7 @@ protected:
 
 // Creates a T with new, calls init() and hands it to the autorelease pool; nullptr (and the
 // object deleted) when init() fails. The pattern behind every create().
-template <class T, class... Args>
-T* createNode(Args&&... args) {
+template <class T, class... Args> T* createNode(Args&&... args) {
     T* node = new T();
     if (!node->init(std::forward<Args>(args)...)) {
         delete node;

@@ -32,10 +32,32 @@ public:
     virtual ~Renderer() = default;
 
     virtual void drawTexturedQuad(const TexturedQuad& quad, const AffineTransform& nodeToWorld) = 0;
-    virtual void drawSolidRect(const Rect& rect, const Color4B& color, const AffineTransform& nodeToWorld) = 0;
+    virtual void drawSolidRect(const Rect& rect, const Color4B& color,
+                               const AffineTransform& nodeToWorld) = 0;
     // `count` vertices, three per triangle.
     virtual void drawTriangles(const Vec2* vertices, std::size_t count, const Color4B& color,
                                const AffineTransform& nodeToWorld) = 0;
+    // Line segments: `count` points, two per segment, `width` in design units.
+    virtual void drawSegments(const Vec2* points, std::size_t count, float width, const Color4B& color,
+                              const AffineTransform& nodeToWorld) {
+        (void)points;
+        (void)count;
+        (void)width;
+        (void)color;
+        (void)nodeToWorld;
+    }
+
+    // Clipping, for node types that clip their children to a stencil: what is drawn between
+    // beginStencil and beginClippedContent is the mask (pixels with alpha above the
+    // threshold; the outside of it when inverted); what follows, until endClip, is clipped
+    // to it. Clips nest. A renderer that cannot clip draws the content unclipped.
+    virtual void beginStencil(bool inverted, float alphaThreshold) {
+        (void)inverted;
+        (void)alphaThreshold;
+    }
+    virtual void beginClippedContent() {}
+    virtual void endClip() {}
+
     // Called by Node::visit for every visible node before its draw(); a recording renderer
     // (headless) uses it to know what was drawn, in order.
     virtual void nodeVisited(const Node& node, const AffineTransform& nodeToWorld) {

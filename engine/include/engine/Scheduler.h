@@ -32,9 +32,10 @@ public:
     // A keyed callback of a target: first call after `delay` (or `interval` when there is no
     // delay), then every `interval` seconds (0: every frame), `repeat` more times. Each call
     // gets the time since the previous one. Scheduling an existing key updates its timing.
-    void schedule(Callback callback, const void* target, float interval, unsigned repeat, float delay, bool paused,
-                  const std::string& key);
-    void schedule(Callback callback, const void* target, float interval, bool paused, const std::string& key) {
+    void schedule(Callback callback, const void* target, float interval, unsigned repeat, float delay,
+                  bool paused, const std::string& key);
+    void schedule(Callback callback, const void* target, float interval, bool paused,
+                  const std::string& key) {
         schedule(std::move(callback), target, interval, REPEAT_FOREVER, 0.0f, paused, key);
     }
     void unschedule(const std::string& key, const void* target);

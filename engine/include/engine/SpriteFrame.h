@@ -17,11 +17,11 @@ public:
     // still has the unrotated width and height. `offset` is the trimmed centre's distance from
     // the untrimmed centre (y up); `originalSize` is the untrimmed size.
     static SpriteFrame* create(const std::string& textureFile, const Rect& rect);
-    static SpriteFrame* create(const std::string& textureFile, const Rect& rect, bool rotated, const Vec2& offset,
-                               const Size& originalSize);
+    static SpriteFrame* create(const std::string& textureFile, const Rect& rect, bool rotated,
+                               const Vec2& offset, const Size& originalSize);
     static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect);
-    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
-                                          const Size& originalSize);
+    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
+                                          const Vec2& offset, const Size& originalSize);
     ~SpriteFrame() override;
 
     const Rect& getRect() const { return _rect; }

@@ -23,7 +23,8 @@ public:
     void addSpriteFramesWithFile(const std::string& plist);
     // With a texture file of one's own instead of the metadata's.
     void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
-    void addSpriteFramesWithDictionary(const ValueMap& dictionary, Texture2D* texture, const std::string& sheetName);
+    void addSpriteFramesWithDictionary(const ValueMap& dictionary, Texture2D* texture,
+                                       const std::string& sheetName);
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
 
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);

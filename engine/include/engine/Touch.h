@@ -9,7 +9,8 @@ namespace engine {
 class Touch : public Ref {
 public:
     Touch() = default;
-    Touch(int id, const Vec2& location) : _id(id), _start(location), _previous(location), _current(location) {}
+    Touch(int id, const Vec2& location)
+        : _id(id), _start(location), _previous(location), _current(location) {}
 
     int getId() const { return _id; }
     Vec2 getLocation() const { return _current; }

@@ -9,8 +9,7 @@
 
 namespace engine {
 
-template <class T>
-class Vector {
+template <class T> class Vector {
 public:
     Vector() = default;
     Vector(std::initializer_list<T> items) {

@@ -11,9 +11,10 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerKeyboard.h"
-#include "engine/Scheduler.h"
+#include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/Scheduler.h"
 #include "engine/Sprite.h"
 #include "engine/View.h"
 
@@ -62,8 +63,8 @@ private:
 } // namespace
 
 TEST(Director, ReplacingASceneExitsAndReleasesTheOldOneBeforeTheNewOneEnters) {
+    std::vector<std::string> journal; // outlives the harness, which logs its tear-down here
     EngineHarness h;
-    std::vector<std::string> journal;
     h.director()->runWithScene(JournalScene::create("first", &journal));
     EXPECT_TRUE(journal.empty()); // scene changes happen in the frame step
     h.step();
@@ -73,14 +74,14 @@ TEST(Director, ReplacingASceneExitsAndReleasesTheOldOneBeforeTheNewOneEnters) {
     h.director()->replaceScene(JournalScene::create("second", &journal));
     EXPECT_EQ(h.runningScene()->getName(), "first");
     h.step();
-    EXPECT_THAT(journal, ::testing::ElementsAre("first:exitStart", "first:exit", "first:cleanup", "first:released",
-                                                "second:enter", "second:enterDone"));
+    EXPECT_THAT(journal, ::testing::ElementsAre("first:exitStart", "first:exit", "first:cleanup",
+                                                "first:released", "second:enter", "second:enterDone"));
     EXPECT_EQ(h.runningScene()->getName(), "second");
 }
 
 TEST(Director, PushedScenesWaitWithoutCleanupAndComeBackOnPop) {
+    std::vector<std::string> journal; // outlives the harness, which logs its tear-down here
     EngineHarness h;
-    std::vector<std::string> journal;
     h.runScene(JournalScene::create("base", &journal));
     journal.clear();
     h.director()->pushScene(JournalScene::create("top", &journal));
@@ -94,13 +95,14 @@ TEST(Director, PushedScenesWaitWithoutCleanupAndComeBackOnPop) {
 }
 
 TEST(Director, EndingExitsTheSceneAndEndsTheView) {
+    std::vector<std::string> journal; // outlives the harness, which logs its tear-down here
     EngineHarness h;
-    std::vector<std::string> journal;
     h.runScene(JournalScene::create("only", &journal));
     journal.clear();
     h.director()->end();
     h.step();
-    EXPECT_THAT(journal, ::testing::ElementsAre("only:exitStart", "only:exit", "only:cleanup", "only:released"));
+    EXPECT_THAT(journal,
+                ::testing::ElementsAre("only:exitStart", "only:exit", "only:cleanup", "only:released"));
     EXPECT_TRUE(h.director()->isEnded());
     EXPECT_TRUE(h.view()->isEnded());
     EXPECT_TRUE(h.backend().isQuit());
@@ -144,11 +146,12 @@ TEST(Director, ANotificationNodeReplacedWhileItsActionsRunKeepsRunningThem) {
     Node* first = Node::create();
     int cleared = 0;
     h.director()->setNotificationNode(first);
-    h.director()->getActionManager()->addAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] {
-                                                                     ++cleared;
-                                                                     h.director()->setNotificationNode(nullptr);
-                                                                 })),
-                                                first, false);
+    h.director()->getActionManager()->addAction(
+        Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] {
+                             ++cleared;
+                             h.director()->setNotificationNode(nullptr);
+                         })),
+        first, false);
     h.step(10, 0.05f);
     h.director()->setNotificationNode(Node::create());
     h.step(12, 0.05f);
@@ -203,4 +206,14 @@ TEST(Director, FrameInputFromTheBackendIsDispatchedBeforeUpdates) {
     h.backend().inject(KeyReleasedInput{EventKeyboard::KeyCode::KEY_BACK});
     h.step();
     EXPECT_THAT(order, ::testing::ElementsAre("key 6", "update"));
+}
+
+TEST(Director, TheHeadlessBackendCapturesABlankFrameOfTheWindowSizeOnceOneWasDrawn) {
+    EngineHarness h(Size(320, 200));
+    Image image;
+    EXPECT_FALSE(h.backend().captureFrame(image));
+    h.runScene(Scene::create());
+    ASSERT_TRUE(h.backend().captureFrame(image));
+    EXPECT_EQ(image.getWidth(), 320);
+    EXPECT_EQ(image.getHeight(), 200);
 }

@@ -22,7 +22,9 @@ using engine::testing::EngineHarness;
 
 namespace {
 
-EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
+EventDispatcher* dispatcher() {
+    return Director::getInstance()->getEventDispatcher();
+}
 
 // A one-by-one listener on `node` that records "name:phase" and claims when told to.
 EventListenerTouchOneByOne* recordSingle(Node* node, const std::string& name, std::vector<std::string>& log,
@@ -43,7 +45,9 @@ EventListenerTouchAllAtOnce* recordAll(Node* node, const std::string& name, std:
     listener->onTouchesBegan = [&log, name](const std::vector<Touch*>& touches, Event*) {
         log.push_back(name + ":began x" + std::to_string(touches.size()));
     };
-    listener->onTouchesEnded = [&log, name](const std::vector<Touch*>&, Event*) { log.push_back(name + ":ended"); };
+    listener->onTouchesEnded = [&log, name](const std::vector<Touch*>&, Event*) {
+        log.push_back(name + ":ended");
+    };
     if (node) {
         dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
     }

@@ -118,34 +118,37 @@ TEST(NodeTree, LookupByTagAndNameAndRefusedAdditions) {
 }
 
 TEST(NodeTree, LifecycleRunsInTheUsualOrder) {
+    std::vector<std::string> journal; // outlives the harness, which logs its tear-down here
     EngineHarness h;
-    std::vector<std::string> journal;
     Scene* scene = Scene::create();
     auto* parent = JournalNode::create("parent", &journal);
     parent->addChild(JournalNode::create("child", &journal));
     scene->addChild(parent);
     h.runScene(scene);
     // A child has entered before the rest of its parent's onEnter runs; exit is the reverse.
-    EXPECT_THAT(journal, ::testing::ElementsAre("child:enter", "parent:enter", "child:enterDone", "parent:enterDone"));
+    EXPECT_THAT(journal,
+                ::testing::ElementsAre("child:enter", "parent:enter", "child:enterDone", "parent:enterDone"));
 
     journal.clear();
     parent->removeFromParent(); // the scene held the last reference
-    EXPECT_THAT(journal, ::testing::ElementsAre("parent:exitStart", "child:exitStart", "parent:exit", "child:exit",
-                                                "parent:cleanup", "child:cleanup", "parent:deleted",
-                                                "child:deleted"));
+    EXPECT_THAT(journal,
+                ::testing::ElementsAre("parent:exitStart", "child:exitStart", "parent:exit", "child:exit",
+                                       "parent:cleanup", "child:cleanup", "parent:deleted", "child:deleted"));
 }
 
 TEST(NodeTree, AChildAddedToARunningNodeEntersAtOnceAndOneAddedDuringEnterToo) {
+    std::vector<std::string> journal; // outlives the harness, which logs its tear-down here
     EngineHarness h;
-    std::vector<std::string> journal;
     Scene* scene = Scene::create();
     h.runScene(scene);
     auto* late = JournalNode::create("late", &journal);
     late->onEnterHook = [&](JournalNode* self) {
-        if (!self->getParent()->getChildByName("added")) self->getParent()->addChild(JournalNode::create("added", &journal));
+        if (!self->getParent()->getChildByName("added"))
+            self->getParent()->addChild(JournalNode::create("added", &journal));
     };
     scene->addChild(late);
-    EXPECT_THAT(journal, ::testing::ElementsAre("late:enter", "added:enter", "added:enterDone", "late:enterDone"));
+    EXPECT_THAT(journal,
+                ::testing::ElementsAre("late:enter", "added:enter", "added:enterDone", "late:enterDone"));
     EXPECT_TRUE(scene->getChildByName("added")->isRunning());
 }
 
@@ -169,8 +172,8 @@ TEST(NodeTree, RemovalWithoutCleanupKeepsActionsAndSchedulesForReuse) {
 }
 
 TEST(NodeTree, RemovingSiblingsFromInsideExitIsSafe) {
+    std::vector<std::string> journal; // outlives the harness, which logs its tear-down here
     EngineHarness h;
-    std::vector<std::string> journal;
     Scene* scene = Scene::create();
     auto* first = JournalNode::create("first", &journal);
     auto* second = JournalNode::create("second", &journal);
@@ -187,7 +190,9 @@ TEST(NodeTree, RemovingSiblingsFromInsideExitIsSafe) {
     journal.clear();
     h.runScene(Scene::create());
     h.step();
-    const auto count = [&](const std::string& entry) { return std::count(journal.begin(), journal.end(), entry); };
+    const auto count = [&](const std::string& entry) {
+        return std::count(journal.begin(), journal.end(), entry);
+    };
     for (const char* name : {"first", "second", "third"}) {
         EXPECT_EQ(count(std::string(name) + ":exit"), 1) << name;
         EXPECT_EQ(count(std::string(name) + ":deleted"), 1) << name;
@@ -237,7 +242,17 @@ TEST(NodeTree, TransformsAndConversions) {
         {"scaled", {100, 100}, {0.5f, 0.5f}, {100, 50}, 2, 3, 0, false, {0, 0}, {0, 25}, {0, 25, 200, 150}},
         // 90° clockwise: the local x axis points down the screen.
         {"rotated", {100, 100}, {0, 0}, {100, 50}, 1, 1, 90, false, {10, 0}, {100, 90}, {100, 0, 50, 100}},
-        {"ignoreAnchor", {10, 10}, {0.5f, 0.5f}, {100, 50}, 1, 1, 0, true, {0, 0}, {10, 10}, {10, 10, 100, 50}},
+        {"ignoreAnchor",
+         {10, 10},
+         {0.5f, 0.5f},
+         {100, 50},
+         1,
+         1,
+         0,
+         true,
+         {0, 0},
+         {10, 10},
+         {10, 10, 100, 50}},
         {"flippedScale", {0, 0}, {0, 0}, {100, 50}, -1, 1, 0, false, {10, 0}, {-10, 0}, {-100, 0, 100, 50}},
     };
     for (const Case& c : cases) {

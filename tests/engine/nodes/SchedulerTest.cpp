@@ -134,10 +134,12 @@ TEST(Scheduler, NodesOffStageAreNotUpdatedUntilTheyEnter) {
     Scene* scene = Scene::create();
     h.runScene(scene);
     auto* node = CountingNode::create();
+    node->retain(); // nothing else holds it until it is added
     node->scheduleUpdate();
     h.step(2);
     EXPECT_EQ(node->updates, 0);
     scene->addChild(node);
+    node->release();
     h.step(2);
     EXPECT_EQ(node->updates, 2);
 }

@@ -1,8 +1,13 @@
 // Child process of the store tests.
-//   persistence_child save-loop DIR   saves the store in DIR over and over until killed
+//   persistence_child save-loop DIR FD  loads the store in DIR, writes one byte to FD, then
+//                                       saves over and over until killed
 //   persistence_child seeds DIR       writes seed inputs for the parse fuzzer into DIR
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,10 +17,14 @@
 
 namespace {
 
-int saveLoop(const std::string& dir) {
+int saveLoop(const std::string& dir, int readyFd) {
     engine::FileUtils::getInstance()->setWritablePath(dir);
     DataEncrypt* store = DataEncrypt::share();
     int generation = store->getIntegerForKey("generation", 0);
+    // Start-up time varies (sanitizers, load); the parent's clock starts from here.
+    const char ready = 1;
+    if (write(readyFd, &ready, 1) != 1) return 1;
+    close(readyFd);
     for (;;) {
         ++generation;
         store->setIntegerForKey("generation", generation);
@@ -34,12 +43,15 @@ bool writeFile(const std::string& path, const std::string& bytes) {
 // The fuzzer reads a first byte 'F' as "a whole file image follows" and anything else as
 // "plain text follows, to be encrypted"; seeds of both kinds.
 int seeds(const std::string& dir) {
+    std::filesystem::create_directories(dir);
     std::vector<std::string> plains = {
         "<?1.0?>\n<UserData/>\n",
         "<?1.0?>\n<UserData>\n    <level>1</level>\n    <highscore>120</highscore>\n</UserData>\n",
-        "<?1.0?>\n<UserData>\n    <account>a &amp; b</account>\n    <empty></empty>\n    <a>1</a>\n    <a>2</a>\n"
+        "<?1.0?>\n<UserData>\n    <account>a &amp; b</account>\n    <empty></empty>\n    <a>1</a>\n    "
+        "<a>2</a>\n"
         "</UserData>\n",
-        "<?1.0?>\n<Other>\n    <level><x/></level>\n    <!-- note -->\n    <b attr=\"1\">&#x41;</b>\n</Other>\n",
+        "<?1.0?>\n<Other>\n    <level><x/></level>\n    <!-- note -->\n    <b "
+        "attr=\"1\">&#x41;</b>\n</Other>\n",
         "<?1.0?>\n<UserData>\n    <c><![CDATA[raw <text>]]></c>\n</UserData>\n",
     };
     int index = 0;
@@ -73,8 +85,8 @@ int seeds(const std::string& dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "save-loop") == 0) return saveLoop(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "save-loop") == 0) return saveLoop(argv[2], std::atoi(argv[3]));
     if (argc == 3 && std::strcmp(argv[1], "seeds") == 0) return seeds(argv[2]);
-    std::fprintf(stderr, "usage: %s save-loop DIR | seeds DIR\n", argv[0]);
+    std::fprintf(stderr, "usage: %s save-loop DIR FD | seeds DIR\n", argv[0]);
     return 2;
 }

@@ -10,12 +10,24 @@ namespace engine {
 
 void debugLog(const char*, ...) {}
 
-long Clock::nowSeconds() { return 0; }
+long Clock::nowSeconds() {
+    return 0;
+}
 
-FileUtils* FileUtils::getInstance() { std::abort(); }
-std::string FileUtils::getWritablePath() const { std::abort(); }
-bool FileUtils::isFileExist(const std::string&) const { std::abort(); }
-std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string&) const { std::abort(); }
-bool FileUtils::writeDataToFile(const std::vector<std::uint8_t>&, const std::string&) const { std::abort(); }
+FileUtils* FileUtils::getInstance() {
+    std::abort();
+}
+std::string FileUtils::getWritablePath() const {
+    std::abort();
+}
+bool FileUtils::isFileExist(const std::string&) const {
+    std::abort();
+}
+std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string&) const {
+    std::abort();
+}
+bool FileUtils::writeDataToFile(const std::vector<std::uint8_t>&, const std::string&) const {
+    std::abort();
+}
 
 } // namespace engine

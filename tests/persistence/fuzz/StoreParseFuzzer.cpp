@@ -27,8 +27,8 @@ std::vector<std::uint8_t> encryptedImage(const std::uint8_t* plain, std::size_t 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const std::vector<std::uint8_t> image =
-        data[0] == 'F' ? std::vector<std::uint8_t>(data + 1, data + size) : encryptedImage(data + 1, size - 1);
+    const std::vector<std::uint8_t> image = data[0] == 'F' ? std::vector<std::uint8_t>(data + 1, data + size)
+                                                           : encryptedImage(data + 1, size - 1);
 
     DataEncrypt store;
     const int loaded = store.parseXMLData(static_cast<unsigned>(image.size()), image.data());

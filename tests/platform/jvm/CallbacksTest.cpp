@@ -3,9 +3,9 @@
 #include <map>
 
 #include "engine/Log.h"
-#include "platform/jvm/JvmTestSupport.h"
 #include "platform/FBSystem.h"
 #include "platform/JavaHostCalls.h"
+#include "platform/jvm/JvmTestSupport.h"
 #include "platform/support/NotificationRecorder.h"
 
 namespace {
@@ -56,8 +56,9 @@ TEST_F(Callbacks, VideoFlagsArriveAsBoxedBools) {
     ASSERT_TRUE(JniHelper::callStaticVoidMethod(kProbe, "videoAnswer", "(II)V", 2, 0));
     EXPECT_TRUE(recorder.arrivals().empty());
     engine::MainThreadQueue::instance().drain();
-    EXPECT_THAT(recorder.arrivals(), ElementsAre(Arrival{EVENT_REWARD_WATCH_VIDEO, true, true},
-                                                 Arrival{EVENT_CLOSE_FULLADS_AFTER_WATCH_VIDEO, false, true}));
+    EXPECT_THAT(recorder.arrivals(),
+                ElementsAre(Arrival{EVENT_REWARD_WATCH_VIDEO, true, true},
+                            Arrival{EVENT_CLOSE_FULLADS_AFTER_WATCH_VIDEO, false, true}));
 }
 
 TEST_F(Callbacks, ShareDialogAnswerIsLoggedOnTheMainThread) {
@@ -72,7 +73,8 @@ TEST_F(Callbacks, ManyAtOnceFromSeveralJavaThreadsEachArriveOnceOnTheMainThread)
     NotificationRecorder recorder;
     ASSERT_TRUE(JniHelper::callStaticVoidMethod(kProbe, "startStorm", "(II)V", kThreads, kPerThread));
     // The main thread drains while the Java threads are still calling in.
-    ASSERT_TRUE(drainUntil([this] { return logins.size() >= static_cast<std::size_t>(kThreads * kPerThread); }));
+    ASSERT_TRUE(
+        drainUntil([this] { return logins.size() >= static_cast<std::size_t>(kThreads * kPerThread); }));
     ASSERT_TRUE(JniHelper::callStaticVoidMethod(kProbe, "joinStorm", "()V"));
     engine::MainThreadQueue::instance().drain();
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
-#include "platform/jvm/JvmTestSupport.h"
 #include "platform/JavaHostCalls.h"
+#include "platform/jvm/JvmTestSupport.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "engine/FileUtils.h"
+#include "engine/Ref.h"
 #include "services/DesktopJavaHost.h"
 
 namespace jvmtest {
@@ -52,7 +53,8 @@ jobject callStaticObject(JNIEnv* env, const char* className, const char* method,
 std::vector<std::string> takeJournal() {
     JNIEnv* env = JniHelper::getEnv();
     std::vector<std::string> entries;
-    auto array = static_cast<jobjectArray>(callStaticObject(env, "vornel.host.HostJournal", "take", "()[Ljava/lang/String;"));
+    auto array = static_cast<jobjectArray>(
+        callStaticObject(env, "vornel.host.HostJournal", "take", "()[Ljava/lang/String;"));
     if (!array) return entries;
     const jsize size = env->GetArrayLength(array);
     for (jsize i = 0; i < size; ++i) {
@@ -78,8 +80,8 @@ void setHostProperty(const char* key, const char* value) {
 void clearHostProperty(const char* key) {
     JNIEnv* env = JniHelper::getEnv();
     jstring k = JniHelper::newString(env, key);
-    jobject previous =
-        callStaticObject(env, "java.lang.System", "clearProperty", "(Ljava/lang/String;)Ljava/lang/String;", k);
+    jobject previous = callStaticObject(env, "java.lang.System", "clearProperty",
+                                        "(Ljava/lang/String;)Ljava/lang/String;", k);
     if (previous) env->DeleteLocalRef(previous);
     env->DeleteLocalRef(k);
 }
@@ -93,7 +95,8 @@ std::string callProbeForString(const char* method) {
 }
 
 bool isJavaThreadAttached(const std::string& name) {
-    return JniHelper::callStaticBooleanMethod(false, kProbe, "isThreadAttached", "(Ljava/lang/String;)Z", name);
+    return JniHelper::callStaticBooleanMethod(false, kProbe, "isThreadAttached", "(Ljava/lang/String;)Z",
+                                              name);
 }
 
 void HostTest::SetUp() {
@@ -109,6 +112,7 @@ void HostTest::SetUp() {
 void HostTest::TearDown() {
     for (const std::string& key : _properties) clearHostProperty(key.c_str());
     engine::MainThreadQueue::instance().drain();
+    engine::AutoreleasePool::current().clear(); // the boxed payloads, as the director would
     setLoginMessageForwarder(nullptr);
     EXPECT_EQ(jniWarnings().load(), _warningsBefore) << "the JVM printed JNI warnings during this test";
 }

@@ -2,10 +2,10 @@
 #include <functional>
 #include <gmock/gmock.h>
 
-#include "platform/jvm/JvmTestSupport.h"
 #include "platform/ButtonPlatformSupport.h"
 #include "platform/FBSystem.h"
 #include "platform/JavaHostCalls.h"
+#include "platform/jvm/JvmTestSupport.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ TEST_F(OutgoingCalls, EachReachesItsJavaMethodWithItsArguments) {
          [] { ButtonPlatformSupport::showItuneApp("market://details?id=vn.quorvix.other"); },
          {"ZentroButton.promoteClick(\"market://details?id=vn.quorvix.other\")"}},
         {"rating", [] { FBSystem::system()->showRate(); }, {"ZentroButton.rateButton()"}},
-        {"social page", [] { FBSystem::system()->showPage("KadrinVornel"); },
+        {"social page",
+         [] { FBSystem::system()->showPage("KadrinVornel"); },
          {"FacebookManager.showFanpage(\"KadrinVornel\")"}},
         {"share dialog",
          [] {
@@ -36,14 +37,23 @@ TEST_F(OutgoingCalls, EachReachesItsJavaMethodWithItsArguments) {
          },
          {"FacebookManager.showShareDialog(\"https://l.example\", \"Plinkard 2\", \"Come and Join :3\", "
           "\"I got 12 points. haha \", \"https://p.example/a.png\")"}},
-        {"achievements", [] { ButtonPlatformSupport::showAchiment(); }, {"GooglePlayManager.showAchiement()"}},
-        {"leaderboard", [] { ButtonPlatformSupport::showLeatherBoard(); }, {"GooglePlayManager.showLeatherBoard()"}},
-        {"negative score", [] { ButtonPlatformSupport::submitScore(-5); }, {"GooglePlayManager.submitScore(-5)"}},
-        {"largest score", [] { ButtonPlatformSupport::submitScore(2147483647); },
+        {"achievements",
+         [] { ButtonPlatformSupport::showAchiment(); },
+         {"GooglePlayManager.showAchiement()"}},
+        {"leaderboard",
+         [] { ButtonPlatformSupport::showLeatherBoard(); },
+         {"GooglePlayManager.showLeatherBoard()"}},
+        {"negative score",
+         [] { ButtonPlatformSupport::submitScore(-5); },
+         {"GooglePlayManager.submitScore(-5)"}},
+        {"largest score",
+         [] { ButtonPlatformSupport::submitScore(2147483647); },
          {"GooglePlayManager.submitScore(2147483647)"}},
-        {"unlock first", [] { ButtonPlatformSupport::unlockAchiement(0); },
+        {"unlock first",
+         [] { ButtonPlatformSupport::unlockAchiement(0); },
          {"GooglePlayManager.unlockAchiement(\"vornel.unlock.00\")"}},
-        {"unlock 18", [] { ButtonPlatformSupport::unlockAchiement(18); },
+        {"unlock 18",
+         [] { ButtonPlatformSupport::unlockAchiement(18); },
          {"GooglePlayManager.unlockAchiement(\"vornel.unlock.18\")"}},
         {"unlock 19 has no identifier", [] { ButtonPlatformSupport::unlockAchiement(19); }, {}},
         {"increment kind 0",
@@ -56,7 +66,8 @@ TEST_F(OutgoingCalls, EachReachesItsJavaMethodWithItsArguments) {
          {"GooglePlayManager.incrementalAchiement(\"vornel.gift.7\")",
           "GooglePlayManager.incrementalAchiement(\"vornel.gift.30\")"}},
         {"increment kind 2", [] { ButtonPlatformSupport::increamentAchiement(2, 1); }, {}},
-        {"ad network id", [] { jniCallResetAdsNetwork("unity_game_id", "1234567"); },
+        {"ad network id",
+         [] { jniCallResetAdsNetwork("unity_game_id", "1234567"); },
          {"MyAdsManager.resetAdsNetworkId(\"unity_game_id\", \"1234567\")"}},
         {"null string", [] { jniCallPromoteClick(nullptr); }, {"ZentroButton.promoteClick(null)"}},
         {"login dialog", [] { jniShowLoginDialog(); }, {"ZentroButton.loginButton()"}},
@@ -77,16 +88,18 @@ TEST_F(OutgoingCalls, HostAnswersComeBackAsResults) {
     setProperty("vornel.video.exist", "false");
     EXPECT_EQ(jniGetVideoCampainTavrel(), -7);
     EXPECT_FALSE(jniIsVideoAdsExist());
-    EXPECT_THAT(takeJournal(), ElementsAreArray({"AppActivity.getVideoCampainTavrel()", "AppActivity.isVideoExist()",
-                                                 "AppActivity.getVideoCampainTavrel()", "AppActivity.isVideoExist()"}));
+    EXPECT_THAT(takeJournal(),
+                ElementsAreArray({"AppActivity.getVideoCampainTavrel()", "AppActivity.isVideoExist()",
+                                  "AppActivity.getVideoCampainTavrel()", "AppActivity.isVideoExist()"}));
 }
 
 TEST_F(OutgoingCalls, AnyBytesArriveAsValidText) {
     // An emoji (four bytes in UTF-8, a surrogate pair in Java), a stray byte, a lead byte
     // without its continuation and a sequence cut short, as a server reply could carry.
     jniCallResetAdsNetwork("name \xF0\x9F\x98\x80", "v\xFF\xC3(\xE2\x82");
-    EXPECT_THAT(takeJournal(), ElementsAreArray({"MyAdsManager.resetAdsNetworkId(\"name \\u{d83d}\\u{de00}\", "
-                                                 "\"v\\u{fffd}\\u{fffd}(\\u{fffd}\")"}));
+    EXPECT_THAT(takeJournal(),
+                ElementsAreArray({"MyAdsManager.resetAdsNetworkId(\"name \\u{d83d}\\u{de00}\", "
+                                  "\"v\\u{fffd}\\u{fffd}(\\u{fffd}\")"}));
 }
 
 TEST_F(OutgoingCalls, ManyCallsOnSeveralThreadsLeaveNoReferenceBehind) {

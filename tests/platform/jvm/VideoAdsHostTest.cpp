@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "engine/Log.h"
-#include "platform/jvm/JvmTestSupport.h"
 #include "platform/VideoAds.h"
+#include "platform/jvm/JvmTestSupport.h"
 #include "platform/support/NotificationRecorder.h"
 #include "platform/support/PlatformDoubles.h"
 
@@ -42,8 +42,10 @@ TEST_F(VideoAdsOverHost, CampaignDecidesWhetherToAskAgain) {
         setProperty("vornel.video.campaign", c.campaign);
         EXPECT_EQ(ads->isVideoAdsExist(), c.available) << c.campaign;
         EXPECT_EQ(ads->isVideoAdsExist(), c.available) << c.campaign;
-        EXPECT_EQ(count(takeJournal(), "AppActivity.getVideoCampainTavrel()"), c.askedInTwoChecks) << c.campaign;
-        EXPECT_EQ(VideoAds::videoIdAvailable, c.available ? 1 : 0) << "every campaign comes down to Unity Ads";
+        EXPECT_EQ(count(takeJournal(), "AppActivity.getVideoCampainTavrel()"), c.askedInTwoChecks)
+            << c.campaign;
+        EXPECT_EQ(VideoAds::videoIdAvailable, c.available ? 1 : 0)
+            << "every campaign comes down to Unity Ads";
     }
 }
 

@@ -22,11 +22,13 @@ public:
 
     NotificationRecorder() {
         for (const char* name : {EVENT_REWARD_WATCH_VIDEO, EVENT_CLOSE_FULLADS_AFTER_WATCH_VIDEO}) {
-            engine::NotificationCenter::getInstance()->addObserver(this, name, [this, name](engine::Ref* payload) {
-                auto* boxed = dynamic_cast<engine::Bool*>(payload);
-                std::lock_guard<std::mutex> lock(_mutex);
-                _arrivals.push_back({name, boxed && boxed->getValue(), engine::MainThreadQueue::isMainThread()});
-            });
+            engine::NotificationCenter::getInstance()->addObserver(
+                this, name, [this, name](engine::Ref* payload) {
+                    auto* boxed = dynamic_cast<engine::Bool*>(payload);
+                    std::lock_guard<std::mutex> lock(_mutex);
+                    _arrivals.push_back(
+                        {name, boxed && boxed->getValue(), engine::MainThreadQueue::isMainThread()});
+                });
         }
     }
     ~NotificationRecorder() { engine::NotificationCenter::getInstance()->removeAllObservers(this); }

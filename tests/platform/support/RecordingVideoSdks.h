@@ -28,7 +28,9 @@ public:
         calls.push_back("hasRewardedVideo " + location);
         return available;
     }
-    void showRewardedVideo(const std::string& location) override { calls.push_back("showRewardedVideo " + location); }
+    void showRewardedVideo(const std::string& location) override {
+        calls.push_back("showRewardedVideo " + location);
+    }
 
     std::vector<std::string> calls;
     bool available = false;

@@ -15,8 +15,8 @@ TEST(AnalyticsEvents, EventIsLoggedWithEmptyLabelAndValueOneThenDispatched) {
     AnalyticsEvents::send(AnalyticsEvents::WatchHowToPlay);
     AnalyticsEvents::send(AnalyticsEvents::FreeGem);
     EXPECT_THAT(doubles.analytics.calls,
-                ElementsAre("logScreen HowToPlay Screen", "logEvent Watch how to play|Click||1", "dispatchHits",
-                            "logEvent Free Gem|EventActionClick||1", "dispatchHits"));
+                ElementsAre("logScreen HowToPlay Screen", "logEvent Watch how to play|Click||1",
+                            "dispatchHits", "logEvent Free Gem|EventActionClick||1", "dispatchHits"));
 }
 
 TEST(AnalyticsEvents, NothingInstalledIsHarmless) {

@@ -24,6 +24,7 @@ protected:
     }
     void TearDown() override {
         engine::MainThreadQueue::instance().drain();
+        engine::AutoreleasePool::current().clear(); // the boxed payloads, as the director would
         setLoginMessageForwarder(nullptr);
     }
 };
@@ -63,8 +64,9 @@ TEST_F(BridgeWithoutJvm, VideoCallbacksPostBoxedFlagsOnTheMainThreadOnly) {
     EXPECT_TRUE(recorder.arrivals().empty()) << "nothing is posted on the host's thread";
 
     engine::MainThreadQueue::instance().drain();
-    EXPECT_THAT(recorder.arrivals(), ElementsAre(Arrival{EVENT_REWARD_WATCH_VIDEO, true, true},
-                                                 Arrival{EVENT_CLOSE_FULLADS_AFTER_WATCH_VIDEO, false, true}));
+    EXPECT_THAT(recorder.arrivals(),
+                ElementsAre(Arrival{EVENT_REWARD_WATCH_VIDEO, true, true},
+                            Arrival{EVENT_CLOSE_FULLADS_AFTER_WATCH_VIDEO, false, true}));
 }
 
 TEST_F(BridgeWithoutJvm, CancelledLoginReachesTheAccountClientWithNulls) {
@@ -73,7 +75,9 @@ TEST_F(BridgeWithoutJvm, CancelledLoginReachesTheAccountClientWithNulls) {
         seen.push_back(std::to_string(code) + (name ? name : "<null>") + (password ? password : "<null>") +
                        (engine::MainThreadQueue::isMainThread() ? " main" : " other"));
     });
-    std::thread host([] { Java_vn_quorvix_zentro_libs_ZentroButton_nativeOnLogin(nullptr, nullptr, 0, nullptr, nullptr); });
+    std::thread host([] {
+        Java_vn_quorvix_zentro_libs_ZentroButton_nativeOnLogin(nullptr, nullptr, 0, nullptr, nullptr);
+    });
     host.join();
     EXPECT_TRUE(seen.empty());
     engine::MainThreadQueue::instance().drain();
@@ -84,7 +88,8 @@ TEST_F(BridgeWithoutJvm, SocialCallbacksReachTheListenersOnTheMainThread) {
     struct Listener : FacebookListener {
         std::vector<std::string> seen;
         void onLoginFinished(int code) override {
-            seen.push_back(std::to_string(code) + (engine::MainThreadQueue::isMainThread() ? " main" : " other"));
+            seen.push_back(std::to_string(code) +
+                           (engine::MainThreadQueue::isMainThread() ? " main" : " other"));
         }
     } listener;
     FBSystem::system()->addListener(&listener);

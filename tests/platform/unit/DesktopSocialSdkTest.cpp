@@ -18,12 +18,13 @@ struct Listener : SocialListener {
     }
     void onLogin(bool ok, const std::string&) override { note(ok ? "login ok" : "login failed"); }
     void onSharedSuccess(const std::string& message) override { note("shared: " + message); }
-    void onInviteFriendsResult(bool ok, const std::string&) override { note(ok ? "invited" : "invite failed"); }
+    void onInviteFriendsResult(bool ok, const std::string&) override {
+        note(ok ? "invited" : "invite failed");
+    }
 };
 
 // Drains the main-thread queue until `done` or two seconds have passed.
-template <class Done>
-bool drainUntil(Done done) {
+template <class Done> bool drainUntil(Done done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (!done() && std::chrono::steady_clock::now() < deadline) {
         engine::MainThreadQueue::instance().drain();

@@ -22,7 +22,10 @@ protected:
         VideoAds::campainTavrel = -1;
         VideoAds::videoIdAvailable = 0;
     }
-    void TearDown() override { engine::MainThreadQueue::instance().drain(); }
+    void TearDown() override {
+        engine::MainThreadQueue::instance().drain();
+        engine::AutoreleasePool::current().clear(); // the boxed payloads, as the director would
+    }
     PlatformDoubles doubles;
     VideoAds* ads = VideoAds::system();
 };
