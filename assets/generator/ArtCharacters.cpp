@@ -50,8 +50,8 @@ void headband(cairo_t* cr, const Skeleton& s, Rgb color, double flutter) {
     for (int k = 0; k < 2; ++k) {
         double wave = std::sin(flutter + k * 1.7) * 0.025;
         cairo_move_to(cr, knot.x, knot.y);
-        cairo_curve_to(cr, knot.x - 0.05, knot.y + 0.02 + wave, knot.x - 0.09, knot.y - 0.03 - k * 0.03 - wave,
-                       knot.x - 0.15, knot.y - 0.01 - k * 0.045 + wave);
+        cairo_curve_to(cr, knot.x - 0.05, knot.y + 0.02 + wave, knot.x - 0.09,
+                       knot.y - 0.03 - k * 0.03 - wave, knot.x - 0.15, knot.y - 0.01 - k * 0.045 + wave);
         strokePath(cr, color, 0.028);
     }
 }
@@ -116,7 +116,7 @@ void drawCharacter(cairo_t* cr, const std::string& variant, const Skeleton& s, d
     FigureLook look = playerLook(variant);
     const double r = s.headRadius;
     if (variant == "hitgirl") {
-        // Ponytail behind the head, tied with a bow.
+        // A ponytail behind the head that swings with the stride.
         cairo_save(cr);
         cairo_translate(cr, s.head.x - r * 1.05, s.head.y - r * 0.1);
         cairo_rotate(cr, 0.5 + 0.15 * std::sin(flutter));
@@ -208,34 +208,44 @@ void drawPortrait(cairo_t* cr, const ArtSpec& spec) {
     endFigure(cr);
 }
 
+// The death offer's picture: a hunched figure with its hands at its face, crying a puddle.
 void drawCryMan(cairo_t* cr, const ArtSpec& spec) {
     Stride st = standStride();
-    st.lean = 8;
-    st.armNear = 50;
-    st.elbowNear = 135; // the hand comes up to wipe the tears
-    st.armFar = -5;
+    st.lean = 16;
+    st.armNear = 35;
+    st.elbowNear = 140;
+    st.armFar = 25;
+    st.elbowFar = 140;
+    st.thighFar = -8;
+    st.thighNear = 10;
+    st.kneeNear = st.kneeFar = 14;
     Skeleton s = grounded(pose(st));
     FigureLook look = playerLook("stickman");
     look.face = Face::Sad;
     look.eyes = kWhite;
-    look.head = rgb(0xfafafa);
-    FigureBox box = fitFigure(spec, 0.05, 8);
-    beginFigure(cr, box.cx - 0.05 * box.scale, box.ground, box.scale);
+    look.line = 0.085;
+    FigureBox box = fitFigure(spec, 0.05, 6);
+    const Rgb tear = rgb(0x42a5f5);
+    ellipsePath(cr, box.cx, box.ground + 0.01 * box.scale, spec.width * 0.4, 5);
+    fillPath(cr, withAlpha(tear, 0.6));
+    beginFigure(cr, box.cx - 0.06 * box.scale, box.ground, box.scale);
     drawFarLimbs(cr, s, look);
     drawTorso(cr, s, look);
     drawNearLeg(cr, s, look);
     drawHead(cr, s, look);
-    // Tears run down from both eyes.
-    for (double dx : {0.012, 0.058}) {
-        for (int k = 0; k < 2; ++k) {
-            double x = s.head.x + dx + k * 0.01;
-            double y = s.head.y - 0.03 - k * 0.075;
-            cairo_move_to(cr, x, y + 0.035);
-            cairo_curve_to(cr, x + 0.02, y, x + 0.015, y - 0.02, x, y - 0.02);
-            cairo_curve_to(cr, x - 0.015, y - 0.02, x - 0.02, y, x, y + 0.035);
-            fillPath(cr, rgb(0x42a5f5));
-        }
-    }
+    headband(cr, s, rgb(0xe53935), 2.0);
+    // Tears fly off both sides of the face and drip below it.
+    auto drop = [&](double x, double y, double size) {
+        cairo_move_to(cr, x, y + size * 1.6);
+        cairo_curve_to(cr, x + size, y + size * 0.2, x + size, y - size, x, y - size);
+        cairo_curve_to(cr, x - size, y - size, x - size, y + size * 0.2, x, y + size * 1.6);
+        fillPath(cr, tear);
+    };
+    drop(s.head.x + 0.16, s.head.y + 0.02, 0.026);
+    drop(s.head.x + 0.2, s.head.y - 0.08, 0.022);
+    drop(s.head.x - 0.13, s.head.y + 0.0, 0.026);
+    drop(s.head.x - 0.17, s.head.y - 0.1, 0.022);
+    drop(s.head.x + 0.06, s.head.y - 0.2, 0.02);
     drawNearArm(cr, s, look);
     endFigure(cr);
 }
@@ -266,9 +276,10 @@ void demonHorns(cairo_t* cr, const Skeleton& s) {
     for (double side : {-1.0, 1.0}) {
         double bx = s.head.x + side * r * 0.45 + 0.01;
         cairo_move_to(cr, bx - 0.03, s.head.y + r * 0.75);
-        cairo_curve_to(cr, bx - 0.02, s.head.y + r * 1.5, bx + side * 0.02, s.head.y + r * 1.7, bx + side * 0.045,
-                       s.head.y + r * 1.85);
-        cairo_curve_to(cr, bx + 0.01, s.head.y + r * 1.4, bx + 0.03, s.head.y + r * 1.1, bx + 0.03, s.head.y + r * 0.75);
+        cairo_curve_to(cr, bx - 0.02, s.head.y + r * 1.5, bx + side * 0.02, s.head.y + r * 1.7,
+                       bx + side * 0.045, s.head.y + r * 1.85);
+        cairo_curve_to(cr, bx + 0.01, s.head.y + r * 1.4, bx + 0.03, s.head.y + r * 1.1, bx + 0.03,
+                       s.head.y + r * 0.75);
         cairo_close_path(cr);
         fillAndStroke(cr, red, darker(red, 0.35), 0.012);
     }
@@ -281,7 +292,8 @@ void demonTail(cairo_t* cr, const Skeleton& s, double phase) {
     cairo_move_to(cr, a.x, a.y);
     cairo_curve_to(cr, a.x - 0.12, a.y - 0.1, a.x - 0.2, a.y + 0.15, tip.x, tip.y);
     strokePath(cr, color, 0.03);
-    polygonPath(cr, {{tip.x + 0.02, tip.y + 0.03}, {tip.x - 0.06, tip.y + 0.01}, {tip.x + 0.015, tip.y - 0.04}});
+    polygonPath(cr,
+                {{tip.x + 0.02, tip.y + 0.03}, {tip.x - 0.06, tip.y + 0.01}, {tip.x + 0.015, tip.y - 0.04}});
     fillPath(cr, rgb(0xd32f2f));
 }
 
@@ -365,8 +377,8 @@ void drawRunnerFigure(cairo_t* cr, const std::string& v, Skeleton s, double phas
         cairo_close_path(cr);
         fillAndStroke(cr, rgb(0x33691e), rgb(0x1b3a0c), 0.012);
         cairo_restore(cr);
-        line(cr, s.head.x - r * 1.3, s.head.y + r * 0.05, s.head.x + r * 1.3, s.head.y + r * 0.05, rgb(0x1b3a0c),
-             0.02);
+        line(cr, s.head.x - r * 1.3, s.head.y + r * 0.05, s.head.x + r * 1.3, s.head.y + r * 0.05,
+             rgb(0x1b3a0c), 0.02);
         rifle(cr, s);
     }
     if (v == "pirate") {
@@ -413,8 +425,9 @@ void drawClimber(cairo_t* cr, const ArtSpec& spec) {
     look.face = Face::None;
     FigureBox box = fitFigure(spec, 0.24);
     beginFigure(cr, box.cx, box.ground, box.scale);
-    for (auto [a0, b0, c0] : {std::tuple{s.shoulder, s.elbowFar, s.handFar}, std::tuple{s.shoulder, s.elbowNear, s.handNear},
-                              std::tuple{s.hip, s.kneeFar, s.footFar}, std::tuple{s.hip, s.kneeNear, s.footNear}})
+    for (auto [a0, b0, c0] :
+         {std::tuple{s.shoulder, s.elbowFar, s.handFar}, std::tuple{s.shoulder, s.elbowNear, s.handNear},
+          std::tuple{s.hip, s.kneeFar, s.footFar}, std::tuple{s.hip, s.kneeNear, s.footNear}})
         drawLimb(cr, a0, b0, c0, look.body, look.line);
     drawTorso(cr, s, look);
     // The headband's tails hang behind the neck; the head hides their tops.
@@ -460,7 +473,8 @@ void drawParachute(cairo_t* cr, const ArtSpec& spec) {
     // Lines from the canopy's rim to the hands.
     const Vec2d hl = toCanvas(s.handFar), hr = toCanvas(s.handNear);
     const Rgb cord = rgb(0x5d4037);
-    for (auto [x0, hand] : {std::pair{8.0, hl}, std::pair{w * 0.33, hl}, std::pair{w * 0.67, hr}, std::pair{w - 8.0, hr}})
+    for (auto [x0, hand] :
+         {std::pair{8.0, hl}, std::pair{w * 0.33, hl}, std::pair{w * 0.67, hr}, std::pair{w - 8.0, hr}})
         line(cr, x0, canopyBottom - 2, hand.x, hand.y, cord, 2);
 
     // Canopy: a dome of alternating gores with a scalloped hem.
@@ -492,8 +506,9 @@ void drawParachute(cairo_t* cr, const ArtSpec& spec) {
 
     beginFigure(cr, cx, ground, scale);
     FigureLook look = enemyLook(runnerColor("plain"));
-    for (auto [a0, b0, c0] : {std::tuple{s.shoulder, s.elbowFar, s.handFar}, std::tuple{s.shoulder, s.elbowNear, s.handNear},
-                              std::tuple{s.hip, s.kneeFar, s.footFar}, std::tuple{s.hip, s.kneeNear, s.footNear}})
+    for (auto [a0, b0, c0] :
+         {std::tuple{s.shoulder, s.elbowFar, s.handFar}, std::tuple{s.shoulder, s.elbowNear, s.handNear},
+          std::tuple{s.hip, s.kneeFar, s.footFar}, std::tuple{s.hip, s.kneeNear, s.footNear}})
         drawLimb(cr, a0, b0, c0, look.body, look.line);
     drawTorso(cr, s, look);
     drawHead(cr, s, look);

@@ -2,6 +2,7 @@
 // stones, hooks, the thunder strike, explosions, the death puff and the shield bubble.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "ArtRegistry.h"
 #include "Draw.h"
@@ -13,15 +14,15 @@ namespace {
 const Rgb kWhite = rgb(0xffffff);
 
 void drawBullet(cairo_t* cr, const ArtSpec& spec) {
+    // White on the way out; red once it has bounced and is coming back for the player.
     const double w = spec.width, h = spec.height;
     const bool red = spec.variant == "red";
-    const Rgb fill = red ? rgb(0xe53935) : rgb(0xffffff);
-    const Rgb edge = red ? rgb(0x7f0000) : rgb(0x546e7a);
     roundedRectPath(cr, 1.5, 1.5, w - 3, h - 3, (h - 3) / 2);
-    fillAndStroke(cr, fill, edge, 2);
-    roundedRectPath(cr, w * 0.2, h * 0.25, w * 0.45, h * 0.2, h * 0.1);
-    fillPath(cr, withAlpha(kWhite, red ? 0.6 : 0.0));
-    if (!red) {
+    fillAndStroke(cr, red ? rgb(0xe53935) : kWhite, red ? rgb(0x7f0000) : rgb(0x546e7a), 2);
+    if (red) {
+        roundedRectPath(cr, w * 0.2, h * 0.25, w * 0.45, h * 0.2, h * 0.1);
+        fillPath(cr, withAlpha(kWhite, 0.6));
+    } else {
         roundedRectPath(cr, w * 0.15, h * 0.55, w * 0.7, h * 0.18, h * 0.09);
         fillPath(cr, rgb(0xcfd8dc));
     }
@@ -35,8 +36,8 @@ void shinyBall(cairo_t* cr, double cx, double cy, double r, Rgb fill, Rgb edge) 
 }
 
 void drawSmallBall(cairo_t* cr, const ArtSpec& spec) {
-    shinyBall(cr, spec.width / 2.0, spec.height / 2.0, std::min(spec.width, spec.height) / 2.0 - 2, rgb(0xff9800),
-              rgb(0xa84300));
+    shinyBall(cr, spec.width / 2.0, spec.height / 2.0, std::min(spec.width, spec.height) / 2.0 - 2,
+              rgb(0xff9800), rgb(0xa84300));
 }
 
 void drawCannonball(cairo_t* cr, const ArtSpec& spec) {
@@ -90,14 +91,16 @@ void drawOrb(cairo_t* cr, const ArtSpec& spec) {
     shinyBall(cr, cx, cy, r * 0.65, rgb(0xff6f00), rgb(0xbf360c));
 }
 
-// A jagged bolt from (x, y0) down to (x, y1).
+// A jagged bolt from (x, y0) down to (x, y1): uneven steps that wander and come back.
 void boltPath(cairo_t* cr, double x, double y0, double y1, double amplitude, unsigned seed) {
     Random rnd(seed);
-    const int steps = 7;
+    const int steps = 9;
+    double drift = 0;
     cairo_move_to(cr, x, y0);
     for (int k = 1; k < steps; ++k) {
-        double y = y0 + (y1 - y0) * k / steps;
-        cairo_line_to(cr, x + (k % 2 == 0 ? -1 : 1) * amplitude * rnd.range(0.5, 1.0), y);
+        double y = y0 + (y1 - y0) * (k + rnd.range(-0.3, 0.3)) / steps;
+        drift = std::clamp(drift + rnd.range(-1.0, 1.0) * amplitude, -amplitude, amplitude);
+        cairo_line_to(cr, x + drift, y);
     }
     cairo_line_to(cr, x, y1);
 }
@@ -106,26 +109,30 @@ void drawBolt(cairo_t* cr, const ArtSpec& spec) {
     // Frames 1-3 the bolt grows down, 4-6 it flickers at full length, 7-9 it fades into sparks.
     const double w = spec.width, h = spec.height;
     const int i = spec.index;
-    const double reach = i < 3 ? h * (i + 1) / 3.0 : h - 2;
-    const double fade = i < 6 ? 1.0 : 1.0 - (i - 5) * 0.25;
+    const double reach = i < 3 ? h * (i + 1) / 3.0 : h - 4;
+    const double fade = i < 6 ? 1.0 : 1.0 - (i - 5) * 0.22;
     const unsigned seed = 7 + (i >= 3 && i < 6 ? i : 0);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    const double amplitude = w * 0.3;
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    boltPath(cr, w / 2, 0, reach, w * 0.28, seed);
-    strokePath(cr, withAlpha(rgb(0xfff59d), 0.45 * fade), i >= 3 && i < 6 ? 18 - (i - 3) * 3 : 12);
-    boltPath(cr, w / 2, 0, reach, w * 0.28, seed);
-    strokePath(cr, withAlpha(rgb(0xffeb3b), fade), 7);
-    boltPath(cr, w / 2, 0, reach, w * 0.28, seed);
-    strokePath(cr, withAlpha(kWhite, fade), 2.5);
+    const double glow = i >= 3 && i < 6 ? 20 - (i - 3) * 3 : 14;
+    boltPath(cr, w / 2, 0, reach, amplitude, seed);
+    strokePath(cr, withAlpha(rgb(0xfff176), 0.5 * fade), glow);
+    boltPath(cr, w / 2, 0, reach, amplitude, seed);
+    strokePath(cr, withAlpha(rgb(0xf57f17), fade), 9);
+    boltPath(cr, w / 2, 0, reach, amplitude, seed);
+    strokePath(cr, withAlpha(rgb(0xffea00), fade), 6);
+    boltPath(cr, w / 2, 0, reach, amplitude, seed);
+    strokePath(cr, withAlpha(kWhite, fade), 2);
     if (i >= 3) {
         // The strike lights the ground.
-        ellipsePath(cr, w / 2, h - 8, w * 0.45, 8);
-        fillPath(cr, withAlpha(rgb(0xffeb3b), 0.5 * fade));
+        ellipsePath(cr, w / 2, h - 7, w * 0.46, 7);
+        fillPath(cr, withAlpha(rgb(0xffea00), 0.6 * fade));
         for (int k = 0; k < 5; ++k) {
             double a = M_PI * (1.1 + 0.2 * k);
-            double len = (i >= 6 ? 0.4 : 0.3) * w;
-            line(cr, w / 2, h - 8, w / 2 + len * std::cos(a), h - 8 + len * std::sin(a) * 0.8,
-                 withAlpha(rgb(0xfff176), fade), 2.5);
+            double len = (i >= 6 ? 0.42 : 0.32) * w;
+            line(cr, w / 2, h - 7, w / 2 + len * std::cos(a), h - 7 + len * std::sin(a) * 0.8,
+                 withAlpha(rgb(0xf9a825), fade), 3);
         }
     }
 }
@@ -139,10 +146,12 @@ void drawSpark(cairo_t* cr, const ArtSpec& spec) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     for (int k = 0; k < 6; ++k) {
         double a = k * M_PI / 3 + 0.3;
-        cairo_move_to(cr, cx + r * 0.6 * std::cos(a), cy + r * 0.6 * std::sin(a));
-        cairo_line_to(cr, cx + r * 1.2 * std::cos(a + 0.3), cy + r * 1.2 * std::sin(a + 0.3));
-        cairo_line_to(cr, cx + r * 1.55 * std::cos(a - 0.1), cy + r * 1.55 * std::sin(a - 0.1));
-        strokePath(cr, rgb(0xffeb3b), 3);
+        for (auto [color, width] : {std::pair{rgb(0xf57f17), 5.0}, std::pair{rgb(0xffea00), 2.5}}) {
+            cairo_move_to(cr, cx + r * 0.6 * std::cos(a), cy + r * 0.6 * std::sin(a));
+            cairo_line_to(cr, cx + r * 1.2 * std::cos(a + 0.3), cy + r * 1.2 * std::sin(a + 0.3));
+            cairo_line_to(cr, cx + r * 1.6 * std::cos(a - 0.1), cy + r * 1.6 * std::sin(a - 0.1));
+            strokePath(cr, color, width);
+        }
     }
     circlePath(cr, cx, cy, r);
     fillAndStroke(cr, rgb(0xe1f5fe), rgb(0x29b6f6), 3);

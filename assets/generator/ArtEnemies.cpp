@@ -40,8 +40,8 @@ void angryEyes(cairo_t* cr, double cx, double cy, double spacing, double radius,
         fillPath(cr, iris);
         cairo_save(cr);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        line(cr, x - side * radius * 1.1, cy - radius * 1.7, x + side * radius * 0.9, cy - radius * 1.05, kInk,
-             radius * 0.45);
+        line(cr, x - side * radius * 1.1, cy - radius * 1.7, x + side * radius * 0.9, cy - radius * 1.05,
+             kInk, radius * 0.45);
         cairo_restore(cr);
     }
 }
@@ -148,8 +148,8 @@ void drawBrick(cairo_t* cr, const ArtSpec& spec) {
 
 // The stone giant: boulder body, stubby stone legs and arms, glowing eyes.
 struct GiantPose {
-    double nearLeg = 0, farLeg = 0;  // degrees from straight down, forwards positive
-    double nearArm = 0, farArm = 0;  // the same for the arms
+    double nearLeg = 0, farLeg = 0; // degrees from straight down, forwards positive
+    double nearArm = 0, farArm = 0; // the same for the arms
     bool stoneInHand = false;
 };
 
@@ -158,7 +158,8 @@ void drawGiant(cairo_t* cr, const ArtSpec& spec, const GiantPose& p) {
     const Rgb stone = rgb(0x8d8d8d), edge = rgb(0x3e3e3e), far = rgb(0x6f6f6f);
     const double legLen = h * 0.2, footH = 14;
     const double ground = h - 3;
-    const double hipY = ground - footH / 2 - legLen * std::max(std::cos(rad(p.nearLeg)), std::cos(rad(p.farLeg)));
+    const double hipY =
+        ground - footH / 2 - legLen * std::max(std::cos(rad(p.nearLeg)), std::cos(rad(p.farLeg)));
     const double hipX = w * 0.46;
     const double bodyCy = hipY - h * 0.2;
     const double shoulderX = w * 0.5, shoulderY = bodyCy - h * 0.1;
@@ -184,7 +185,8 @@ void drawGiant(cairo_t* cr, const ArtSpec& spec, const GiantPose& p) {
     // Body: an irregular boulder with cracks and moss.
     cairo_new_path(cr);
     const double bx = w * 0.5, by = bodyCy;
-    const double pts[][2] = {{-52, -30}, {-20, -50}, {30, -46}, {56, -18}, {54, 28}, {20, 46}, {-34, 44}, {-56, 14}};
+    const double pts[][2] = {{-52, -30}, {-20, -50}, {30, -46}, {56, -18},
+                             {54, 28},   {20, 46},   {-34, 44}, {-56, 14}};
     cairo_move_to(cr, bx + pts[0][0], by + pts[0][1]);
     for (int k = 1; k <= 8; ++k) {
         const double* a = pts[(k - 1) % 8];
@@ -336,7 +338,8 @@ void drawCatapult(cairo_t* cr, const ArtSpec& spec) {
         fillAndStroke(cr, rgb(0x8d6e63), edge, 4);
         for (int k = 0; k < 4; ++k) {
             double a = k * M_PI / 4;
-            line(cr, x - r * std::cos(a), cy - r * std::sin(a), x + r * std::cos(a), cy + r * std::sin(a), edge, 2.5);
+            line(cr, x - r * std::cos(a), cy - r * std::sin(a), x + r * std::cos(a), cy + r * std::sin(a),
+                 edge, 2.5);
         }
         circlePath(cr, x, cy, 5);
         fillPath(cr, edge);
@@ -383,13 +386,14 @@ void drawEgg(cairo_t* cr, const ArtSpec& spec) {
     cairo_save(cr);
     eggPath(cr, w, h);
     cairo_clip(cr);
-    for (auto [x, y, r] : {std::tuple{0.3, 0.55, 0.1}, std::tuple{0.66, 0.42, 0.08}, std::tuple{0.6, 0.78, 0.12},
-                           std::tuple{0.25, 0.85, 0.07}, std::tuple{0.45, 0.25, 0.06}})
+    for (auto [x, y, r] :
+         {std::tuple{0.3, 0.55, 0.1}, std::tuple{0.66, 0.42, 0.08}, std::tuple{0.6, 0.78, 0.12},
+          std::tuple{0.25, 0.85, 0.07}, std::tuple{0.45, 0.25, 0.06}})
         ellipsePath(cr, w * x, h * y, w * r * 1.2, w * r), fillPath(cr, rgb(0x81c784));
     ellipsePath(cr, w * 0.68, h * 0.6, w * 0.2, h * 0.3);
     fillPath(cr, withAlpha(rgb(0xd7ccc8), 0.4));
     cairo_restore(cr);
-    // A crack near the top, with an eye peeking out.
+    // A crack near the top: it is about to hatch.
     cairo_move_to(cr, w * 0.25, h * 0.3);
     for (int k = 1; k <= 6; ++k) cairo_line_to(cr, w * (0.25 + k * 0.085), h * (k % 2 == 0 ? 0.3 : 0.24));
     strokePath(cr, rgb(0x5d4037), 3);
@@ -488,9 +492,11 @@ void drawCloud(cairo_t* cr, const ArtSpec& spec) {
     struct Blob {
         double x, y, r;
     };
-    const std::vector<Blob> blobs = spec.index == 0
-        ? std::vector<Blob>{{0.25, 0.58, 0.3}, {0.43, 0.4, 0.36}, {0.64, 0.4, 0.34}, {0.8, 0.6, 0.28}}
-        : std::vector<Blob>{{0.27, 0.52, 0.28}, {0.48, 0.36, 0.32}, {0.68, 0.5, 0.36}, {0.86, 0.66, 0.22}};
+    const std::vector<Blob> blobs =
+        spec.index == 0
+            ? std::vector<Blob>{{0.25, 0.58, 0.3}, {0.43, 0.4, 0.36}, {0.64, 0.4, 0.34}, {0.8, 0.6, 0.28}}
+            : std::vector<Blob>{
+                  {0.27, 0.52, 0.28}, {0.48, 0.36, 0.32}, {0.68, 0.5, 0.36}, {0.86, 0.66, 0.22}};
     auto shape = [&] {
         for (const Blob& b : blobs) circlePath(cr, w * b.x, h * b.y, h * b.r);
         roundedRectPath(cr, w * 0.1, h * 0.55, w * 0.8, h * 0.38, h * 0.19);

@@ -20,13 +20,13 @@ double rad(double deg) {
 
 Rgb accentFor(const std::string& variant) {
     static const std::pair<const char*, unsigned> accents[] = {
-        {"menu", 0xf39c12},   {"main", 0x27ae60},  {"dialog", 0x2e86de}, {"resume", 0x27ae60},
-        {"home", 0xe67e22},   {"ok", 0x27ae60},    {"share", 0x3b5998},  {"plain", 0x90a4ae},
-        {"tall", 0xa1887f},   {"podium", 0xf5b041}, {"switch", 0x8e44ad}, {"cup", 0xe67e22},
-        {"like", 0x3498db},   {"fb", 0x3b5998},    {"close", 0xe74c3c},  {"back", 0xe74c3c},
-        {"jump", 0x2ecc71},   {"fire", 0xe74c3c},  {"pause", 0x34495e},  {"gift", 0xe84393},
-        {"login", 0x1e88e5},  {"quit", 0xe53935},  {"rate", 0xffb300},   {"price", 0xcbbfa9},
-        {"balance", 0xcbbfa9}, {"score", 0xe0c16a}, {"offer", 0xffcdd2},  {"board", 0xffccbc},
+        {"menu", 0xf39c12},        {"main", 0x27ae60},       {"dialog", 0x2e86de},      {"resume", 0x27ae60},
+        {"home", 0xe67e22},        {"ok", 0x27ae60},         {"share", 0x3b5998},       {"plain", 0x90a4ae},
+        {"tall", 0xa1887f},        {"podium", 0xf5b041},     {"switch", 0x8e44ad},      {"cup", 0xe67e22},
+        {"like", 0x3498db},        {"fb", 0x3b5998},         {"close", 0xe74c3c},       {"back", 0xe74c3c},
+        {"jump", 0x2ecc71},        {"fire", 0xe74c3c},       {"pause", 0x34495e},       {"gift", 0xe84393},
+        {"login", 0x1e88e5},       {"quit", 0xe53935},       {"rate", 0xffb300},        {"price", 0xcbbfa9},
+        {"balance", 0xcbbfa9},     {"score", 0xe0c16a},      {"offer", 0xffcdd2},       {"board", 0xffccbc},
         {"pause_panel", 0xbbdefb}, {"gift_panel", 0xffe082}, {"switch_panel", 0xc8e6c9}};
     for (auto [name, hex] : accents)
         if (variant == name) return rgb(hex);
@@ -45,6 +45,25 @@ void drawButton(cairo_t* cr, const ArtSpec& spec) {
     fillAndStroke(cr, rgb(0xfdfdfd), accent, 4);
     roundedRectPath(cr, 10, 8, w - 20, (h - lip) * 0.3, radius * 0.6);
     fillPath(cr, withAlpha(accent, 0.1));
+    // A small mark at the left end, clear of the centred caption, tells the buttons apart.
+    const double face = h - 6 - lip, mark = face * 0.42, mx = 12 + mark / 2 + 6, my = 3 + face / 2;
+    if (spec.variant == "share") {
+        roundedRectPath(cr, mx - mark / 2, my - mark / 2, mark, mark, mark * 0.2);
+        fillPath(cr, accent);
+        drawCentredText(cr, "f", {FontWeight::Bold, mark * 0.85, kWhite}, mx + mark * 0.03, my + mark * 0.05);
+    } else if (spec.variant == "resume") {
+        polygonPath(cr, {{mx - mark * 0.35, my - mark * 0.45},
+                         {mx + mark * 0.45, my},
+                         {mx - mark * 0.35, my + mark * 0.45}});
+        fillPath(cr, accent);
+    } else if (spec.variant == "home") {
+        polygonPath(cr, {{mx - mark * 0.5, my - mark * 0.02},
+                         {mx, my - mark * 0.5},
+                         {mx + mark * 0.5, my - mark * 0.02}});
+        fillPath(cr, accent);
+        cairo_rectangle(cr, mx - mark * 0.33, my - mark * 0.05, mark * 0.66, mark * 0.5);
+        fillPath(cr, accent);
+    }
 }
 
 void iconPodium(cairo_t* cr, double cx, double cy, double s) {
@@ -74,7 +93,8 @@ void iconCup(cairo_t* cr, double cx, double cy, double s) {
     cairo_move_to(cr, cx - s * 0.28, cy - s * 0.32);
     cairo_line_to(cr, cx + s * 0.28, cy - s * 0.32);
     cairo_curve_to(cr, cx + s * 0.28, cy + s * 0.05, cx + s * 0.1, cy + s * 0.1, cx, cy + s * 0.1);
-    cairo_curve_to(cr, cx - s * 0.1, cy + s * 0.1, cx - s * 0.28, cy + s * 0.05, cx - s * 0.28, cy - s * 0.32);
+    cairo_curve_to(cr, cx - s * 0.1, cy + s * 0.1, cx - s * 0.28, cy + s * 0.05, cx - s * 0.28,
+                   cy - s * 0.32);
     cairo_close_path(cr);
     fillPath(cr, kWhite);
     for (double side : {-1.0, 1.0}) {
@@ -93,9 +113,11 @@ void iconLike(cairo_t* cr, double cx, double cy, double s) {
     cairo_line_to(cr, cx - s * 0.02, cy - s * 0.38);
     cairo_curve_to(cr, cx + s * 0.08, cy - s * 0.4, cx + s * 0.1, cy - s * 0.25, cx + s * 0.05, cy - s * 0.1);
     cairo_line_to(cr, cx + s * 0.3, cy - s * 0.1);
-    cairo_curve_to(cr, cx + s * 0.42, cy - s * 0.08, cx + s * 0.4, cy + s * 0.05, cx + s * 0.34, cy + s * 0.08);
+    cairo_curve_to(cr, cx + s * 0.42, cy - s * 0.08, cx + s * 0.4, cy + s * 0.05, cx + s * 0.34,
+                   cy + s * 0.08);
     cairo_line_to(cr, cx + s * 0.28, cy + s * 0.32);
-    cairo_curve_to(cr, cx + s * 0.25, cy + s * 0.36, cx + s * 0.2, cy + s * 0.36, cx + s * 0.15, cy + s * 0.36);
+    cairo_curve_to(cr, cx + s * 0.25, cy + s * 0.36, cx + s * 0.2, cy + s * 0.36, cx + s * 0.15,
+                   cy + s * 0.36);
     cairo_line_to(cr, cx - s * 0.17, cy + s * 0.36);
     cairo_close_path(cr);
     fillPath(cr, kWhite);
@@ -169,7 +191,8 @@ void iconBack(cairo_t* cr, double cx, double cy, double s) {
     cairo_arc(cr, cx + s * 0.02, cy + s * 0.05, s * 0.25, rad(-90), rad(90));
     cairo_line_to(cr, cx - s * 0.2, cy + s * 0.3);
     strokePath(cr, kWhite, s * 0.1);
-    polygonPath(cr, {{cx - s * 0.05, cy - s * 0.38}, {cx - s * 0.32, cy - s * 0.2}, {cx - s * 0.05, cy - s * 0.02}});
+    polygonPath(
+        cr, {{cx - s * 0.05, cy - s * 0.38}, {cx - s * 0.32, cy - s * 0.2}, {cx - s * 0.05, cy - s * 0.02}});
     fillPath(cr, kWhite);
 }
 
@@ -185,7 +208,7 @@ using Icon = void (*)(cairo_t*, double, double, double);
 
 Icon iconFor(const std::string& variant) {
     static const std::pair<const char*, Icon> icons[] = {
-        {"podium", iconPodium}, {"switch", iconSwitch}, {"cup", iconCup},   {"like", iconLike},
+        {"podium", iconPodium}, {"switch", iconSwitch}, {"cup", iconCup},    {"like", iconLike},
         {"fb", iconLetterF},    {"close", iconCross},   {"back", iconCross}, {"jump", iconJump},
         {"fire", iconFire},     {"pause", iconPause},   {"gift", iconGift},  {"rate", iconStar},
         {"quit", iconPower},    {"login", iconPerson}};
@@ -222,7 +245,8 @@ void drawTextButton(cairo_t* cr, const ArtSpec& spec) {
     fillAndStroke(cr, accent, darker(accent, 0.35), 3);
     const double face = h - 6 - lip;
     const double iconSize = face * 0.7;
-    iconFor(spec.variant == "close" ? "close_text" : spec.variant)(cr, 6 + iconSize * 0.7, 3 + face / 2, iconSize);
+    iconFor(spec.variant == "close" ? "close_text" : spec.variant)(cr, 6 + iconSize * 0.7, 3 + face / 2,
+                                                                   iconSize);
     const double textLeft = 6 + iconSize * 1.3;
     drawCentredText(cr, spec.text, {FontWeight::Bold, face * 0.48, kWhite, darker(accent, 0.45), 1.5},
                     (textLeft + w - 8) / 2, 3 + face / 2, w - 8 - textLeft);
@@ -241,15 +265,19 @@ void drawBadge(cairo_t* cr, const ArtSpec& spec) {
 void drawBanner(cairo_t* cr, const ArtSpec& spec) {
     const double w = spec.width, h = spec.height;
     const double size = h * 0.62;
-    drawCentredText(cr, spec.text, {FontWeight::Bold, size, withAlpha(rgb(0x000000), 0.35)}, w / 2 + 2, h / 2 + 3,
+    drawCentredText(cr, spec.text, {FontWeight::Bold, size, withAlpha(rgb(0x000000), 0.35)}, w / 2 + 2,
+                    h / 2 + 3, w - 10);
+    drawCentredText(cr, spec.text, {FontWeight::Bold, size, rgb(0xffd54f), rgb(0x4e342e), 2.5}, w / 2, h / 2,
                     w - 10);
-    drawCentredText(cr, spec.text, {FontWeight::Bold, size, rgb(0xffd54f), rgb(0x4e342e), 2.5}, w / 2, h / 2, w - 10);
 }
 
 void drawGem(cairo_t* cr, const ArtSpec& spec) {
     const double w = spec.width, h = spec.height;
     const Rgb edge = rgb(0x006064);
-    polygonPath(cr, {{w * 0.27, h * 0.14}, {w * 0.73, h * 0.14}, {w * 0.96, h * 0.38}, {w * 0.5, h * 0.92},
+    polygonPath(cr, {{w * 0.27, h * 0.14},
+                     {w * 0.73, h * 0.14},
+                     {w * 0.96, h * 0.38},
+                     {w * 0.5, h * 0.92},
                      {w * 0.04, h * 0.38}});
     fillAndStroke(cr, rgb(0x26c6da), edge, std::max(1.5, w * 0.06));
     polygonPath(cr, {{w * 0.27, h * 0.14}, {w * 0.73, h * 0.14}, {w * 0.62, h * 0.38}, {w * 0.38, h * 0.38}});
@@ -295,7 +323,8 @@ void drawHand(cairo_t* cr, const ArtSpec& spec) {
     fillAndStroke(cr, skin, edge, 3);
     roundedRectPath(cr, w * 0.26, h * 0.4, w * 0.5, h * 0.42, w * 0.14); // palm and curled fingers
     fillAndStroke(cr, skin, edge, 3);
-    for (int k = 0; k < 2; ++k) line(cr, w * 0.56, h * (0.52 + 0.1 * k), w * 0.72, h * (0.52 + 0.1 * k), edge, 2.5);
+    for (int k = 0; k < 2; ++k)
+        line(cr, w * 0.56, h * (0.52 + 0.1 * k), w * 0.72, h * (0.52 + 0.1 * k), edge, 2.5);
     roundedRectPath(cr, w * 0.26, h * 0.8, w * 0.5, h * 0.12, 4); // cuff
     fillAndStroke(cr, rgb(0x1e88e5), rgb(0x0d47a1), 3);
     cairo_restore(cr);
@@ -313,8 +342,13 @@ void drawPlate(cairo_t* cr, const ArtSpec& spec) {
 
 void drawArrowDown(cairo_t* cr, const ArtSpec& spec) {
     const double w = spec.width, h = spec.height;
-    polygonPath(cr, {{w * 0.32, 3}, {w * 0.68, 3}, {w * 0.68, h * 0.45}, {w - 3, h * 0.45}, {w / 2, h - 3},
-                     {3, h * 0.45}, {w * 0.32, h * 0.45}});
+    polygonPath(cr, {{w * 0.32, 3},
+                     {w * 0.68, 3},
+                     {w * 0.68, h * 0.45},
+                     {w - 3, h * 0.45},
+                     {w / 2, h - 3},
+                     {3, h * 0.45},
+                     {w * 0.32, h * 0.45}});
     fillAndStroke(cr, rgb(0xff9800), rgb(0xe65100), 3);
 }
 

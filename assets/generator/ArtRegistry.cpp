@@ -19,7 +19,8 @@ const ArtRegistry& ArtRegistry::all() {
 }
 
 void ArtRegistry::add(const std::string& name, ArtFunction fn) {
-    if (!_functions.emplace(name, fn).second) throw std::logic_error("drawing \"" + name + "\" registered twice");
+    if (!_functions.emplace(name, fn).second)
+        throw std::logic_error("drawing \"" + name + "\" registered twice");
 }
 
 ArtFunction ArtRegistry::find(const std::string& name) const {

@@ -5,8 +5,8 @@
 #include <tuple>
 
 #include "ArtRegistry.h"
-#include "Draw.h"
 #include "Characters.h"
+#include "Draw.h"
 #include "FontLibrary.h"
 
 namespace assetgen {
@@ -34,8 +34,15 @@ void cloudPuff(cairo_t* cr, double x, double y, double s, Rgb color) {
 void drawSplash(cairo_t* cr, const ArtSpec& spec) {
     const double w = spec.width, h = spec.height;
     const double ground = h * 0.68;
-    verticalGradient(cr, 0, rgb(0x1b2838), ground, rgb(0x35597a));
-    stars(cr, w, ground * 0.8, 90, 3, 0.8);
+    // A sunset sky, so the dark figures stand out against it.
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, w, ground);
+    cairo_clip(cr);
+    verticalGradient(cr, 0, rgb(0x2c3e63), ground, rgb(0xf6a55a));
+    cairo_restore(cr);
+    stars(cr, w, ground * 0.35, 50, 3, 0.8);
+    circlePath(cr, w / 2, ground, 170);
+    fillPath(cr, withAlpha(rgb(0xffe082), 0.5));
     cairo_rectangle(cr, 0, ground, w, h - ground);
     fillPath(cr, rgb(0x16202b));
     line(cr, 0, ground, w, ground, rgb(0x5c8a3a), 6);
@@ -44,7 +51,7 @@ void drawSplash(cairo_t* cr, const ArtSpec& spec) {
         cairo_save(cr);
         cairo_translate(cr, w / 2 + side * w * 0.36, 0);
         cairo_scale(cr, -side, 1);
-        beginFigure(cr, 0, ground, 130);
+        beginFigure(cr, 0, ground, 170);
         drawRunnerFigure(cr, "plain", grounded(pose(runStride(1.0 + side))), 1.0);
         endFigure(cr);
         cairo_restore(cr);
@@ -56,20 +63,23 @@ void drawSplash(cairo_t* cr, const ArtSpec& spec) {
     st.elbowFar = st.elbowNear = 0;
     st.thighFar = -14;
     st.thighNear = 14;
-    beginFigure(cr, w / 2, ground, 190);
+    const double heroScale = 240;
+    beginFigure(cr, w / 2, ground, heroScale);
     drawCharacter(cr, "stickman", grounded(pose(st)), 1.2);
     endFigure(cr);
-    const double by = ground - 190 * 0.72;
+    const double by = ground - heroScale * 0.72;
     for (double side : {-1.0, 1.0}) {
-        double x = w / 2 + side * 150;
+        double x = w / 2 + side * 190;
         for (int k = 0; k < 3; ++k)
             line(cr, x - side * (24 + k * 18), by + (k - 1) * 6, x - side * (50 + k * 22), by + (k - 1) * 6,
                  withAlpha(kWhite, 0.5 - k * 0.12), 3);
         roundedRectPath(cr, x - 16, by - 7, 32, 14, 7);
         fillAndStroke(cr, kWhite, rgb(0x546e7a), 2);
     }
-    drawCentredText(cr, "Kadrin Vornel", {FontWeight::Bold, 92, withAlpha(rgb(0x000000), 0.4)}, w / 2 + 4, 118, w - 80);
-    drawCentredText(cr, "Kadrin Vornel", {FontWeight::Bold, 92, rgb(0xffd54f), rgb(0x4e342e), 4}, w / 2, 112, w - 80);
+    drawCentredText(cr, "Kadrin Vornel", {FontWeight::Bold, 92, withAlpha(rgb(0x000000), 0.4)}, w / 2 + 4,
+                    118, w - 80);
+    drawCentredText(cr, "Kadrin Vornel", {FontWeight::Bold, 92, rgb(0xffd54f), rgb(0x4e342e), 4}, w / 2, 112,
+                    w - 80);
 }
 
 void drawHomeBackground(cairo_t* cr, const ArtSpec& spec) {
@@ -139,8 +149,9 @@ void drawGameBackground(cairo_t* cr, const ArtSpec& spec) {
     fillPath(cr, withAlpha(rgb(0xfff59d), 0.35));
     circlePath(cr, 150, 110, 48);
     fillPath(cr, rgb(0xfff176));
-    for (auto [x, y, s] : {std::tuple{330.0, 90.0, 70.0}, std::tuple{640.0, 150.0, 90.0}, std::tuple{900.0, 70.0, 60.0},
-                           std::tuple{1040.0, 190.0, 75.0}, std::tuple{470.0, 230.0, 55.0}})
+    for (auto [x, y, s] :
+         {std::tuple{330.0, 90.0, 70.0}, std::tuple{640.0, 150.0, 90.0}, std::tuple{900.0, 70.0, 60.0},
+          std::tuple{1040.0, 190.0, 75.0}, std::tuple{470.0, 230.0, 55.0}})
         cloudPuff(cr, x, y, s, withAlpha(kWhite, 0.92));
 }
 
@@ -149,7 +160,8 @@ void drawTheme(cairo_t* cr, const ArtSpec& spec) {
     const double w = spec.width, h = spec.height;
     Random rnd(17);
     cairo_move_to(cr, 0, h);
-    for (double x = 0; x <= w; x += 8) cairo_line_to(cr, x, h * 0.45 + 18 * std::sin(x / 140) + 10 * std::sin(x / 47));
+    for (double x = 0; x <= w; x += 8)
+        cairo_line_to(cr, x, h * 0.45 + 18 * std::sin(x / 140) + 10 * std::sin(x / 47));
     cairo_line_to(cr, w, h);
     cairo_close_path(cr);
     fillPath(cr, rgb(0xb9dcc0));

@@ -39,7 +39,8 @@ AssetBuilder::AssetBuilder(const Manifest& manifest, std::string outDir, std::st
     : _manifest(manifest), _outDir(std::move(outDir)), _lame(std::move(lame)) {}
 
 void AssetBuilder::build() {
-    for (const std::string& folder : {_manifest.folders.pictures, _manifest.folders.sounds, _manifest.folders.fonts})
+    for (const std::string& folder :
+         {_manifest.folders.pictures, _manifest.folders.sounds, _manifest.folders.fonts})
         fs::create_directories(fs::path(_outDir) / folder);
 
     // Faces are loaded before the jobs start: the font library is only read from then on.
@@ -92,7 +93,8 @@ std::vector<std::string> AssetBuilder::buildSheet(const Sheet& sheet) const {
     cairo_destroy(cr);
     const std::string textureName = sheet.name + ".png";
     writePng(texture.get(), _outDir + "/" + folder + textureName);
-    writeText(_outDir + "/" + folder + sheet.name + ".plist", sheetPlist(frames, textureName, packed.width, packed.height));
+    writeText(_outDir + "/" + folder + sheet.name + ".plist",
+              sheetPlist(frames, textureName, packed.width, packed.height));
     written.push_back(folder + textureName);
     written.push_back(folder + sheet.name + ".plist");
     return written;
@@ -112,7 +114,8 @@ std::vector<std::string> AssetBuilder::buildFonts() const {
     std::vector<std::pair<std::string, std::string>> map;
     for (const FontMapping& f : _manifest.truetype) {
         fs::path target = fs::path(FontLibrary::fontDir()) / f.file;
-        if (!fs::is_regular_file(target)) throw std::runtime_error("font file " + target.string() + " is missing");
+        if (!fs::is_regular_file(target))
+            throw std::runtime_error("font file " + target.string() + " is missing");
         map.emplace_back(f.name, fs::absolute(target).lexically_normal().string());
     }
     writeText(_outDir + "/" + folder + "/fontmap.plist", stringDictionaryPlist(map));
@@ -134,7 +137,12 @@ std::vector<std::string> AssetBuilder::buildSounds() const {
         if (s.name.ends_with(".mp3")) {
             const std::string wav = _outDir + "/" + folder + "." + s.name + ".wav";
             writeWav(wav, pcm);
-            encodeMp3(_lame, wav, target);
+            try {
+                encodeMp3(_lame, wav, target);
+            } catch (...) {
+                fs::remove(wav);
+                throw;
+            }
             fs::remove(wav);
         } else {
             writeWav(target, pcm);

@@ -17,9 +17,8 @@ namespace assetgen {
 namespace {
 
 // The letters of Vietnamese beyond ASCII, lower and upper case.
-const char* const kVietnamese =
-    "àáảãạăằắẳẵặâầấẩẫậèéẻẽẹêềếểễệìíỉĩịòóỏõọôồốổỗộơờớởỡợùúủũụưừứửữựỳýỷỹỵđ"
-    "ÀÁẢÃẠĂẰẮẲẴẶÂẦẤẨẪẬÈÉẺẼẸÊỀẾỂỄỆÌÍỈĨỊÒÓỎÕỌÔỒỐỔỖỘƠỜỚỞỠỢÙÚỦŨỤƯỪỨỬỮỰỲÝỶỸỴĐ";
+const char* const kVietnamese = "àáảãạăằắẳẵặâầấẩẫậèéẻẽẹêềếểễệìíỉĩịòóỏõọôồốổỗộơờớởỡợùúủũụưừứửữựỳýỷỹỵđ"
+                                "ÀÁẢÃẠĂẰẮẲẴẶÂẦẤẨẪẬÈÉẺẼẸÊỀẾỂỄỆÌÍỈĨỊÒÓỎÕỌÔỒỐỔỖỘƠỜỚỞỠỢÙÚỦŨỤƯỪỨỬỮỰỲÝỶỸỴĐ";
 
 std::u32string decodeUtf8(const std::string& text) {
     std::u32string out;
@@ -51,8 +50,8 @@ std::string encodeUtf8(char32_t cp) {
 
 struct Glyph {
     char32_t id;
-    int width = 0, height = 0;     // the cell on the page
-    int xoffset = 0, yoffset = 0;  // from the pen position and the line's top
+    int width = 0, height = 0;    // the cell on the page
+    int xoffset = 0, yoffset = 0; // from the pen position and the line's top
     int xadvance = 0;
     cairo_text_extents_t ink{};
 };
@@ -98,8 +97,10 @@ void writeBitmapFont(const BitmapFont& font, const std::string& folder) {
         cairo_text_extents(cr, utf8.c_str(), &g.ink);
         g.xadvance = int(std::lround(g.ink.x_advance)) + 1;
         if (g.ink.width > 0 && g.ink.height > 0) {
-            int left = int(std::floor(g.ink.x_bearing)), right = int(std::ceil(g.ink.x_bearing + g.ink.width));
-            int top = int(std::floor(base + g.ink.y_bearing)), bottom = int(std::ceil(base + g.ink.y_bearing + g.ink.height));
+            int left = int(std::floor(g.ink.x_bearing)),
+                right = int(std::ceil(g.ink.x_bearing + g.ink.width));
+            int top = int(std::floor(base + g.ink.y_bearing)),
+                bottom = int(std::ceil(base + g.ink.y_bearing + g.ink.height));
             g.xoffset = left - kOutline - kPad;
             g.yoffset = top - kOutline - kPad;
             g.width = right - left + 2 * (kOutline + kPad);
@@ -118,10 +119,12 @@ void writeBitmapFont(const BitmapFont& font, const std::string& folder) {
 
     std::ostringstream fnt;
     fnt << "info face=\"" << font.file.substr(0, font.file.rfind('.')) << "\" size=" << font.size
-        << " bold=" << (font.file.find("Bold") != std::string::npos ? 1 : 0) << " italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=" << kSpacing
+        << " bold=" << (font.file.find("Bold") != std::string::npos ? 1 : 0)
+        << " italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=" << kSpacing
         << "," << kSpacing << " outline=" << kOutline << "\n";
     fnt << "common lineHeight=" << lineHeight << " base=" << base << " scaleW=" << font.pageWidth
-        << " scaleH=" << font.pageHeight << " pages=1 packed=0 alphaChnl=0 redChnl=0 greenChnl=0 blueChnl=0\n";
+        << " scaleH=" << font.pageHeight
+        << " pages=1 packed=0 alphaChnl=0 redChnl=0 greenChnl=0 blueChnl=0\n";
     fnt << "page id=0 file=\"" << font.page << "\"\n";
     fnt << "chars count=" << glyphs.size() << "\n";
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);

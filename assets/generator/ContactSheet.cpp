@@ -15,7 +15,7 @@ namespace {
 constexpr int kHeaderHeight = 44;
 
 struct Layout {
-    int box;        // the largest picture size shown unshrunk
+    int box; // the largest picture size shown unshrunk
     int cellWidth;
     int cellHeight; // the picture box and two lines of text
     int columns;    // as many as fit about 2000 pixels
@@ -53,24 +53,29 @@ void drawCell(cairo_t* cr, const Layout& layout, const PictureEntry& e, double x
     strokePath(cr, rgb(0x90a4ae), 1);
     drawCentredText(cr, e.name, {FontWeight::Regular, 12, rgb(0x212121)}, x + cellWidth / 2.0, y + box + 18,
                     cellWidth - 8);
-    std::string size = std::to_string(e.spec.width) + " x " + std::to_string(e.spec.height) + (e.alsoFile ? " (also a file)" : "");
+    std::string size = std::to_string(e.spec.width) + " x " + std::to_string(e.spec.height) +
+                       (e.alsoFile ? " (also a file)" : "");
     drawCentredText(cr, size, {FontWeight::Regular, 10, rgb(0x78909c)}, x + cellWidth / 2.0, y + box + 34,
                     cellWidth - 8);
 }
 
 } // namespace
 
-void writeContactSheet(const Manifest& manifest, const std::string& path, const std::string& onlyGroup, int box) {
+void writeContactSheet(const Manifest& manifest, const std::string& path, const std::string& onlyGroup,
+                       int box) {
     const Layout layout{box, box + 50, box + 46, std::clamp(2000 / (box + 50), 3, 10)};
     std::vector<Group> groups;
     for (const Sheet& s : manifest.sheets) groups.push_back({s.name + ".plist", &s.frames});
     groups.push_back({"pictures", &manifest.pictures});
     if (!onlyGroup.empty()) {
-        std::erase_if(groups, [&](const Group& g) { return g.title != onlyGroup && g.title != onlyGroup + ".plist"; });
+        std::erase_if(
+            groups, [&](const Group& g) { return g.title != onlyGroup && g.title != onlyGroup + ".plist"; });
         if (groups.empty()) throw std::runtime_error("no group named \"" + onlyGroup + "\" in the manifest");
     }
     int height = 0;
-    for (const Group& g : groups) height += kHeaderHeight + int((g.entries->size() + layout.columns - 1) / layout.columns) * layout.cellHeight;
+    for (const Group& g : groups)
+        height += kHeaderHeight +
+                  int((g.entries->size() + layout.columns - 1) / layout.columns) * layout.cellHeight;
     const int width = layout.columns * layout.cellWidth;
     Surface sheet(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     cairo_t* cr = cairo_create(sheet.get());
@@ -80,7 +85,8 @@ void writeContactSheet(const Manifest& manifest, const std::string& path, const 
     for (const Group& g : groups) {
         cairo_rectangle(cr, 0, y, width, kHeaderHeight - 6);
         fillPath(cr, rgb(0x37474f));
-        drawCentredText(cr, g.title, {FontWeight::Bold, 20, rgb(0xffffff)}, width / 2.0, y + (kHeaderHeight - 6) / 2.0);
+        drawCentredText(cr, g.title, {FontWeight::Bold, 20, rgb(0xffffff)}, width / 2.0,
+                        y + (kHeaderHeight - 6) / 2.0);
         y += kHeaderHeight;
         for (std::size_t k = 0; k < g.entries->size(); ++k)
             drawCell(cr, layout, (*g.entries)[k], double(k % layout.columns) * layout.cellWidth,

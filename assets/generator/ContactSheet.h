@@ -10,6 +10,7 @@ namespace assetgen {
 // Draws every entry of the manifest (only the sheet or "pictures" group named by onlyGroup,
 // when it is not empty) into a grid, grouped by sheet, and writes it to `path`. Pictures are
 // shrunk to fit a box of `box` pixels; smaller ones keep their size.
-void writeContactSheet(const Manifest& manifest, const std::string& path, const std::string& onlyGroup, int box = 150);
+void writeContactSheet(const Manifest& manifest, const std::string& path, const std::string& onlyGroup,
+                       int box = 150);
 
 } // namespace assetgen

@@ -28,7 +28,8 @@ Library& library() {
 
 void FontLibrary::init(const std::string& fontDir) {
     Library& lib = library();
-    if (!lib.freetype && FT_Init_FreeType(&lib.freetype) != 0) throw std::runtime_error("FreeType cannot start");
+    if (!lib.freetype && FT_Init_FreeType(&lib.freetype) != 0)
+        throw std::runtime_error("FreeType cannot start");
     lib.dir = fontDir;
     if (!lib.dir.empty() && lib.dir.back() != '/') lib.dir += '/';
     faceForFile("DejaVuSans.ttf");

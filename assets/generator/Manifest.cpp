@@ -16,9 +16,11 @@ namespace {
     throw std::runtime_error(path + ": " + what);
 }
 
-std::string requireString(const Json::Value& obj, const char* key, const std::string& path, const std::string& where) {
+std::string requireString(const Json::Value& obj, const char* key, const std::string& path,
+                          const std::string& where) {
     const Json::Value& v = obj[key];
-    if (!v.isString() || v.asString().empty()) fail(path, where + ": \"" + key + "\" must be a non-empty string");
+    if (!v.isString() || v.asString().empty())
+        fail(path, where + ": \"" + key + "\" must be a non-empty string");
     return v.asString();
 }
 
@@ -31,7 +33,8 @@ PictureEntry readPicture(const Json::Value& obj, const std::string& path, const 
     PictureEntry e;
     e.name = requireString(obj, "name", path, where);
     std::string at = where + " \"" + e.name + "\"";
-    if (!endsWith(e.name, ".png") && !endsWith(e.name, ".jpg")) fail(path, at + ": a picture name ends in .png or .jpg");
+    if (!endsWith(e.name, ".png") && !endsWith(e.name, ".jpg"))
+        fail(path, at + ": a picture name ends in .png or .jpg");
     const Json::Value& size = obj["size"];
     if (!size.isArray() || size.size() != 2 || !size[0].isInt() || !size[1].isInt())
         fail(path, at + ": \"size\" must be [width, height]");
@@ -80,7 +83,8 @@ Manifest loadManifest(const std::string& path) {
         for (const Json::Value& f : s["frames"]) {
             PictureEntry e = readPicture(f, path, "sheet " + sheet.name);
             if (!frameNames.insert(e.name).second) fail(path, "frame \"" + e.name + "\" listed twice");
-            if (e.alsoFile && !fileNames.insert(e.name).second) fail(path, "file \"" + e.name + "\" listed twice");
+            if (e.alsoFile && !fileNames.insert(e.name).second)
+                fail(path, "file \"" + e.name + "\" listed twice");
             sheet.frames.push_back(e);
         }
         if (sheet.frames.empty()) fail(path, "sheet \"" + sheet.name + "\" has no frames");

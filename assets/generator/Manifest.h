@@ -8,7 +8,7 @@ namespace assetgen {
 
 // What to draw on a canvas of width × height (design units = pixels).
 struct ArtSpec {
-    std::string art;     // the drawing, looked up in the ArtRegistry
+    std::string art; // the drawing, looked up in the ArtRegistry
     int width = 0;
     int height = 0;
     int index = 0;       // frame of an animation, from 0
@@ -20,7 +20,7 @@ struct ArtSpec {
 struct PictureEntry {
     std::string name; // the name the game uses, e.g. "Man Run1.png"
     ArtSpec spec;
-    std::string anim; // animation base name; frames of one animation share one size
+    std::string anim;      // animation base name; frames of one animation share one size
     bool alsoFile = false; // a sheet frame that is also written as a loose picture file
 };
 

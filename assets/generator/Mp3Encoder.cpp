@@ -25,7 +25,8 @@ void encodeMp3(const std::string& lame, const std::string& wavPath, const std::s
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(lame + " failed to encode " + wavPath);
     struct stat info {};
-    if (stat(mp3Path.c_str(), &info) != 0 || info.st_size == 0) throw std::runtime_error(lame + " wrote no " + mp3Path);
+    if (stat(mp3Path.c_str(), &info) != 0 || info.st_size == 0)
+        throw std::runtime_error(lame + " wrote no " + mp3Path);
 }
 
 } // namespace assetgen

@@ -5,10 +5,10 @@ namespace assetgen {
 
 namespace {
 
-const char* const kHeader =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-    "<plist version=\"1.0\">\n";
+const char* const kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                            "<plist version=\"1.0\">\n";
 
 std::string indent(int depth) {
     return std::string(depth * 4, ' ');
@@ -20,8 +20,8 @@ void keyString(std::string& out, int depth, const std::string& key, const std::s
 }
 
 std::string rectText(int x, int y, int w, int h) {
-    return "{{" + std::to_string(x) + "," + std::to_string(y) + "},{" + std::to_string(w) + "," + std::to_string(h) +
-           "}}";
+    return "{{" + std::to_string(x) + "," + std::to_string(y) + "},{" + std::to_string(w) + "," +
+           std::to_string(h) + "}}";
 }
 
 std::string sizeText(int w, int h) {
@@ -35,18 +35,27 @@ std::string escapeXml(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
 }
 
-std::string sheetPlist(const std::vector<SheetFrame>& frames, const std::string& textureFileName, int textureWidth,
-                       int textureHeight) {
+std::string sheetPlist(const std::vector<SheetFrame>& frames, const std::string& textureFileName,
+                       int textureWidth, int textureHeight) {
     std::string out = kHeader;
     out += "<dict>\n";
     out += indent(1) + "<key>frames</key>\n";

@@ -17,8 +17,8 @@ struct SheetFrame {
 
 // The sheet format: "frames" (rect, offset, rotated, sourceColorRect, sourceSize per frame)
 // and "metadata" (format 2, texture file name, texture size). Frames are untrimmed.
-std::string sheetPlist(const std::vector<SheetFrame>& frames, const std::string& textureFileName, int textureWidth,
-                       int textureHeight);
+std::string sheetPlist(const std::vector<SheetFrame>& frames, const std::string& textureFileName,
+                       int textureWidth, int textureHeight);
 
 // A dictionary of strings, e.g. font name → font file path.
 std::string stringDictionaryPlist(const std::vector<std::pair<std::string, std::string>>& entries);

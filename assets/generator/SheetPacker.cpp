@@ -21,8 +21,8 @@ PackedSheet packShelves(const std::vector<FrameSize>& sizes, int maxWidth, int p
         widest = std::max(widest, s.width);
     }
     if (widest + 2 * padding > maxWidth)
-        throw std::invalid_argument("a frame of width " + std::to_string(widest) + " does not fit a sheet of width " +
-                                    std::to_string(maxWidth));
+        throw std::invalid_argument("a frame of width " + std::to_string(widest) +
+                                    " does not fit a sheet of width " + std::to_string(maxWidth));
     // Shelves waste some room at their ends; aim a little wider than the square root.
     int width = int(std::ceil(std::sqrt(area) * 1.1)) + padding;
     width = std::clamp(width, widest + 2 * padding, maxWidth);

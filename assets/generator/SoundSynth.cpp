@@ -105,10 +105,9 @@ std::vector<double> tune() {
     const int bars = 8;
     // Melody in eighths (−1: rest), two bars per line.
     const int melody[] = {
-        69, -1, 72, 69, 76, -1, 74, 72, 71, -1, 67, 71, 74, -1, 72, 71,
-        69, -1, 72, 69, 76, 77, 76, 74, 72, -1, 71, 67, 69, -1, -1, -1,
-        77, -1, 76, 74, 72, -1, 74, 76, 79, -1, 76, 74, 72, 71, 72, -1,
-        69, 72, 76, 72, 74, 71, 67, 71, 69, -1, 64, -1, 69, -1, -1, -1,
+        69, -1, 72, 69, 76, -1, 74, 72, 71, -1, 67, 71, 74, -1, 72, 71, 69, -1, 72, 69, 76, 77,
+        76, 74, 72, -1, 71, 67, 69, -1, -1, -1, 77, -1, 76, 74, 72, -1, 74, 76, 79, -1, 76, 74,
+        72, 71, 72, -1, 69, 72, 76, 72, 74, 71, 67, 71, 69, -1, 64, -1, 69, -1, -1, -1,
     };
     // Roots of the chords, one per bar: Am F C G, Am F G Am.
     const int bass[] = {45, 41, 48, 43, 45, 41, 43, 45};
@@ -138,8 +137,11 @@ std::vector<double> tune() {
                 return 0.3 * env * (4 * std::abs(x - 0.5) - 1);
             });
             if (q % 2 == 0)
-                add(start, 0.18, [](double t) { return 0.5 * std::sin(2 * M_PI * (110 - 200 * t) * t) * std::exp(-t * 22); });
-            add(start + eighth, 0.05, [noise = Noise()](double t) mutable { return 0.07 * noise.next() * std::exp(-t * 80); });
+                add(start, 0.18, [](double t) {
+                    return 0.5 * std::sin(2 * M_PI * (110 - 200 * t) * t) * std::exp(-t * 22);
+                });
+            add(start + eighth, 0.05,
+                [noise = Noise()](double t) mutable { return 0.07 * noise.next() * std::exp(-t * 80); });
         }
     }
     return out;

@@ -163,10 +163,10 @@ void drawHead(cairo_t* cr, const Skeleton& s, const FigureLook& look) {
     }
     const double browRise = look.face == Face::Angry ? 1 : -1;
     const double b = r * 0.32;
-    line(cr, e1.x - r * 0.22, e1.y + b + browRise * r * 0.12, e1.x + r * 0.18, e1.y + b - browRise * r * 0.08, ink,
-         r * 0.12);
-    line(cr, e2.x - r * 0.18, e2.y + b - browRise * r * 0.08, e2.x + r * 0.22, e2.y + b + browRise * r * 0.12, ink,
-         r * 0.12);
+    line(cr, e1.x - r * 0.22, e1.y + b + browRise * r * 0.12, e1.x + r * 0.18, e1.y + b - browRise * r * 0.08,
+         ink, r * 0.12);
+    line(cr, e2.x - r * 0.18, e2.y + b - browRise * r * 0.08, e2.x + r * 0.22, e2.y + b + browRise * r * 0.12,
+         ink, r * 0.12);
     if (look.face == Face::Sad) {
         cairo_arc(cr, s.head.x + 0.035, s.head.y - 0.06, r * 0.3, rad(40), rad(140));
         strokePath(cr, ink, r * 0.1);

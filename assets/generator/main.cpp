@@ -17,9 +17,9 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: vornel_assetgen --manifest FILE (--out DIR | --contact-sheet FILE [--group NAME] [--box PIXELS])\n"
-                 "                       [--font-dir DIR] [--lame PATH]\n");
+    std::fprintf(stderr, "usage: vornel_assetgen --manifest FILE (--out DIR | --contact-sheet FILE [--group "
+                         "NAME] [--box PIXELS])\n"
+                         "                       [--font-dir DIR] [--lame PATH]\n");
     return 2;
 }
 

@@ -81,6 +81,13 @@ void box2dPairTest(benchmark::State& state) {
         a.emplace_back(d.a[i]);
         b.emplace_back(d.b[i]);
     }
+    size_t agree = 0;
+    for (size_t k = 0; k < a.size(); ++k) {
+        const bool ours = toRect(d.a[k])->isCollisionWithShape(toRect(d.b[k]).get());
+        agree += ours == b2TestOverlap(&a[k].shape, 0, &b[k].shape, 0, a[k].xf, b[k].xf);
+    }
+    // Box2D's boxes carry a skin of b2_polygonRadius, so near misses may differ.
+    state.counters["agreesWithOurs"] = double(agree) / double(a.size());
     size_t i = 0, hits = 0;
     for (auto _ : state) {
         hits += b2TestOverlap(&a[i].shape, 0, &b[i].shape, 0, a[i].xf, b[i].xf);

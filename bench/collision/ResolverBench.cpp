@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr float screenW = 1136, screenH = 640, ground = 296;
@@ -130,7 +132,11 @@ void resolveCrowdedScene(benchmark::State& state) {
     resolver.resolve();
     counter.calls = 0;
     for (auto _ : state) resolver.resolve();
+    // One group pair: lasting contacts are reported once, but found again every frame.
     state.counters["contactsPerFrame"] = double(counter.calls) / double(state.iterations());
+    state.counters["touchingPairs"] =
+        double(std::count_if(resolver.getActivePairs().begin(), resolver.getActivePairs().end(),
+                             [](const ContactPair& p) { return !p.empty(); }));
 }
 BENCHMARK(resolveCrowdedScene);
 

@@ -88,7 +88,7 @@ void fillStore(DataEncrypt& store) {
     store.setBoolForKey("first_run", false);
     store.setBoolForKey("is_login", true);
     store.setStringForKey("map-mission-phase", "phase-boss-3");
-    for (int i = 0; i < 9; ++i) store.setIntegerForKey(("upgrade-" + std::to_string(i)).c_str(), i * 3);
+    for (int i = 0; i < 10; ++i) store.setIntegerForKey(("upgrade-" + std::to_string(i)).c_str(), i * 3);
     for (int i = 0; i < 6; ++i) store.setIntegerForKey(("pet-" + std::to_string(i)).c_str(), i);
     for (int i = 0; i < 10; ++i) store.setFloatForKey(("ACHIEVEMENT-" + std::to_string(i)).c_str(), 0.1f * i);
 }

@@ -57,6 +57,7 @@ void Director::reset() {
     d->_deltaTime = 0.0f;
     d->_lastFrameTime = -1.0;
     d->_totalFrames = 0;
+    d->_afterDraw.clear();
 }
 
 void Director::setOpenGLView(View* view) {
@@ -239,11 +240,20 @@ void Director::run() {
 }
 
 void Director::drawScene() {
-    if (!_backend || !_view) return;
-    Renderer& renderer = _backend->beginFrame(*_view);
-    if (_runningScene) _runningScene->visit(renderer, AffineTransform::IDENTITY);
-    if (_notificationNode) _notificationNode->visit(renderer, AffineTransform::IDENTITY);
-    _backend->endFrame();
+    if (_backend && _view) {
+        Renderer& renderer = _backend->beginFrame(*_view);
+        if (_runningScene) _runningScene->visit(renderer, AffineTransform::IDENTITY);
+        if (_notificationNode) _notificationNode->visit(renderer, AffineTransform::IDENTITY);
+        _backend->endFrame();
+    }
+    // Callbacks queued by these callbacks wait for the next frame.
+    std::vector<std::function<void()>> afterDraw;
+    afterDraw.swap(_afterDraw);
+    for (auto& callback : afterDraw) callback();
+}
+
+void Director::runAfterNextDraw(std::function<void()> callback) {
+    if (callback) _afterDraw.push_back(std::move(callback));
 }
 
 void Director::setNotificationNode(Node* node) {

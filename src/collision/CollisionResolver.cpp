@@ -334,7 +334,7 @@ void CollisionResolver::collectPairs(const CollisionGroup& groupA, const Collisi
             alwaysB.push_back(j);
             continue;
         }
-        sortedB.push_back(j);
+        sortedB.push_back({b.minX, b.maxX, b.minY, b.maxY, j});
         widestB = std::max(widestB, double(b.maxX) - double(b.minX));
         // Shapes the coarse point rule may hit from afar, filed by the heights at which it can.
         const PolygonShape::WorldBounds& bounds = b.polygon->worldBounds();
@@ -342,7 +342,7 @@ void CollisionResolver::collectPairs(const CollisionGroup& groupA, const Collisi
         for (int h = 0; h < bounds.leftHitCount; ++h) heightsB.emplace_back(bounds.leftHitHeights[h], j);
     }
     std::sort(sortedB.begin(), sortedB.end(),
-              [this](uint32_t l, uint32_t r) { return scratchB[l].minX < scratchB[r].minX; });
+              [](const SortedBox& l, const SortedBox& r) { return l.minX < r.minX; });
     std::sort(heightsB.begin(), heightsB.end());
 
     for (const Candidate& a : scratchA) {
@@ -359,10 +359,10 @@ void CollisionResolver::collectPairs(const CollisionGroup& groupA, const Collisi
         // Slack on the window's left end: a superset of candidates is harmless, a miss is not.
         const double left = double(a.minX) - widestB - (std::fabs(double(a.minX)) + widestB + 1.0) * 1e-6;
         auto it = std::lower_bound(sortedB.begin(), sortedB.end(), left,
-                                   [this](uint32_t j, double x) { return double(scratchB[j].minX) < x; });
-        for (; it != sortedB.end() && scratchB[*it].minX <= a.maxX; ++it) {
-            const Candidate& b = scratchB[*it];
-            if (b.maxX >= a.minX && b.minY <= a.maxY && b.maxY >= a.minY) candidates.push_back(*it);
+                                   [](const SortedBox& b, double x) { return double(b.minX) < x; });
+        for (; it != sortedB.end() && it->minX <= a.maxX; ++it) {
+            if (it->maxX >= a.minX && it->minY <= a.maxY && it->maxY >= a.minY)
+                candidates.push_back(it->index);
         }
         if (candidates.size() > 1) {
             std::sort(candidates.begin(), candidates.end());
@@ -451,7 +451,7 @@ void CollisionResolver::explosionWithCatBit(int category, float x, float y, floa
 }
 
 float CollisionResolver::widthOf(ShapeCollision* shape) const {
-    if (ownerWidth) return ownerWidth(shape->getUserData());
+    if (ownerWidth && shape->getUserData()) return ownerWidth(shape->getUserData());
     if (shape->shapeType == 3) return 2 * static_cast<CircleShape*>(shape)->radius;
     if (shape->shapeType == 1) {
         const auto* p = static_cast<PolygonShape*>(shape);

@@ -70,7 +70,7 @@ public:
     void drawDebug();
 
     // The width of a shape's owner for the blast ring (the game: its sprite's content width). Without
-    // one, the width of the shape's own local outline is used.
+    // this function, or for a shape without owner, the width of its own local outline is used.
     void setOwnerWidth(std::function<float(void* owner)> width) { ownerWidth = std::move(width); }
 
     const std::vector<ShapeCollision*>& getShapes() const { return shapes; }
@@ -115,7 +115,12 @@ private:
     // Scratch of the pair collection, kept to avoid allocating every frame.
     std::vector<Candidate> scratchA, scratchB;
     Boxes boxesB;
-    std::vector<uint32_t> sortedB, alwaysB, candidates;
+    struct SortedBox {
+        float minX, maxX, minY, maxY;
+        uint32_t index;
+    };
+    std::vector<SortedBox> sortedB;
+    std::vector<uint32_t> alwaysB, candidates;
     std::vector<std::pair<float, uint32_t>> heightsB;
     struct PairSlot {
         std::pair<uintptr_t, uintptr_t> key;

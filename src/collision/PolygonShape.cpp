@@ -30,47 +30,54 @@ void PolygonShape::preparingShapeBeforeCollision() {
     worldPoints.resize(n);
     lines.resize(n);
     const float cosine = rotateCos, sine = rotateSin, x0 = shapeX, y0 = shapeY, cx = centerX, cy = centerY;
+    // Mirroring is about the local origin, before the pivot is taken off; times -1 is negation.
+    const float mirrorX = flipX ? -1.0f : 1.0f, mirrorY = flipY ? -1.0f : 1.0f;
+    _point* world = worldPoints.data();
     for (size_t i = 0; i < n; ++i) {
-        // Mirroring is about the local origin, before the pivot is taken off.
-        const float lx = flipX ? -points[i].x : points[i].x;
-        const float ly = flipY ? -points[i].y : points[i].y;
+        const float lx = points[i].x * mirrorX;
+        const float ly = points[i].y * mirrorY;
         const float dx = lx - cx;
         const float dy = ly - cy;
-        worldPoints[i].x = dx * cosine - dy * sine + x0;
-        worldPoints[i].y = dx * sine + dy * cosine + y0;
+        world[i].x = dx * cosine - dy * sine + x0;
+        world[i].y = dx * sine + dy * cosine + y0;
     }
-    lines[0] = ShapeLine::between(worldPoints[0], worldPoints[n - 1]);
-    for (size_t k = 1; k < n; ++k) lines[k] = ShapeLine::between(worldPoints[k - 1], worldPoints[k]);
+    ShapeLine* edge = lines.data();
+    edge[0] = ShapeLine::between(world[0], world[n - 1]);
+    for (size_t k = 1; k < n; ++k) edge[k] = ShapeLine::between(world[k - 1], world[k]);
     updateBounds();
 }
 
 void PolygonShape::updateBounds() {
     // Written field by field: a local copy assigned whole stalls on its freshly written parts.
     WorldBounds& b = bounds;
-    float minX = worldPoints[0].x, maxX = minX, minY = worldPoints[0].y, maxY = minY;
-    for (const _point& p : worldPoints) {
+    const _point* world = worldPoints.data();
+    const size_t n = worldPoints.size();
+    // Infinite or NaN coordinates leave the box test out for this shape. The comparisons below
+    // skip a NaN, so it is looked for apart.
+    float minX = world[0].x, maxX = minX, minY = world[0].y, maxY = minY, probe = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const _point p = world[i];
         minX = p.x < minX ? p.x : minX;
         maxX = p.x > maxX ? p.x : maxX;
         minY = p.y < minY ? p.y : minY;
         maxY = p.y > maxY ? p.y : maxY;
+        probe += p.x * 0 + p.y * 0;
     }
     b.minX = minX;
     b.maxX = maxX;
     b.minY = minY;
     b.maxY = maxY;
     b.leftHitCount = 0;
-    // Infinite or NaN coordinates leave the box test out for this shape. The comparisons above
-    // skip a NaN, so it is looked for apart.
-    float probe = 0;
-    for (const _point& p : worldPoints) probe += p.x * 0 + p.y * 0;
     b.finite = probe == 0;
     if (!b.finite) return;
     // Four edges each level or upright make a rectangle, perhaps a flat one: two edges count at
     // every height, so no height needs listing. The common case, it skips the count below.
-    if (lines.size() == 4) {
-        bool upright = true;
-        for (const ShapeLine& l : lines) upright &= (l.x1 == l.x2) | (l.y1 == l.y2);
-        if (upright) return;
+    if (n == 4) {
+        auto upright = [](const _point& p, const _point& q) { return (p.x == q.x) | (p.y == q.y); };
+        if (upright(world[0], world[3]) & upright(world[0], world[1]) & upright(world[1], world[2]) &
+            upright(world[2], world[3])) {
+            return;
+        }
     }
     // Bounded work per preparation: outlines of many points are simply never skipped by height.
     constexpr size_t maxListedOutline = 16;
@@ -167,10 +174,11 @@ bool PolygonShape::PolygonVsPolygon(PolygonShape* other) {
                (mayContainOutside(bounds, other->worldPoints[0]) &&
                 isCollisionWithPoint(&other->worldPoints[0]));
     }
-    if (edgesCross(*other)) return true;
-    // No edges cross: one outline may still lie wholly inside the other.
-    if (other->isCollisionWithPoint(&worldPoints[0])) return true;
-    return isCollisionWithPoint(&other->worldPoints[0]);
+    // Any edge of one crossing any edge of the other, or one outline's world point 0 inside the other
+    // (which catches one lying wholly inside the other). The point tests are the cheaper, so first.
+    if (other->isCollisionWithPoint(&worldPoints[0]) || isCollisionWithPoint(&other->worldPoints[0]))
+        return true;
+    return edgesCross(*other);
 }
 
 namespace {

@@ -32,7 +32,8 @@ public:
     // Replaces the local outline; takes effect at the next preparation.
     virtual void initShapeWithPoints(const _point* newPoints, int count);
 
-    // What the resolver needs to skip pairs that cannot collide, kept with each preparation.
+    // The world outline's box, and where the coarse point rule reaches outside it: kept with each
+    // preparation, so that the pair test and the resolver can skip pairs that cannot collide.
     struct WorldBounds {
         float minX = 0, minY = 0, maxX = 0, maxY = 0;
         // False when a world coordinate is infinite or NaN: no pair with this shape is skipped.

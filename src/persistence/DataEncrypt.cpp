@@ -153,7 +153,7 @@ std::array<unsigned char, DataEncrypt::kIVSize> DataEncrypt::createIV() {
 }
 
 std::string DataEncrypt::plainText() const {
-    if (!document) return std::string(kBlockSize, '\0');
+    if (!document) return {};
     tinyxml2::XMLPrinter printer(nullptr, false);
     document->Print(&printer);
     // CStrSize counts the terminating NUL, which the plain text keeps.

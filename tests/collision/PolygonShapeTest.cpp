@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 struct RectPair {
@@ -40,6 +42,46 @@ INSTANTIATE_TEST_SUITE_P(
         RectPair{"turnedApart", 10, 10, 0, 0, 45, 10, 10, 13, 0, 0, false},
         RectPair{"bothTurnedInside", 40, 40, 100, 100, 30, 4, 4, 100, 100, 70, true}),
     [](const testing::TestParamInfo<RectPair>& p) { return std::string(p.param.name); });
+
+// The pair rule written out edge by edge, as the resolver's pair test must answer it: every edge
+// against every edge, then world point 0 of each inside the other. Outlines whose boxes are strictly
+// apart have no crossing edges, whatever the float edge equations say about far collinear edges.
+bool edgeByEdge(PolygonShape& a, PolygonShape& b) {
+    if (!PolygonShape::boundsApart(a.worldBounds(), b.worldBounds())) {
+        for (const ShapeLine& l1 : a.lines) {
+            for (const ShapeLine& l2 : b.lines) {
+                if (_line_vs_line(&l1, &l2)) return true;
+            }
+        }
+    }
+    return b.isCollisionWithPoint(&a.worldPoints[0]) || a.isCollisionWithPoint(&b.worldPoints[0]);
+}
+
+TEST(PolygonPair, MatchesTheEdgeByEdgeRule) {
+    // Whole-number sizes and places make shared corners, T-junctions and collinear edges common.
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<int> size(1, 12), place(-12, 12), quarter(0, 3), kind(0, 3);
+    std::uniform_real_distribution<float> turn(0, 360);
+    int hits = 0;
+    for (int i = 0; i < 20000; ++i) {
+        auto shape = [&] {
+            const float degrees = kind(rng) == 0 ? turn(rng) : 90.0f * float(quarter(rng));
+            return makeRect(float(size(rng)), float(size(rng)), float(place(rng)), float(place(rng)),
+                            degrees);
+        };
+        auto a = shape();
+        auto b = shape();
+        const bool expected = edgeByEdge(*a, *b);
+        hits += expected;
+        ASSERT_EQ(a->isCollisionWithShape(b.get()), expected) << "pair " << i;
+    }
+    EXPECT_GT(hits, 2000);
+    // Other outlines than four points take the plain loop.
+    auto triangle = makePolygon({{0, 0}, {4, 8}, {8, 0}});
+    auto pentagon = makePolygon({{4, 0}, {4, 5}, {7, 9}, {10, 5}, {10, 0}});
+    EXPECT_EQ(triangle->isCollisionWithShape(pentagon.get()), edgeByEdge(*triangle, *pentagon));
+    EXPECT_TRUE(triangle->isCollisionWithShape(pentagon.get()));
+}
 
 TEST(PolygonPoint, AxisAlignedRectangleCountsTheRightEdgeButNotTheLeft) {
     auto r = makeRect(2, 2, 0, 0);

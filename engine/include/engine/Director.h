@@ -3,6 +3,7 @@
 // dispatcher every node uses. Main thread only.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/InputEvent.h"
@@ -90,6 +91,10 @@ public:
     // Input that a backend (or a test) hands over directly; normally collected by mainLoop.
     void handleInput(const InputEvent& input);
 
+    // Runs once right after the next frame has been drawn and presented (also when that
+    // frame draws nothing for want of a backend or a view). Screen captures use it.
+    void runAfterNextDraw(std::function<void()> callback);
+
 private:
     Director();
     ~Director();
@@ -115,6 +120,7 @@ private:
     float _deltaTime = 0.0f;
     double _lastFrameTime = -1.0;
     unsigned long long _totalFrames = 0;
+    std::vector<std::function<void()>> _afterDraw;
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "engine/AffineTransform.h"
+#include "engine/CustomCommand.h"
 #include "engine/Types.h"
 
 namespace engine {
@@ -49,8 +50,9 @@ public:
 
     // Clipping, for node types that clip their children to a stencil: what is drawn between
     // beginStencil and beginClippedContent is the mask (pixels with alpha above the
-    // threshold; the outside of it when inverted); what follows, until endClip, is clipped
-    // to it. Clips nest. A renderer that cannot clip draws the content unclipped.
+    // threshold; at threshold 1 every pixel the stencil covers; the outside of it when
+    // inverted); what follows, until endClip, is clipped to it. Clips nest. A renderer that
+    // cannot clip draws the content unclipped.
     virtual void beginStencil(bool inverted, float alphaThreshold) {
         (void)inverted;
         (void)alphaThreshold;
@@ -64,6 +66,15 @@ public:
         (void)node;
         (void)nodeToWorld;
     }
+
+    // Clipping to a rectangle of node space (to its axis-aligned box on screen), nestable.
+    virtual void pushClipRect(const Rect& rect, const AffineTransform& nodeToWorld) {
+        (void)rect;
+        (void)nodeToWorld;
+    }
+    virtual void popClipRect() {}
+    // Runs the command once what was drawn before it is on screen.
+    virtual void addCommand(const CustomCommand& command) { command.execute(); }
 };
 
 } // namespace engine

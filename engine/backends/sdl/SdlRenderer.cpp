@@ -1,0 +1,481 @@
+// Drawing on SDL_Renderer: batched geometry, off-screen stencil layers, clip rectangles.
+#include "sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/Log.h"
+#include "engine/Texture2D.h"
+#include "engine/View.h"
+
+namespace engine {
+
+namespace {
+
+// Native 32-bit pixels, the software renderer's own format: no conversion when it blends.
+constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// What an engine texture carries for the renderer that uploaded it.
+class SdlTextureHandle : public TextureHandle {
+public:
+    SdlTextureHandle(const std::shared_ptr<char>& owner, SDL_Texture* texture)
+        : _owner(owner), _ownerId(owner.get()), texture(texture) {}
+    ~SdlTextureHandle() override {
+        // A renderer that is gone took its textures with it.
+        if (_owner.expired()) return;
+        SDL_DestroyTexture(texture);
+        for (auto& [threshold, mask] : masks) SDL_DestroyTexture(mask);
+    }
+    bool ownedBy(const std::shared_ptr<char>& owner) const { return _ownerId == owner.get() && !_owner.expired(); }
+
+private:
+    std::weak_ptr<char> _owner;
+    const char* _ownerId;
+
+public:
+    SDL_Texture* texture;
+    // Alpha-tested copies for stencils, by the alpha they must exceed.
+    std::map<std::uint8_t, SDL_Texture*> masks;
+};
+
+SdlTextureHandle* handleOf(const Texture2D& texture, const std::shared_ptr<char>& owner) {
+    auto* handle = dynamic_cast<SdlTextureHandle*>(texture.getBackendHandle());
+    return handle && handle->ownedBy(owner) ? handle : nullptr;
+}
+
+SDL_Texture* upload(SDL_Renderer* renderer, const Image& image, std::uint8_t maskThreshold, bool mask) {
+    const int w = image.getWidth();
+    const int h = image.getHeight();
+    SDL_Texture* texture = SDL_CreateTexture(renderer, kFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!texture) {
+        debugLog("SdlRenderer: no %dx%d texture: %s", w, h, SDL_GetError());
+        return nullptr;
+    }
+    const std::vector<std::uint8_t>& rgba = image.getData();
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const std::uint8_t* p = &rgba[i * 4];
+        if (mask) {
+            pixels[i] = p[3] > maskThreshold ? 0xFFFFFFFFu : 0x00FFFFFFu;
+        } else {
+            pixels[i] = (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+        }
+    }
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+SDL_Color toSdl(const Color4B& c) {
+    return SDL_Color{c.r, c.g, c.b, c.a};
+}
+
+const SDL_Color kStencilWhite{255, 255, 255, 255};
+
+} // namespace
+
+void SdlRenderer::Bounds::add(const SDL_FPoint& p) {
+    minX = std::min(minX, p.x);
+    minY = std::min(minY, p.y);
+    maxX = std::max(maxX, p.x);
+    maxY = std::max(maxY, p.y);
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer), _alive(std::make_shared<char>(0)) {}
+
+SdlRenderer::~SdlRenderer() {
+    for (Layer& layer : _layers) {
+        if (layer.mask) SDL_DestroyTexture(layer.mask);
+        if (layer.content) SDL_DestroyTexture(layer.content);
+    }
+    if (_composite) SDL_DestroyTexture(_composite);
+}
+
+void SdlRenderer::begin(SDL_Texture* target, int width, int height, const View& view) {
+    _frameTarget = target;
+    _width = width;
+    _height = height;
+    _stats = Stats();
+    _clips.clear();
+    _clipRects.clear();
+    _vertices.clear();
+    _indices.clear();
+    const Size frame = view.getFrameSize();
+    const float rx = frame.width > 0.0f ? static_cast<float>(width) / frame.width : 1.0f;
+    const float ry = frame.height > 0.0f ? static_cast<float>(height) / frame.height : 1.0f;
+    const Rect& viewport = view.getViewPortRect();
+    _sx = view.getScaleX() * rx;
+    _ox = viewport.origin.x * rx;
+    _sy = -view.getScaleY() * ry;
+    _oy = static_cast<float>(height) - viewport.origin.y * ry;
+    setTarget(target);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+}
+
+void SdlRenderer::end() {
+    flush();
+    if (!_clips.empty()) {
+        debugLog("SdlRenderer: %zu stencil clip(s) left open at the end of the frame", _clips.size());
+        while (!_clips.empty()) endClip();
+    }
+    if (!_clipRects.empty()) {
+        _clipRects.clear();
+        applyClipRect();
+    }
+}
+
+SDL_FPoint SdlRenderer::toPixels(const Vec2& world) const {
+    return SDL_FPoint{world.x * _sx + _ox, world.y * _sy + _oy};
+}
+
+SdlRenderer::Bounds* SdlRenderer::currentBounds() {
+    if (_clips.empty()) return nullptr;
+    ClipLevel& level = _clips.back();
+    return level.inStencil ? &level.mask : &level.content;
+}
+
+SDL_Texture* SdlRenderer::textureFor(const Texture2D& texture) {
+    if (SdlTextureHandle* handle = handleOf(texture, _alive)) return handle->texture;
+    if (texture.getImage().empty()) return nullptr;
+    SDL_Texture* uploaded = upload(_renderer, texture.getImage(), 0, false);
+    if (!uploaded) return nullptr;
+    // The handle is a cache of the picture's pixels, so a const texture may carry it.
+    const_cast<Texture2D&>(texture).setBackendHandle(std::make_unique<SdlTextureHandle>(_alive, uploaded));
+    return uploaded;
+}
+
+SDL_Texture* SdlRenderer::maskTextureFor(const Texture2D& texture, std::uint8_t threshold) {
+    if (!textureFor(texture)) return nullptr;
+    SdlTextureHandle* handle = handleOf(texture, _alive);
+    if (auto it = handle->masks.find(threshold); it != handle->masks.end()) return it->second;
+    SDL_Texture* mask = upload(_renderer, texture.getImage(), threshold, true);
+    if (mask) handle->masks.emplace(threshold, mask);
+    return mask;
+}
+
+void SdlRenderer::batchFor(SDL_Texture* texture, SDL_BlendMode blend) {
+    if ((texture != _batchTexture || blend != _batchBlend) && !_indices.empty()) flush();
+    _batchTexture = texture;
+    _batchBlend = blend;
+}
+
+void SdlRenderer::flush() {
+    if (_indices.empty()) return;
+    if (_batchTexture) {
+        SDL_SetTextureBlendMode(_batchTexture, _batchBlend);
+    } else {
+        SDL_SetRenderDrawBlendMode(_renderer, _batchBlend);
+    }
+    if (SDL_RenderGeometry(_renderer, _batchTexture, _vertices.data(), static_cast<int>(_vertices.size()),
+                           _indices.data(), static_cast<int>(_indices.size())) != 0) {
+        debugLog("SdlRenderer: geometry not drawn: %s", SDL_GetError());
+    }
+    ++_stats.drawCalls;
+    _vertices.clear();
+    _indices.clear();
+}
+
+void SdlRenderer::queueQuad(SDL_Texture* texture, const Vec2 corners[4], const SDL_FPoint uv[4],
+                            const SDL_Color& color, const AffineTransform& nodeToWorld) {
+    batchFor(texture, SDL_BLENDMODE_BLEND);
+    const int base = static_cast<int>(_vertices.size());
+    Bounds* bounds = currentBounds();
+    for (int i = 0; i < 4; ++i) {
+        const SDL_FPoint p = toPixels(nodeToWorld.apply(corners[i]));
+        if (bounds) bounds->add(p);
+        _vertices.push_back(SDL_Vertex{p, color, texture ? uv[i] : SDL_FPoint{0.0f, 0.0f}});
+    }
+    for (int i : {0, 1, 2, 0, 2, 3}) _indices.push_back(base + i);
+    ++_stats.quads;
+}
+
+void SdlRenderer::queueTriangles(const Vec2* vertices, std::size_t count, const SDL_Color& color,
+                                 const AffineTransform& nodeToWorld) {
+    batchFor(nullptr, SDL_BLENDMODE_BLEND);
+    Bounds* bounds = currentBounds();
+    const std::size_t whole = count - count % 3;
+    for (std::size_t i = 0; i < whole; ++i) {
+        const SDL_FPoint p = toPixels(nodeToWorld.apply(vertices[i]));
+        if (bounds) bounds->add(p);
+        _indices.push_back(static_cast<int>(_vertices.size()));
+        _vertices.push_back(SDL_Vertex{p, color, SDL_FPoint{0.0f, 0.0f}});
+    }
+    _stats.triangles += whole / 3;
+}
+
+void SdlRenderer::drawTexturedQuad(const TexturedQuad& quad, const AffineTransform& nodeToWorld) {
+    if (!quad.texture || quad.destination.size.width <= 0.0f || quad.destination.size.height <= 0.0f) return;
+    const Texture2D& texture = *quad.texture;
+    const float tw = static_cast<float>(texture.getPixelsWide());
+    const float th = static_cast<float>(texture.getPixelsHigh());
+    if (tw <= 0.0f || th <= 0.0f) return;
+
+    SDL_Color color = toSdl(quad.color);
+    SDL_Texture* sdlTexture = nullptr;
+    bool textured = true;
+    if (stencilMode()) {
+        const float threshold = _clips.back().threshold;
+        if (threshold >= 1.0f) {
+            // No alpha test: the whole quad marks the stencil.
+            textured = false;
+        } else {
+            // The fragment's alpha is texel × vertex alpha; fold the vertex part into the test.
+            const float vertexAlpha = quad.color.a / 255.0f;
+            if (vertexAlpha <= threshold) return;
+            const float texelThreshold = threshold / vertexAlpha;
+            sdlTexture = maskTextureFor(texture, static_cast<std::uint8_t>(std::floor(texelThreshold * 255.0f)));
+            if (!sdlTexture) return;
+        }
+        color = kStencilWhite;
+    } else {
+        sdlTexture = textureFor(texture);
+        if (!sdlTexture) return;
+    }
+
+    const Rect& d = quad.destination;
+    const Vec2 corners[4] = {{d.getMinX(), d.getMinY()},
+                             {d.getMaxX(), d.getMinY()},
+                             {d.getMaxX(), d.getMaxY()},
+                             {d.getMinX(), d.getMaxY()}};
+    // (u, v) of each corner in the picture, v up; a flip mirrors the picture in its quad.
+    const float us[4] = {0.0f, 1.0f, 1.0f, 0.0f};
+    const float vs[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    const Rect& r = quad.textureRect;
+    SDL_FPoint uv[4];
+    for (int i = 0; i < 4; ++i) {
+        const float u = quad.flippedX ? 1.0f - us[i] : us[i];
+        const float v = quad.flippedY ? 1.0f - vs[i] : vs[i];
+        float x, y;
+        if (!quad.rotated) {
+            x = r.origin.x + u * r.size.width;
+            y = r.origin.y + (1.0f - v) * r.size.height;
+        } else {
+            // Stored turned a quarter clockwise: the picture's up runs right in the sheet.
+            x = r.origin.x + v * r.size.height;
+            y = r.origin.y + u * r.size.width;
+        }
+        uv[i] = SDL_FPoint{x / tw, y / th};
+    }
+    queueQuad(textured ? sdlTexture : nullptr, corners, uv, color, nodeToWorld);
+}
+
+void SdlRenderer::drawSolidRect(const Rect& rect, const Color4B& color, const AffineTransform& nodeToWorld) {
+    SDL_Color c = toSdl(color);
+    if (stencilMode()) {
+        const float threshold = _clips.back().threshold;
+        if (threshold < 1.0f && color.a / 255.0f <= threshold) return;
+        c = kStencilWhite;
+    }
+    const Vec2 corners[4] = {{rect.getMinX(), rect.getMinY()},
+                             {rect.getMaxX(), rect.getMinY()},
+                             {rect.getMaxX(), rect.getMaxY()},
+                             {rect.getMinX(), rect.getMaxY()}};
+    const SDL_FPoint none[4] = {};
+    queueQuad(nullptr, corners, none, c, nodeToWorld);
+}
+
+void SdlRenderer::drawTriangles(const Vec2* vertices, std::size_t count, const Color4B& color,
+                                const AffineTransform& nodeToWorld) {
+    if (!vertices || count < 3) return;
+    SDL_Color c = toSdl(color);
+    if (stencilMode()) {
+        const float threshold = _clips.back().threshold;
+        if (threshold < 1.0f && color.a / 255.0f <= threshold) return;
+        c = kStencilWhite;
+    }
+    queueTriangles(vertices, count, c, nodeToWorld);
+}
+
+void SdlRenderer::drawSegments(const Vec2* points, std::size_t count, float width, const Color4B& color,
+                               const AffineTransform& nodeToWorld) {
+    if (!points || count < 2 || width <= 0.0f) return;
+    std::vector<Vec2> triangles;
+    triangles.reserve(count * 3);
+    const float half = width / 2.0f;
+    for (std::size_t i = 0; i + 1 < count; i += 2) {
+        const Vec2 along = (points[i + 1] - points[i]).getNormalized();
+        if (along == Vec2::ZERO) continue;
+        const Vec2 side(-along.y * half, along.x * half);
+        const Vec2 a = points[i] - side, b = points[i + 1] - side, c = points[i + 1] + side, d = points[i] + side;
+        triangles.insert(triangles.end(), {a, b, c, a, c, d});
+    }
+    drawTriangles(triangles.data(), triangles.size(), color, nodeToWorld);
+}
+
+SdlRenderer::Layer& SdlRenderer::layerAt(std::size_t depth) {
+    while (_layers.size() <= depth) _layers.emplace_back();
+    Layer& layer = _layers[depth];
+    int w = 0, h = 0;
+    if (layer.mask) SDL_QueryTexture(layer.mask, nullptr, nullptr, &w, &h);
+    if (!layer.mask || w != _width || h != _height) {
+        if (layer.mask) SDL_DestroyTexture(layer.mask);
+        if (layer.content) SDL_DestroyTexture(layer.content);
+        layer.mask = SDL_CreateTexture(_renderer, kFormat, SDL_TEXTUREACCESS_TARGET, _width, _height);
+        layer.content = SDL_CreateTexture(_renderer, kFormat, SDL_TEXTUREACCESS_TARGET, _width, _height);
+        if (!layer.mask || !layer.content) debugLog("SdlRenderer: no clipping layer: %s", SDL_GetError());
+    }
+    return layer;
+}
+
+SDL_Texture* SdlRenderer::compositeTexture() {
+    int w = 0, h = 0;
+    if (_composite) SDL_QueryTexture(_composite, nullptr, nullptr, &w, &h);
+    if (!_composite || w != _width || h != _height) {
+        if (_composite) SDL_DestroyTexture(_composite);
+        _composite = SDL_CreateTexture(_renderer, kFormat, SDL_TEXTUREACCESS_STREAMING, _width, _height);
+        if (_composite) SDL_SetTextureBlendMode(_composite, SDL_BLENDMODE_BLEND);
+    }
+    return _composite;
+}
+
+SDL_Texture* SdlRenderer::currentTarget() const {
+    if (_clips.empty()) return _frameTarget;
+    const Layer& layer = _layers[_clips.size() - 1];
+    return _clips.back().inStencil ? layer.mask : layer.content;
+}
+
+void SdlRenderer::setTarget(SDL_Texture* target) {
+    SDL_SetRenderTarget(_renderer, target);
+    applyClipRect();
+}
+
+void SdlRenderer::applyClipRect() {
+    if (_clipRects.empty()) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+    } else {
+        SDL_RenderSetClipRect(_renderer, &_clipRects.back());
+    }
+}
+
+void SdlRenderer::beginStencil(bool inverted, float alphaThreshold) {
+    flush();
+    ClipLevel level;
+    level.inverted = inverted;
+    level.threshold = std::clamp(alphaThreshold, 0.0f, 1.0f);
+    Layer& layer = layerAt(_clips.size());
+    _clips.push_back(level);
+    ++_stats.stencilClips;
+    setTarget(layer.mask);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_renderer);
+}
+
+void SdlRenderer::beginClippedContent() {
+    if (_clips.empty() || !_clips.back().inStencil) {
+        debugLog("SdlRenderer: clipped content without a stencil");
+        return;
+    }
+    flush();
+    _clips.back().inStencil = false;
+    setTarget(_layers[_clips.size() - 1].content);
+    // Drawn over transparency, the content ends up with premultiplied colour.
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_renderer);
+}
+
+void SdlRenderer::endClip() {
+    if (_clips.empty()) {
+        debugLog("SdlRenderer: endClip without beginStencil");
+        return;
+    }
+    flush();
+    const ClipLevel level = _clips.back();
+    const Layer layer = _layers[_clips.size() - 1];
+    _clips.pop_back();
+    if (!level.inStencil) composite(level, layer);
+    setTarget(currentTarget());
+}
+
+void SdlRenderer::composite(const ClipLevel& level, const Layer& layer) {
+    // Only pixels the content touched can show; without inversion only those the mask does.
+    Bounds area = level.content;
+    if (!level.inverted) {
+        area.minX = std::max(area.minX, level.mask.minX);
+        area.minY = std::max(area.minY, level.mask.minY);
+        area.maxX = std::min(area.maxX, level.mask.maxX);
+        area.maxY = std::min(area.maxY, level.mask.maxY);
+    }
+    if (area.empty()) return;
+    SDL_Rect region;
+    region.x = std::max(0, static_cast<int>(std::floor(area.minX)) - 1);
+    region.y = std::max(0, static_cast<int>(std::floor(area.minY)) - 1);
+    const int right = std::min(_width, static_cast<int>(std::ceil(area.maxX)) + 1);
+    const int bottom = std::min(_height, static_cast<int>(std::ceil(area.maxY)) + 1);
+    region.w = right - region.x;
+    region.h = bottom - region.y;
+    if (region.w <= 0 || region.h <= 0) return;
+    SDL_Texture* out = compositeTexture();
+    if (!out || !layer.mask || !layer.content) return;
+
+    const std::size_t n = static_cast<std::size_t>(region.w) * static_cast<std::size_t>(region.h);
+    _maskPixels.resize(n);
+    _contentPixels.resize(n);
+    SDL_SetRenderTarget(_renderer, layer.content);
+    SDL_RenderReadPixels(_renderer, &region, kFormat, _contentPixels.data(), region.w * 4);
+    SDL_SetRenderTarget(_renderer, layer.mask);
+    SDL_RenderReadPixels(_renderer, &region, kFormat, _maskPixels.data(), region.w * 4);
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool marked = (_maskPixels[i] >> 24) >= 128;
+        const std::uint32_t c = _contentPixels[i];
+        const std::uint32_t a = c >> 24;
+        if (marked == level.inverted || a == 0) {
+            _contentPixels[i] = 0;
+            continue;
+        }
+        // Back to straight alpha, so the layer blends like any picture.
+        auto straight = [a](std::uint32_t channel) { return std::min<std::uint32_t>(255, (channel * 255 + a / 2) / a); };
+        _contentPixels[i] = (a << 24) | (straight((c >> 16) & 255) << 16) | (straight((c >> 8) & 255) << 8) |
+                            straight(c & 255);
+    }
+    SDL_UpdateTexture(out, &region, _contentPixels.data(), region.w * 4);
+    setTarget(currentTarget());
+    SDL_RenderCopy(_renderer, out, &region, &region);
+    ++_stats.drawCalls;
+    if (Bounds* parent = currentBounds()) {
+        parent->add(SDL_FPoint{static_cast<float>(region.x), static_cast<float>(region.y)});
+        parent->add(SDL_FPoint{static_cast<float>(right), static_cast<float>(bottom)});
+    }
+}
+
+void SdlRenderer::pushClipRect(const Rect& rect, const AffineTransform& nodeToWorld) {
+    flush();
+    Bounds box;
+    for (const Vec2& corner : {Vec2(rect.getMinX(), rect.getMinY()), Vec2(rect.getMaxX(), rect.getMinY()),
+                               Vec2(rect.getMaxX(), rect.getMaxY()), Vec2(rect.getMinX(), rect.getMaxY())})
+        box.add(toPixels(nodeToWorld.apply(corner)));
+    SDL_Rect r;
+    r.x = static_cast<int>(std::lround(box.minX));
+    r.y = static_cast<int>(std::lround(box.minY));
+    r.w = std::max(0, static_cast<int>(std::lround(box.maxX)) - r.x);
+    r.h = std::max(0, static_cast<int>(std::lround(box.maxY)) - r.y);
+    if (!_clipRects.empty()) {
+        SDL_Rect both;
+        if (!SDL_IntersectRect(&_clipRects.back(), &r, &both)) both = SDL_Rect{r.x, r.y, 0, 0};
+        r = both;
+    }
+    // SDL reads an empty clip rectangle as none; keep nothing visible instead.
+    if (r.w == 0 || r.h == 0) r = SDL_Rect{-2, -2, 1, 1};
+    _clipRects.push_back(r);
+    applyClipRect();
+}
+
+void SdlRenderer::popClipRect() {
+    if (_clipRects.empty()) {
+        debugLog("SdlRenderer: popClipRect without pushClipRect");
+        return;
+    }
+    flush();
+    _clipRects.pop_back();
+    applyClipRect();
+}
+
+void SdlRenderer::addCommand(const CustomCommand& command) {
+    flush();
+    ++_stats.commands;
+    command.execute();
+}
+
+} // namespace engine

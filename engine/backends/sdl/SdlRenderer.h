@@ -1,0 +1,119 @@
+// The engine's drawing on an SDL_Renderer: every primitive becomes SDL_RenderGeometry
+// triangles; consecutive primitives of one texture and blend mode go out as one call.
+// Clipping to a stencil renders the stencil and the content into off-screen targets and
+// combines them on the CPU (SDL's renderers have no stencil buffer), so its cost grows with
+// the clipped area; clipping to a rectangle uses the renderer's clip rectangle.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/Renderer.h"
+
+namespace engine {
+
+class Texture2D;
+class View;
+
+class SdlRenderer : public Renderer {
+public:
+    struct Stats {
+        std::size_t drawCalls = 0; // SDL_RenderGeometry and copy calls
+        std::size_t quads = 0;
+        std::size_t triangles = 0;
+        std::size_t stencilClips = 0;
+        std::size_t commands = 0;
+    };
+
+    // Not owned; it must outlive this object.
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // A frame into `target` (a render-target texture of width × height pixels), cleared to
+    // opaque black, with design space mapped through the view's viewport.
+    void begin(SDL_Texture* target, int width, int height, const View& view);
+    // Sends what is still batched; unbalanced clips are closed with a log line.
+    void end();
+    const Stats& getStats() const { return _stats; }
+
+    void drawTexturedQuad(const TexturedQuad& quad, const AffineTransform& nodeToWorld) override;
+    void drawSolidRect(const Rect& rect, const Color4B& color, const AffineTransform& nodeToWorld) override;
+    void drawTriangles(const Vec2* vertices, std::size_t count, const Color4B& color,
+                       const AffineTransform& nodeToWorld) override;
+    void drawSegments(const Vec2* points, std::size_t count, float width, const Color4B& color,
+                      const AffineTransform& nodeToWorld) override;
+    void beginStencil(bool inverted, float alphaThreshold) override;
+    void beginClippedContent() override;
+    void endClip() override;
+    void pushClipRect(const Rect& rect, const AffineTransform& nodeToWorld) override;
+    void popClipRect() override;
+    void addCommand(const CustomCommand& command) override;
+
+    // The renderer's texture for an engine texture, uploaded on first use.
+    SDL_Texture* textureFor(const Texture2D& texture);
+
+private:
+    struct Bounds {
+        float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+        void add(const SDL_FPoint& p);
+        bool empty() const { return maxX < minX; }
+    };
+    struct ClipLevel {
+        bool inverted = false;
+        float threshold = 1.0f;
+        bool inStencil = true;
+        Bounds mask;
+        Bounds content;
+    };
+    struct Layer {
+        SDL_Texture* mask = nullptr;
+        SDL_Texture* content = nullptr;
+    };
+
+    SDL_FPoint toPixels(const Vec2& world) const;
+    bool stencilMode() const { return !_clips.empty() && _clips.back().inStencil; }
+    Bounds* currentBounds();
+    // Queues one textured or plain quad (corners in node space, bl br tr tl).
+    void queueQuad(SDL_Texture* texture, const Vec2 corners[4], const SDL_FPoint uv[4], const SDL_Color& color,
+                   const AffineTransform& nodeToWorld);
+    void queueTriangles(const Vec2* vertices, std::size_t count, const SDL_Color& color,
+                        const AffineTransform& nodeToWorld);
+    void batchFor(SDL_Texture* texture, SDL_BlendMode blend);
+    void flush();
+    void setTarget(SDL_Texture* target);
+    void applyClipRect();
+    SDL_Texture* currentTarget() const;
+    SDL_Texture* maskTextureFor(const Texture2D& texture, std::uint8_t threshold);
+    Layer& layerAt(std::size_t depth);
+    SDL_Texture* compositeTexture();
+    void composite(const ClipLevel& level, const Layer& layer);
+
+    SDL_Renderer* _renderer;
+    // Textures uploaded by this renderer know it is gone once this expires.
+    std::shared_ptr<char> _alive;
+    SDL_Texture* _frameTarget = nullptr;
+    int _width = 0;
+    int _height = 0;
+    // Design point → target pixel: x·sx + ox, y·sy + oy (y already flipped down).
+    float _sx = 1.0f, _sy = -1.0f, _ox = 0.0f, _oy = 0.0f;
+
+    std::vector<SDL_Vertex> _vertices;
+    std::vector<int> _indices;
+    SDL_Texture* _batchTexture = nullptr;
+    SDL_BlendMode _batchBlend = SDL_BLENDMODE_BLEND;
+
+    std::vector<ClipLevel> _clips;
+    std::vector<Layer> _layers;
+    SDL_Texture* _composite = nullptr;
+    std::vector<std::uint32_t> _maskPixels;
+    std::vector<std::uint32_t> _contentPixels;
+    std::vector<SDL_Rect> _clipRects;
+    Stats _stats;
+};
+
+} // namespace engine

@@ -1,0 +1,55 @@
+// A session's input as text: the window size, the clock at the start, every frame's time and
+// every input event under the number of the frame that polled it. With the clock fixed, a run
+// is a function of these alone, so a recording replays exactly (a bug report, a regression
+// test and a benchmark in one file).
+//
+//     vornel-input 1
+//     frame-size 1136 640
+//     clock 1700000000
+//     0 dt 0.0166666675
+//     12 began 0 852 300       frame, kind, touch id, window pixels (y down)
+//     30 ended 0 852 300
+//     45 key-released 6
+//     3600 end                 the number of frames
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/InputEvent.h"
+#include "engine/Types.h"
+
+class InputRecording {
+public:
+    struct Entry {
+        unsigned long long frame = 0;
+        engine::InputEvent event;
+    };
+    // From `frame` on, frames last `frameTime` seconds.
+    struct FrameTimeChange {
+        unsigned long long frame = 0;
+        float frameTime = 0.0f;
+    };
+
+    static constexpr float kDefaultFrameTime = 1.0f / 60.0f;
+
+    engine::Size frameSize{1136.0f, 640.0f};
+    double clockStart = 0.0;
+    // In frame order; the first one, at frame 0, always exists once a frame was recorded.
+    std::vector<FrameTimeChange> frameTimes;
+    // In frame order, and in polling order within a frame.
+    std::vector<Entry> events;
+    unsigned long long frameCount = 0;
+
+    float frameTimeAt(unsigned long long frame) const;
+    void addFrameTime(unsigned long long frame, float frameTime);
+    void addEvent(unsigned long long frame, const engine::InputEvent& event);
+
+    std::string toText() const;
+    // False, with the line and what is wrong with it in `error`, for anything that is not a
+    // recording; `out` is then left as it was.
+    static bool fromText(const std::string& text, InputRecording& out, std::string& error);
+
+    bool save(const std::string& path) const;
+    static bool load(const std::string& path, InputRecording& out, std::string& error);
+};

@@ -1,0 +1,38 @@
+// Backend that feeds a recording's input back frame by frame.
+#include "gameplay/InputReplayer.h"
+
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+
+InputReplayer::InputReplayer(engine::Backend& inner, InputRecording recording)
+    : _inner(inner), _recording(std::move(recording)) {
+    engine::Clock::fix(_recording.clockStart);
+}
+
+bool InputReplayer::createWindow(const std::string& title, const engine::Size& frameSize) {
+    // Touches are recorded in window pixels: only the recorded size puts them where they were.
+    const engine::Size& recorded = _recording.frameSize;
+    if (frameSize.width != 0 && (frameSize.width != recorded.width || frameSize.height != recorded.height))
+        engine::debugLog("replay: window %gx%g instead of %gx%g, the size it was recorded at", recorded.width,
+                         recorded.height, frameSize.width, frameSize.height);
+    return _inner.createWindow(title, recorded);
+}
+
+void InputReplayer::pollInput(std::vector<engine::InputEvent>& events) {
+    _inner.pollInput(events);
+    while (_nextEvent < _recording.events.size() && _recording.events[_nextEvent].frame <= _frame)
+        events.push_back(_recording.events[_nextEvent++].event);
+}
+
+void InputReplayer::stepFrame() {
+    if (isFinished()) return;
+    // Walked along rather than looked up: a recording made at a varying rate changes every frame.
+    const auto& times = _recording.frameTimes;
+    while (_nextFrameTime < times.size() && times[_nextFrameTime].frame <= _frame)
+        _frameTime = times[_nextFrameTime++].frameTime;
+    const float dt = _frameTime;
+    engine::Clock::advance(dt);
+    engine::Director::getInstance()->mainLoop(dt);
+    ++_frame;
+}
