@@ -2,6 +2,7 @@
 // atomic writes and plists.
 #include "engine/FileUtils.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -234,6 +236,27 @@ std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& filename
     return data;
 }
 
+namespace {
+
+// A process killed mid-write leaves its temporary file behind; the next successful write
+// clears those older than a minute (younger ones may belong to a writer still at work).
+void removeStaleTemporaries(const std::string& folder, const std::string& prefix) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const time_t cutoff = ::time(nullptr) - 60;
+    while (dirent* entry = ::readdir(dir)) {
+        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+        std::string path = folder + "/" + entry->d_name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_mtime < cutoff) {
+            ::unlink(path.c_str());
+        }
+    }
+    ::closedir(dir);
+}
+
+} // namespace
+
 bool FileUtils::writeDataToFile(const std::vector<std::uint8_t>& data, const std::string& fullPath) const {
     if (fullPath.empty() || fullPath.back() == '/') {
         debugLog("FileUtils: cannot write \"%s\": not a file path", fullPath.c_str());
@@ -271,6 +294,7 @@ bool FileUtils::writeDataToFile(const std::vector<std::uint8_t>& data, const std
         ::fsync(folderFd);
         ::close(folderFd);
     }
+    removeStaleTemporaries(folder, "." + base + ".tmp-");
     return true;
 }
 
@@ -278,8 +302,11 @@ bool FileUtils::writeStringToFile(const std::string& text, const std::string& fu
     return writeDataToFile(std::vector<std::uint8_t>(text.begin(), text.end()), fullPath);
 }
 
-ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {
-    std::string path = resolve(filename);
+namespace {
+
+// Reads a plist whose root must be of `expected` type; anything else reads as null.
+Value readPlistRoot(const std::string& path, const std::string& filename,
+                    Value::Type expected, const char* expectedName) {
     if (path.empty()) {
         debugLog("FileUtils: plist \"%s\" not found", filename.c_str());
         return {};
@@ -295,34 +322,22 @@ ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {
         debugLog("FileUtils: damaged plist %s (%s); read as empty", path.c_str(), error.c_str());
         return {};
     }
-    if (root.getType() != Value::Type::Map) {
-        debugLog("FileUtils: plist %s does not hold a dictionary; read as empty", path.c_str());
+    if (root.getType() != expected) {
+        debugLog("FileUtils: plist %s does not hold %s; read as empty", path.c_str(), expectedName);
         return {};
     }
+    return root;
+}
+
+} // namespace
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {
+    Value root = readPlistRoot(resolve(filename), filename, Value::Type::Map, "a dictionary");
     return std::move(root.asValueMap());
 }
 
 ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) const {
-    std::string path = resolve(filename);
-    if (path.empty()) {
-        debugLog("FileUtils: plist \"%s\" not found", filename.c_str());
-        return {};
-    }
-    std::vector<std::uint8_t> data;
-    if (!readWholeFile(path, data)) {
-        debugLog("FileUtils: cannot read plist %s: %s", path.c_str(), std::strerror(errno));
-        return {};
-    }
-    Value root;
-    std::string error;
-    if (!plist::parse(reinterpret_cast<const char*>(data.data()), data.size(), root, error)) {
-        debugLog("FileUtils: damaged plist %s (%s); read as empty", path.c_str(), error.c_str());
-        return {};
-    }
-    if (root.getType() != Value::Type::Vector) {
-        debugLog("FileUtils: plist %s does not hold an array; read as empty", path.c_str());
-        return {};
-    }
+    Value root = readPlistRoot(resolve(filename), filename, Value::Type::Vector, "an array");
     return std::move(root.asValueVector());
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 
@@ -77,6 +78,18 @@ TEST(FileUtils, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
     ASSERT_TRUE(files()->writeDataToFile({'s', 'e', 'c', '\0', 'd'}, target));
     EXPECT_EQ(dir.read("UserData.g9d"), std::string("sec\0d", 5));
     EXPECT_EQ(dir.entryCount(), 1);
+}
+
+TEST(FileUtils, AWriteClearsTemporariesLeftByAnEarlierCrashButNotFreshOnes) {
+    testing_support::TempDir dir;
+    dir.write(".store.tmp-old111", "left by a killed writer");
+    dir.write(".store.tmp-new222", "a writer still at work");
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
+    std::filesystem::last_write_time(dir.path() + ".store.tmp-old111", old);
+
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile("new", dir.path() + "store"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + ".store.tmp-old111"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + ".store.tmp-new222"));
 }
 
 TEST(FileUtils, FailedWriteKeepsTheOldFile) {
