@@ -16,11 +16,17 @@ MATCHER_P2(NearVec2, expected, epsilon, "") {
     return std::fabs(arg.x - expected.x) <= epsilon && std::fabs(arg.y - expected.y) <= epsilon;
 }
 
+// Views are autoreleased; with no frame stepped the test drains the pool itself.
+class ViewTest : public ::testing::Test {
+protected:
+    void TearDown() override { engine::AutoreleasePool::current().clear(); }
+};
+
 } // namespace
 
 // The game's design height follows the frame's aspect (1136 wide); show-all then fills the
 // whole window with no bars.
-TEST(View, DesignHeightFromTheFrameAspectFillsTheWindowUnderShowAll) {
+TEST_F(ViewTest, DesignHeightFromTheFrameAspectFillsTheWindowUnderShowAll) {
     struct Case {
         Size frame;
         float expectedHeight;
@@ -43,7 +49,7 @@ TEST(View, DesignHeightFromTheFrameAspectFillsTheWindowUnderShowAll) {
     }
 }
 
-TEST(View, ShowAllLetterboxesADifferentAspectAndMapsTouchesThroughTheBars) {
+TEST_F(ViewTest, ShowAllLetterboxesADifferentAspectAndMapsTouchesThroughTheBars) {
     View* view = View::createWithFrameSize("test", Size(1000, 1000));
     view->setDesignResolutionSize(1000, 500, ResolutionPolicy::SHOW_ALL);
     EXPECT_FLOAT_EQ(view->getScaleX(), 1.0f);
@@ -55,7 +61,7 @@ TEST(View, ShowAllLetterboxesADifferentAspectAndMapsTouchesThroughTheBars) {
     EXPECT_THAT(view->convertDesignPointToFrame(Vec2(500, 250)), NearVec2(Vec2(500, 500), 1e-4f));
 }
 
-TEST(View, NoBorderCropsAndReportsTheVisiblePart) {
+TEST_F(ViewTest, NoBorderCropsAndReportsTheVisiblePart) {
     View* view = View::createWithFrameSize("test", Size(1000, 1000));
     view->setDesignResolutionSize(1000, 500, ResolutionPolicy::NO_BORDER);
     EXPECT_FLOAT_EQ(view->getScaleX(), 2.0f);
