@@ -89,8 +89,8 @@ bool BMFontConfiguration::parse(const std::string& text, std::string& error) {
             readInt(fields, "page", page);
             if (!readInt(fields, "id", id) || id < 0 || id > 0x10FFFF || !readInt(fields, "x", g.x) ||
                 !readInt(fields, "y", g.y) || !readInt(fields, "width", g.width) ||
-                !readInt(fields, "height", g.height) || !readInt(fields, "xadvance", g.xAdvance) || g.width < 0 ||
-                g.height < 0 || g.x < 0 || g.y < 0) {
+                !readInt(fields, "height", g.height) || !readInt(fields, "xadvance", g.xAdvance) ||
+                g.width < 0 || g.height < 0 || g.x < 0 || g.y < 0) {
                 debugLog("BMFontConfiguration: line %d: unusable char record", lineNumber);
                 continue;
             }

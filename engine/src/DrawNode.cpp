@@ -24,8 +24,8 @@ void DrawNode::addTriangle(const Vec2& a, const Vec2& b, const Vec2& c, const Co
     v.push_back(c);
 }
 
-void DrawNode::drawSolidCircle(const Vec2& center, float radius, float angle, unsigned int segments, float scaleX,
-                               float scaleY, const Color4F& color) {
+void DrawNode::drawSolidCircle(const Vec2& center, float radius, float angle, unsigned int segments,
+                               float scaleX, float scaleY, const Color4F& color) {
     if (segments < 3) segments = 3;
     const double step = 2.0 * 3.14159265358979323846 / segments;
     auto ring = [&](unsigned i) {

@@ -108,7 +108,8 @@ const FontFreeType::Glyph& FontFreeType::glyph(char32_t code) {
             }
         }
     } else {
-        debugLog("FontFreeType: glyph U+%04X of \"%s\" did not load", static_cast<unsigned>(code), _path.c_str());
+        debugLog("FontFreeType: glyph U+%04X of \"%s\" did not load", static_cast<unsigned>(code),
+                 _path.c_str());
     }
     return _glyphs.emplace(code, std::move(g)).first->second;
 }
@@ -117,8 +118,8 @@ float FontFreeType::kerning(char32_t left, char32_t right) {
     FT_Face face = _face->face;
     if (!FT_HAS_KERNING(face)) return 0.0f;
     FT_Vector delta{0, 0};
-    if (FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_DEFAULT,
-                       &delta) != 0)
+    if (FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right),
+                       FT_KERNING_DEFAULT, &delta) != 0)
         return 0.0f;
     return fromFixed(delta.x);
 }

@@ -68,7 +68,8 @@ std::string FontMap::resolve(const std::string& fontName) {
             debugLog("FontMap: \"%s\" maps to \"%s\", which does not exist", key.c_str(), path.c_str());
         }
     }
-    if (found.empty() && !fontName.empty() && fontName.front() != '/' && FileUtils::getInstance()->isFileExist(fontName))
+    if (found.empty() && !fontName.empty() && fontName.front() != '/' &&
+        FileUtils::getInstance()->isFileExist(fontName))
         found = FileUtils::getInstance()->fullPathForFilename(fontName);
     if (found.empty()) {
         debugLog("FontMap: no font \"%s\"; using DejaVu Sans", fontName.c_str());

@@ -37,12 +37,13 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
 }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
-                                   const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+                                   const Size& dimensions, TextHAlignment hAlignment,
+                                   TextVAlignment vAlignment) {
     return createWithTTF(text, font, fontSize, dimensions, hAlignment, vAlignment);
 }
 
-Label* Label::createWithBMFont(const std::string& bmfontFile, const std::string& text, TextHAlignment hAlignment,
-                               int maxLineWidth, const Vec2& imageOffset) {
+Label* Label::createWithBMFont(const std::string& bmfontFile, const std::string& text,
+                               TextHAlignment hAlignment, int maxLineWidth, const Vec2& imageOffset) {
     auto* label = new Label();
     if (!label->initWithBMFont(bmfontFile, text, hAlignment, maxLineWidth, imageOffset)) {
         delete label;
@@ -57,15 +58,17 @@ Label* Label::create() {
 }
 
 bool Label::init() {
-    return initWithTTF("", FontMap::kFallbackFont, 12.0f, Size::ZERO, TextHAlignment::LEFT, TextVAlignment::TOP);
+    return initWithTTF("", FontMap::kFallbackFont, 12.0f, Size::ZERO, TextHAlignment::LEFT,
+                       TextVAlignment::TOP);
 }
 
-bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
-                        TextHAlignment hAlignment, TextVAlignment vAlignment) {
+bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                        const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     _fontFile = fontFile;
     if (!(fontSize >= 1.0f)) {
-        debugLog("Label: font size %.2f of \"%s\" raised to 1", static_cast<double>(fontSize), fontFile.c_str());
+        debugLog("Label: font size %.2f of \"%s\" raised to 1", static_cast<double>(fontSize),
+                 fontFile.c_str());
         fontSize = 1.0f;
     }
     _fontSize = fontSize;
@@ -161,7 +164,9 @@ void Label::relayout() {
             const BMFontConfiguration::Glyph* g = config->glyph(c);
             return g ? static_cast<float>(g->xAdvance) : 0.0f;
         };
-        metrics.kerning = [config](char32_t a, char32_t b) { return static_cast<float>(config->kerning(a, b)); };
+        metrics.kerning = [config](char32_t a, char32_t b) {
+            return static_cast<float>(config->kerning(a, b));
+        };
     } else {
         _lineHeight = 0.0f;
         setContentSize(_dimensions);
@@ -170,11 +175,13 @@ void Label::relayout() {
 
     bool valid = true;
     const std::u32string codes = decodeUtf8(_text, &valid);
-    if (!valid) debugLog("Label: text of %s is not valid UTF-8; bad bytes shown as U+FFFD", _fontFile.c_str());
+    if (!valid)
+        debugLog("Label: text of %s is not valid UTF-8; bad bytes shown as U+FFFD", _fontFile.c_str());
     if (_bmfont) {
         for (char32_t c : codes) {
             if (c != U'\n' && c != U'\r' && !_bmfont->glyph(c)) {
-                debugLog("Label: bitmap font \"%s\" has no glyph U+%04X", _fontFile.c_str(), static_cast<unsigned>(c));
+                debugLog("Label: bitmap font \"%s\" has no glyph U+%04X", _fontFile.c_str(),
+                         static_cast<unsigned>(c));
                 break;
             }
         }
@@ -200,7 +207,8 @@ void Label::relayout() {
         const float lineTop = top - _lineHeight * static_cast<float>(i);
         // Whole pixels keep the glyphs as crisp as FreeType hinted them.
         const float baseline = std::round(lineTop - ascent);
-        for (const TextLine::Glyph& g : line.glyphs) _glyphs.push_back({g.code, std::round(x + g.x), baseline});
+        for (const TextLine::Glyph& g : line.glyphs)
+            _glyphs.push_back({g.code, std::round(x + g.x), baseline});
     }
     setContentSize(Size(width, height));
 }
@@ -232,8 +240,9 @@ void Label::rasterize() {
                 if (col < 0 || col >= iw) continue;
                 std::uint8_t& dst = coverage[static_cast<std::size_t>(row) * static_cast<std::size_t>(iw) +
                                              static_cast<std::size_t>(col)];
-                dst = std::max(dst, g.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(g.width) +
-                                               static_cast<std::size_t>(x)]);
+                dst =
+                    std::max(dst, g.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(g.width) +
+                                             static_cast<std::size_t>(x)]);
             }
         }
     }
@@ -241,7 +250,8 @@ void Label::rasterize() {
     std::vector<std::uint8_t> rgba(coverage.size() * 4, 255);
     for (int y = 0; y < ih; ++y) {
         for (int x = 0; x < iw; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(iw) + static_cast<std::size_t>(x);
+            const std::size_t i =
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(iw) + static_cast<std::size_t>(x);
             rgba[i * 4 + 3] = coverage[i];
             if (coverage[i] >= 128) {
                 minX = std::min(minX, x);
@@ -274,8 +284,8 @@ Rect Label::getInkBox() {
             const BMFontConfiguration::Glyph* g = _bmfont->glyph(placed.code);
             if (!g || g->width == 0 || g->height == 0) continue;
             const Rect r(placed.x + static_cast<float>(g->xOffset),
-                         placed.baseline - static_cast<float>(g->yOffset + g->height), static_cast<float>(g->width),
-                         static_cast<float>(g->height));
+                         placed.baseline - static_cast<float>(g->yOffset + g->height),
+                         static_cast<float>(g->width), static_cast<float>(g->height));
             box = first ? r : box.unionWithRect(r);
             first = false;
         }
@@ -300,8 +310,9 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
         for (const PlacedGlyph& placed : _glyphs) {
             const BMFontConfiguration::Glyph* g = _bmfont->glyph(placed.code);
             if (!g || g->width == 0 || g->height == 0) continue;
-            quad.textureRect = Rect(static_cast<float>(g->x) + _imageOffset.x, static_cast<float>(g->y) + _imageOffset.y,
-                                    static_cast<float>(g->width), static_cast<float>(g->height));
+            quad.textureRect =
+                Rect(static_cast<float>(g->x) + _imageOffset.x, static_cast<float>(g->y) + _imageOffset.y,
+                     static_cast<float>(g->width), static_cast<float>(g->height));
             quad.destination = Rect(placed.x + static_cast<float>(g->xOffset),
                                     placed.baseline - static_cast<float>(g->yOffset + g->height),
                                     static_cast<float>(g->width), static_cast<float>(g->height));

@@ -116,15 +116,16 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
                                 f.size.width * w, f.size.height * h);
     } else {
         // Stored turned a quarter clockwise: the picture's x runs down the sheet, its y across.
-        quad.textureRect =
-            Rect(rect.origin.x + f.getMinY() * h, rect.origin.y + f.getMinX() * w, f.size.width * w, f.size.height * h);
+        quad.textureRect = Rect(rect.origin.x + f.getMinY() * h, rect.origin.y + f.getMinX() * w,
+                                f.size.width * w, f.size.height * h);
     }
     const Vec2 offset = _sprite->getOffsetPosition();
-    quad.destination = Rect(offset.x + f.getMinX() * w, offset.y + f.getMinY() * h, f.size.width * w,
-                            f.size.height * h);
+    quad.destination =
+        Rect(offset.x + f.getMinX() * w, offset.y + f.getMinY() * h, f.size.width * w, f.size.height * h);
     const Color3B own = getDisplayedColor();
     const Color3B pic = _sprite->getColor();
-    quad.color = Color4B(static_cast<std::uint8_t>(own.r * pic.r / 255), static_cast<std::uint8_t>(own.g * pic.g / 255),
+    quad.color = Color4B(static_cast<std::uint8_t>(own.r * pic.r / 255),
+                         static_cast<std::uint8_t>(own.g * pic.g / 255),
                          static_cast<std::uint8_t>(own.b * pic.b / 255),
                          static_cast<std::uint8_t>(getDisplayedOpacity() * _sprite->getOpacity() / 255));
     renderer.drawTexturedQuad(quad, nodeToWorld);

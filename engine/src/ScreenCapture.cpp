@@ -9,9 +9,11 @@
 
 namespace engine::utils {
 
-void captureScreen(const std::function<void(bool, const std::string&)>& afterCaptured, const std::string& filename) {
-    const std::string path =
-        !filename.empty() && filename.front() == '/' ? filename : FileUtils::getInstance()->getWritablePath() + filename;
+void captureScreen(const std::function<void(bool, const std::string&)>& afterCaptured,
+                   const std::string& filename) {
+    const std::string path = !filename.empty() && filename.front() == '/'
+                                 ? filename
+                                 : FileUtils::getInstance()->getWritablePath() + filename;
     Director::getInstance()->runAfterNextDraw([afterCaptured, path] {
         bool ok = false;
         Backend* backend = Director::getInstance()->getBackend();
@@ -19,7 +21,8 @@ void captureScreen(const std::function<void(bool, const std::string&)>& afterCap
         if (!backend) {
             debugLog("captureScreen: no backend to capture \"%s\" from", path.c_str());
         } else if (!backend->captureFrame(image)) {
-            debugLog("captureScreen: the %s backend has no frame for \"%s\"", backend->getName(), path.c_str());
+            debugLog("captureScreen: the %s backend has no frame for \"%s\"", backend->getName(),
+                     path.c_str());
         } else if (!image.saveToFile(path)) {
             debugLog("captureScreen: \"%s\" could not be written", path.c_str());
         } else {

@@ -64,7 +64,8 @@ Vec2 TableView::minContainerOffset() const {
 
 Vec2 TableView::maxContainerOffset() const {
     Vec2 high = ScrollView::maxContainerOffset();
-    if (isVertical() && _fillOrder == VerticalFillOrder::TOP_DOWN) high.y = std::max(high.y, minContainerOffset().y);
+    if (isVertical() && _fillOrder == VerticalFillOrder::TOP_DOWN)
+        high.y = std::max(high.y, minContainerOffset().y);
     return high;
 }
 

@@ -42,7 +42,8 @@ std::u32string decodeUtf8(const std::string& text, bool* valid) {
         }
         // Overlong forms, surrogates and values past U+10FFFF are not characters.
         static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (good && (code < kMin[extra] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)) good = false;
+        if (good && (code < kMin[extra] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF))
+            good = false;
         if (!good) {
             ok = false;
             out.push_back(U'\uFFFD');
@@ -95,7 +96,8 @@ std::vector<TextLine> layoutLines(const std::u32string& text, const TextMetrics&
         if (code == U' ') {
             // A space that overflows ends the line and disappears.
             line.glyphs.pop_back();
-            line.width = line.glyphs.empty() ? 0.0f : line.glyphs.back().x + metrics.advance(line.glyphs.back().code);
+            line.width =
+                line.glyphs.empty() ? 0.0f : line.glyphs.back().x + metrics.advance(line.glyphs.back().code);
             finishLine(lines, line);
             previous = 0;
             continue;
@@ -111,10 +113,12 @@ std::vector<TextLine> layoutLines(const std::u32string& text, const TextMetrics&
                 }
             }
         }
-        std::vector<TextLine::Glyph> rest(line.glyphs.begin() + static_cast<std::ptrdiff_t>(breakAt + (atSpace ? 1 : 0)),
+        std::vector<TextLine::Glyph> rest(line.glyphs.begin() +
+                                              static_cast<std::ptrdiff_t>(breakAt + (atSpace ? 1 : 0)),
                                           line.glyphs.end());
         line.glyphs.resize(breakAt);
-        line.width = line.glyphs.empty() ? 0.0f : line.glyphs.back().x + metrics.advance(line.glyphs.back().code);
+        line.width =
+            line.glyphs.empty() ? 0.0f : line.glyphs.back().x + metrics.advance(line.glyphs.back().code);
         finishLine(lines, line);
         carryOver(rest);
     }

@@ -27,6 +27,22 @@ NullRenderer& nullRenderer() {
 
 constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_ARGB8888;
 
+// SDL's off-screen video with its GL driver, brought up once and kept for the process: the
+// driver's start is slow and it does not give back all it takes when unloaded.
+bool offscreenVideo() {
+    static const bool up = [] {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (!ok) debugLog("SdlBackend: no off-screen video (%s)", SDL_GetError());
+        // Held, so closing a backend's window does not unload the driver.
+        if (ok && SDL_GL_LoadLibrary(nullptr) != 0)
+            debugLog("SdlBackend: no GL library (%s)", SDL_GetError());
+        return ok;
+    }();
+    return up;
+}
+
 } // namespace
 
 SdlBackend::SdlBackend(Mode mode) : _mode(mode) {}
@@ -70,20 +86,35 @@ bool SdlBackend::createWindow(const std::string& title, const Size& frameSize) {
             return false;
         }
         _ownsVideo = true;
-        _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_SHOWN);
+        _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_SHOWN);
         if (!_window) {
             debugLog("SdlBackend: no window \"%s\": %s", title.c_str(), SDL_GetError());
             destroy();
             return false;
         }
-        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_TARGETTEXTURE);
+        if (!_forceSoftware) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_TARGETTEXTURE);
         if (!_renderer) {
             debugLog("SdlBackend: no accelerated renderer (%s); drawing in software", SDL_GetError());
             _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
         }
     } else {
-        _surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFrameFormat);
-        if (_surface) _renderer = SDL_CreateSoftwareRenderer(_surface);
+        // A hidden window of SDL's off-screen video driver: a GL renderer through EGL needs
+        // no display. Without one, the software renderer draws into plain memory.
+        if (!_forceSoftware && offscreenVideo()) {
+            _window = SDL_CreateWindow(title.c_str(), 0, 0, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+            if (_window)
+                _renderer =
+                    SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+            if (!_renderer) {
+                debugLog("SdlBackend: no off-screen GL renderer (%s); drawing in software", SDL_GetError());
+                destroy();
+            }
+        }
+        if (!_renderer) {
+            _surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFrameFormat);
+            if (_surface) _renderer = SDL_CreateSoftwareRenderer(_surface);
+        }
     }
     if (!_renderer) {
         debugLog("SdlBackend: no renderer for \"%s\": %s", title.c_str(), SDL_GetError());
@@ -94,7 +125,8 @@ bool SdlBackend::createWindow(const std::string& title, const Size& frameSize) {
     if (SDL_GetRendererInfo(_renderer, &info) == 0 && info.name) _rendererName = info.name;
     _frame = SDL_CreateTexture(_renderer, kFrameFormat, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!_frame) {
-        debugLog("SdlBackend: the %s renderer has no %dx%d target: %s", _rendererName.c_str(), w, h, SDL_GetError());
+        debugLog("SdlBackend: the %s renderer has no %dx%d target: %s", _rendererName.c_str(), w, h,
+                 SDL_GetError());
         destroy();
         return false;
     }
@@ -109,7 +141,7 @@ bool SdlBackend::createWindow(const std::string& title, const Size& frameSize) {
 }
 
 void SdlBackend::pollInput(std::vector<InputEvent>& events) {
-    if (_window) {
+    if (_window && _mode == Mode::Window) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) _input.map(event, events);
     }
@@ -129,7 +161,7 @@ void SdlBackend::endFrame() {
     _inFrame = false;
     _drawing->end();
     _lastStats = _drawing->getStats();
-    if (_window) {
+    if (_window && _mode == Mode::Window) {
         SDL_SetRenderTarget(_renderer, nullptr);
         SDL_RenderSetClipRect(_renderer, nullptr);
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
@@ -162,9 +194,21 @@ bool SdlBackend::captureFrame(Image& image) {
     return true;
 }
 
+void SdlBackend::waitUntilDrawn() {
+    if (!_renderer || !_frame) return;
+    // Reading a pixel back waits for everything drawn before it.
+    std::uint32_t pixel = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+    SDL_SetRenderTarget(_renderer, _frame);
+    SDL_RenderReadPixels(_renderer, &one, kFrameFormat, &pixel, 4);
+    SDL_SetRenderTarget(_renderer, previous);
+}
+
 double SdlBackend::getTime() const {
     if (_mode == Mode::Offscreen) return _simulatedTime;
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void SdlBackend::sleepFor(double seconds) {

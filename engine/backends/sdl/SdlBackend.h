@@ -1,7 +1,9 @@
-// The SDL backend: a window with an SDL renderer, or (off-screen) no window at all and
-// SDL's software renderer drawing into memory, which needs no display. Either way a frame is
-// drawn into a render target of the window's size, so it can be captured; the window shows
-// it. Input comes from SDL's events (window) or is injected (off-screen, like headless).
+// The SDL backend: a window with an SDL renderer, or off screen, which needs no display: a
+// hidden window of SDL's off-screen video driver with a GL renderer (EGL), or, where there
+// is none, SDL's software renderer drawing into memory. Either way a frame is drawn into a
+// render target of the window's size, so it can be captured; a window then shows it. Input
+// comes from SDL's events (window) or is injected (off screen, like headless).
+// Once off screen, a process keeps SDL's off-screen video: a window opened later stays hidden.
 #pragma once
 
 #include <memory>
@@ -31,6 +33,8 @@ public:
     // The size a zero-sized createWindow gets (1136 × 640 unless changed).
     void setDefaultFrameSize(const Size& size) { _defaultSize = size; }
     Mode getMode() const { return _mode; }
+    // Draw with SDL's software renderer even where a GL one exists (before createWindow).
+    void setSoftwareRendering(bool software) { _forceSoftware = software; }
 
     const char* getName() const override { return _mode == Mode::Window ? "sdl" : "sdl-offscreen"; }
     bool createWindow(const std::string& title, const Size& frameSize) override;
@@ -44,11 +48,14 @@ public:
     void sleepFor(double seconds) override;
     void quit() override;
 
+    // Blocks until the last frame is drawn, not just handed to the GPU (for measuring).
+    void waitUntilDrawn();
     // Queued for the next poll, after the window's own events.
     void inject(const InputEvent& event) { _pending.push_back(event); }
     const std::string& getTitle() const { return _title; }
     // The SDL render driver in use ("software", "opengl", ...), empty before createWindow.
     const std::string& getRendererName() const { return _rendererName; }
+    bool isSoftware() const { return _drawing && _drawing->isSoftware(); }
     bool isOpen() const { return _renderer != nullptr; }
     unsigned long long getPresentedFrames() const { return _presented; }
     // What the last frame took: draw calls, quads, triangles, stencil clips.
@@ -70,6 +77,7 @@ private:
     SdlInputMapper _input;
     std::vector<InputEvent> _pending;
     bool _ownsVideo = false;
+    bool _forceSoftware = false;
     bool _inFrame = false;
     unsigned long long _presented = 0;
     double _simulatedTime = 0.0;

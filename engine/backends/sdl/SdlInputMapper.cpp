@@ -50,7 +50,9 @@ int SdlInputMapper::touchIdFor(SDL_FingerID finger) {
     if (auto it = _fingers.find(finger); it != _fingers.end()) return it->second;
     // The lowest free id above the mouse's 0, so ids stay small and are reused.
     int id = 1;
-    while (std::any_of(_fingers.begin(), _fingers.end(), [id](const auto& entry) { return entry.second == id; })) ++id;
+    while (
+        std::any_of(_fingers.begin(), _fingers.end(), [id](const auto& entry) { return entry.second == id; }))
+        ++id;
     _fingers.emplace(finger, id);
     return id;
 }
@@ -73,25 +75,31 @@ void SdlInputMapper::map(const SDL_Event& event, std::vector<InputEvent>& out) {
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
         // Touches also arrive as mouse events; the finger events carry them.
-        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || _mouseDown) break;
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || _mouseDown)
+            break;
         _mouseDown = true;
-        out.push_back(TouchBeganInput{0, Vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y))});
+        out.push_back(
+            TouchBeganInput{0, Vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y))});
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) break;
-        out.push_back(TouchMovedInput{0, Vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))});
+        out.push_back(
+            TouchMovedInput{0, Vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))});
         break;
     case SDL_MOUSEBUTTONUP:
-        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !_mouseDown) break;
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !_mouseDown)
+            break;
         _mouseDown = false;
-        out.push_back(TouchEndedInput{0, Vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y))});
+        out.push_back(
+            TouchEndedInput{0, Vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y))});
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         // Mouse clicks may come back as touches too; the mouse events carry those.
         if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-        const Vec2 at(event.tfinger.x * static_cast<float>(_width), event.tfinger.y * static_cast<float>(_height));
+        const Vec2 at(event.tfinger.x * static_cast<float>(_width),
+                      event.tfinger.y * static_cast<float>(_height));
         const SDL_FingerID finger = event.tfinger.fingerId;
         const bool known = _fingers.count(finger) != 0;
         if (event.type == SDL_FINGERDOWN) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
@@ -24,10 +25,12 @@ public:
     ~SdlTextureHandle() override {
         // A renderer that is gone took its textures with it.
         if (_owner.expired()) return;
-        SDL_DestroyTexture(texture);
+        if (texture) SDL_DestroyTexture(texture);
         for (auto& [threshold, mask] : masks) SDL_DestroyTexture(mask);
     }
-    bool ownedBy(const std::shared_ptr<char>& owner) const { return _ownerId == owner.get() && !_owner.expired(); }
+    bool ownedBy(const std::shared_ptr<char>& owner) const {
+        return _ownerId == owner.get() && !_owner.expired();
+    }
 
 private:
     std::weak_ptr<char> _owner;
@@ -59,11 +62,14 @@ SDL_Texture* upload(SDL_Renderer* renderer, const Image& image, std::uint8_t mas
         if (mask) {
             pixels[i] = p[3] > maskThreshold ? 0xFFFFFFFFu : 0x00FFFFFFu;
         } else {
-            pixels[i] = (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+            pixels[i] =
+                (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
         }
     }
     SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // A stencil stays binary: no blending of its edges.
+    SDL_SetTextureScaleMode(texture, mask ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     return texture;
 }
 
@@ -72,6 +78,19 @@ SDL_Color toSdl(const Color4B& c) {
 }
 
 const SDL_Color kStencilWhite{255, 255, 255, 255};
+
+// Destination × mask alpha, colour and alpha alike.
+const SDL_BlendMode kMaskKeep =
+    SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                               SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+// Destination × (1 − mask alpha).
+const SDL_BlendMode kMaskCut = SDL_ComposeCustomBlendMode(
+    SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+    SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+// "Over" for premultiplied colour.
+const SDL_BlendMode kPremultipliedOver = SDL_ComposeCustomBlendMode(
+    SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+    SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 
 } // namespace
 
@@ -82,7 +101,12 @@ void SdlRenderer::Bounds::add(const SDL_FPoint& p) {
     maxY = std::max(maxY, p.y);
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer), _alive(std::make_shared<char>(0)) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer), _alive(std::make_shared<char>(0)) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0)
+        _software =
+            (info.flags & SDL_RENDERER_SOFTWARE) != 0 || (info.name && std::string(info.name) == "software");
+}
 
 SdlRenderer::~SdlRenderer() {
     for (Layer& layer : _layers) {
@@ -140,8 +164,8 @@ SdlRenderer::Bounds* SdlRenderer::currentBounds() {
 SDL_Texture* SdlRenderer::textureFor(const Texture2D& texture) {
     if (SdlTextureHandle* handle = handleOf(texture, _alive)) return handle->texture;
     if (texture.getImage().empty()) return nullptr;
+    // A picture the renderer cannot take (too large, say) is tried once: the handle keeps null.
     SDL_Texture* uploaded = upload(_renderer, texture.getImage(), 0, false);
-    if (!uploaded) return nullptr;
     // The handle is a cache of the picture's pixels, so a const texture may carry it.
     const_cast<Texture2D&>(texture).setBackendHandle(std::make_unique<SdlTextureHandle>(_alive, uploaded));
     return uploaded;
@@ -150,6 +174,7 @@ SDL_Texture* SdlRenderer::textureFor(const Texture2D& texture) {
 SDL_Texture* SdlRenderer::maskTextureFor(const Texture2D& texture, std::uint8_t threshold) {
     if (!textureFor(texture)) return nullptr;
     SdlTextureHandle* handle = handleOf(texture, _alive);
+    if (!handle) return nullptr;
     if (auto it = handle->masks.find(threshold); it != handle->masks.end()) return it->second;
     SDL_Texture* mask = upload(_renderer, texture.getImage(), threshold, true);
     if (mask) handle->masks.emplace(threshold, mask);
@@ -183,11 +208,13 @@ void SdlRenderer::queueQuad(SDL_Texture* texture, const Vec2 corners[4], const S
     batchFor(texture, SDL_BLENDMODE_BLEND);
     const int base = static_cast<int>(_vertices.size());
     Bounds* bounds = currentBounds();
+    SDL_FPoint p[4];
     for (int i = 0; i < 4; ++i) {
-        const SDL_FPoint p = toPixels(nodeToWorld.apply(corners[i]));
-        if (bounds) bounds->add(p);
-        _vertices.push_back(SDL_Vertex{p, color, texture ? uv[i] : SDL_FPoint{0.0f, 0.0f}});
+        p[i] = toPixels(nodeToWorld.apply(corners[i]));
+        if (bounds) bounds->add(p[i]);
     }
+    for (int i = 0; i < 4; ++i)
+        _vertices.push_back(SDL_Vertex{p[i], color, texture ? uv[i] : SDL_FPoint{0.0f, 0.0f}});
     for (int i : {0, 1, 2, 0, 2, 3}) _indices.push_back(base + i);
     ++_stats.quads;
 }
@@ -226,7 +253,8 @@ void SdlRenderer::drawTexturedQuad(const TexturedQuad& quad, const AffineTransfo
             const float vertexAlpha = quad.color.a / 255.0f;
             if (vertexAlpha <= threshold) return;
             const float texelThreshold = threshold / vertexAlpha;
-            sdlTexture = maskTextureFor(texture, static_cast<std::uint8_t>(std::floor(texelThreshold * 255.0f)));
+            sdlTexture =
+                maskTextureFor(texture, static_cast<std::uint8_t>(std::floor(texelThreshold * 255.0f)));
             if (!sdlTexture) return;
         }
         color = kStencilWhite;
@@ -245,6 +273,7 @@ void SdlRenderer::drawTexturedQuad(const TexturedQuad& quad, const AffineTransfo
     const float vs[4] = {0.0f, 0.0f, 1.0f, 1.0f};
     const Rect& r = quad.textureRect;
     SDL_FPoint uv[4];
+    SDL_FPoint texel[4];
     for (int i = 0; i < 4; ++i) {
         const float u = quad.flippedX ? 1.0f - us[i] : us[i];
         const float v = quad.flippedY ? 1.0f - vs[i] : vs[i];
@@ -257,9 +286,66 @@ void SdlRenderer::drawTexturedQuad(const TexturedQuad& quad, const AffineTransfo
             x = r.origin.x + v * r.size.height;
             y = r.origin.y + u * r.size.width;
         }
+        texel[i] = SDL_FPoint{x, y};
         uv[i] = SDL_FPoint{x / tw, y / th};
     }
+    if (textured && _software && copyQuad(sdlTexture, corners, texel, color, nodeToWorld)) return;
     queueQuad(textured ? sdlTexture : nullptr, corners, uv, color, nodeToWorld);
+}
+
+bool SdlRenderer::copyQuad(SDL_Texture* texture, const Vec2 corners[4], const SDL_FPoint texel[4],
+                           const SDL_Color& color, const AffineTransform& nodeToWorld) {
+    SDL_FPoint p[4];
+    for (int i = 0; i < 4; ++i) p[i] = toPixels(nodeToWorld.apply(corners[i]));
+    float x0 = texel[0].x, x1 = texel[0].x, y0 = texel[0].y, y1 = texel[0].y;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, texel[i].x);
+        x1 = std::max(x1, texel[i].x);
+        y0 = std::min(y0, texel[i].y);
+        y1 = std::max(y1, texel[i].y);
+    }
+    // The screen points of the source's top-left, top-right and bottom-left corners.
+    auto cornerAt = [&](float x, float y) {
+        int best = 0;
+        float bestDistance = 1e30f;
+        for (int i = 0; i < 4; ++i) {
+            const float d = std::fabs(texel[i].x - x) + std::fabs(texel[i].y - y);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = i;
+            }
+        }
+        return p[best];
+    };
+    const SDL_FPoint a = cornerAt(x0, y0), b = cornerAt(x1, y0), c = cornerAt(x0, y1);
+    const float abx = b.x - a.x, aby = b.y - a.y, acx = c.x - a.x, acy = c.y - a.y;
+    const float width = std::hypot(abx, aby), height = std::hypot(acx, acy);
+    if (width <= 0.0f || height <= 0.0f) return true; // nothing to see
+    // Only rectangles can be copies; a sheared quad goes to the triangles.
+    if (std::fabs(abx * acx + aby * acy) > 0.01f * width * height) return false;
+    flush();
+    const double angle = std::atan2(aby, abx);
+    // The source's down turned by the angle; pointing the other way, the picture is mirrored.
+    const bool mirrored = acx * -std::sin(angle) + acy * std::cos(angle) < 0.0;
+    const float cx = (p[0].x + p[1].x + p[2].x + p[3].x) / 4.0f,
+                cy = (p[0].y + p[1].y + p[2].y + p[3].y) / 4.0f;
+    const SDL_Rect source{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
+                          static_cast<int>(std::lround(x1)) - static_cast<int>(std::lround(x0)),
+                          static_cast<int>(std::lround(y1)) - static_cast<int>(std::lround(y0))};
+    if (source.w <= 0 || source.h <= 0) return true;
+    const SDL_FRect target{cx - width / 2.0f, cy - height / 2.0f, width, height};
+    if (Bounds* bounds = currentBounds())
+        for (const SDL_FPoint& corner : p) bounds->add(corner);
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyExF(_renderer, texture, &source, &target, angle * 180.0 / 3.14159265358979323846, nullptr,
+                      mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    ++_stats.drawCalls;
+    ++_stats.quads;
+    return true;
 }
 
 void SdlRenderer::drawSolidRect(const Rect& rect, const Color4B& color, const AffineTransform& nodeToWorld) {
@@ -299,7 +385,8 @@ void SdlRenderer::drawSegments(const Vec2* points, std::size_t count, float widt
         const Vec2 along = (points[i + 1] - points[i]).getNormalized();
         if (along == Vec2::ZERO) continue;
         const Vec2 side(-along.y * half, along.x * half);
-        const Vec2 a = points[i] - side, b = points[i + 1] - side, c = points[i + 1] + side, d = points[i] + side;
+        const Vec2 a = points[i] - side, b = points[i + 1] - side, c = points[i + 1] + side,
+                   d = points[i] + side;
         triangles.insert(triangles.end(), {a, b, c, a, c, d});
     }
     drawTriangles(triangles.data(), triangles.size(), color, nodeToWorld);
@@ -389,6 +476,20 @@ void SdlRenderer::endClip() {
     setTarget(currentTarget());
 }
 
+bool SdlRenderer::gpuMasking(const Layer& layer) {
+    if (_gpuMasking < 0) {
+        // Custom blend modes exist on the GL renderers, not on the software one.
+        _gpuMasking = SDL_SetTextureBlendMode(layer.mask, kMaskKeep) == 0 &&
+                              SDL_SetTextureBlendMode(layer.mask, kMaskCut) == 0 &&
+                              SDL_SetTextureBlendMode(layer.content, kPremultipliedOver) == 0
+                          ? 1
+                          : 0;
+        SDL_SetTextureBlendMode(layer.mask, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(layer.content, SDL_BLENDMODE_BLEND);
+    }
+    return _gpuMasking == 1;
+}
+
 void SdlRenderer::composite(const ClipLevel& level, const Layer& layer) {
     // Only pixels the content touched can show; without inversion only those the mask does.
     Bounds area = level.content;
@@ -407,8 +508,31 @@ void SdlRenderer::composite(const ClipLevel& level, const Layer& layer) {
     region.w = right - region.x;
     region.h = bottom - region.y;
     if (region.w <= 0 || region.h <= 0) return;
+    if (!layer.mask || !layer.content) return;
+    if (gpuMasking(layer)) {
+        // The mask's alpha scales the content (or what is left of it, inverted), then the
+        // content, premultiplied as it was drawn over transparency, goes over the target.
+        SDL_SetRenderTarget(_renderer, layer.content);
+        SDL_SetTextureBlendMode(layer.mask, level.inverted ? kMaskCut : kMaskKeep);
+        SDL_RenderCopy(_renderer, layer.mask, &region, &region);
+        SDL_SetTextureBlendMode(layer.mask, SDL_BLENDMODE_BLEND);
+        setTarget(currentTarget());
+        SDL_SetTextureBlendMode(layer.content, kPremultipliedOver);
+        SDL_RenderCopy(_renderer, layer.content, &region, &region);
+        SDL_SetTextureBlendMode(layer.content, SDL_BLENDMODE_BLEND);
+        _stats.drawCalls += 2;
+    } else {
+        cpuComposite(level, layer, region);
+    }
+    if (Bounds* parent = currentBounds()) {
+        parent->add(SDL_FPoint{static_cast<float>(region.x), static_cast<float>(region.y)});
+        parent->add(SDL_FPoint{static_cast<float>(right), static_cast<float>(bottom)});
+    }
+}
+
+void SdlRenderer::cpuComposite(const ClipLevel& level, const Layer& layer, const SDL_Rect& region) {
     SDL_Texture* out = compositeTexture();
-    if (!out || !layer.mask || !layer.content) return;
+    if (!out) return;
 
     const std::size_t n = static_cast<std::size_t>(region.w) * static_cast<std::size_t>(region.h);
     _maskPixels.resize(n);
@@ -426,7 +550,9 @@ void SdlRenderer::composite(const ClipLevel& level, const Layer& layer) {
             continue;
         }
         // Back to straight alpha, so the layer blends like any picture.
-        auto straight = [a](std::uint32_t channel) { return std::min<std::uint32_t>(255, (channel * 255 + a / 2) / a); };
+        auto straight = [a](std::uint32_t channel) {
+            return std::min<std::uint32_t>(255, (channel * 255 + a / 2) / a);
+        };
         _contentPixels[i] = (a << 24) | (straight((c >> 16) & 255) << 16) | (straight((c >> 8) & 255) << 8) |
                             straight(c & 255);
     }
@@ -434,10 +560,6 @@ void SdlRenderer::composite(const ClipLevel& level, const Layer& layer) {
     setTarget(currentTarget());
     SDL_RenderCopy(_renderer, out, &region, &region);
     ++_stats.drawCalls;
-    if (Bounds* parent = currentBounds()) {
-        parent->add(SDL_FPoint{static_cast<float>(region.x), static_cast<float>(region.y)});
-        parent->add(SDL_FPoint{static_cast<float>(right), static_cast<float>(bottom)});
-    }
 }
 
 void SdlRenderer::pushClipRect(const Rect& rect, const AffineTransform& nodeToWorld) {

@@ -1,8 +1,11 @@
 // The engine's drawing on an SDL_Renderer: every primitive becomes SDL_RenderGeometry
-// triangles; consecutive primitives of one texture and blend mode go out as one call.
-// Clipping to a stencil renders the stencil and the content into off-screen targets and
-// combines them on the CPU (SDL's renderers have no stencil buffer), so its cost grows with
-// the clipped area; clipping to a rectangle uses the renderer's clip rectangle.
+// triangles; consecutive primitives of one texture and blend mode go out as one call. On
+// SDL's software renderer textured rectangles are copies instead (one call each): its
+// triangle rasteriser reads past the edges of large textures.
+// Clipping to a stencil renders the stencil and the content into off-screen targets (SDL's
+// renderers have no stencil buffer) and combines them with custom blend modes on the GL
+// renderers, or on the CPU on the software one; its cost grows with the clipped area.
+// Clipping to a rectangle uses the renderer's clip rectangle.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +43,7 @@ public:
     // Sends what is still batched; unbalanced clips are closed with a log line.
     void end();
     const Stats& getStats() const { return _stats; }
+    bool isSoftware() const { return _software; }
 
     void drawTexturedQuad(const TexturedQuad& quad, const AffineTransform& nodeToWorld) override;
     void drawSolidRect(const Rect& rect, const Color4B& color, const AffineTransform& nodeToWorld) override;
@@ -79,8 +83,12 @@ private:
     bool stencilMode() const { return !_clips.empty() && _clips.back().inStencil; }
     Bounds* currentBounds();
     // Queues one textured or plain quad (corners in node space, bl br tr tl).
-    void queueQuad(SDL_Texture* texture, const Vec2 corners[4], const SDL_FPoint uv[4], const SDL_Color& color,
-                   const AffineTransform& nodeToWorld);
+    void queueQuad(SDL_Texture* texture, const Vec2 corners[4], const SDL_FPoint uv[4],
+                   const SDL_Color& color, const AffineTransform& nodeToWorld);
+    // Software renderer: a textured rectangle as one rotated, maybe mirrored copy. False
+    // for a sheared quad, which needs triangles.
+    bool copyQuad(SDL_Texture* texture, const Vec2 corners[4], const SDL_FPoint texel[4],
+                  const SDL_Color& color, const AffineTransform& nodeToWorld);
     void queueTriangles(const Vec2* vertices, std::size_t count, const SDL_Color& color,
                         const AffineTransform& nodeToWorld);
     void batchFor(SDL_Texture* texture, SDL_BlendMode blend);
@@ -92,8 +100,13 @@ private:
     Layer& layerAt(std::size_t depth);
     SDL_Texture* compositeTexture();
     void composite(const ClipLevel& level, const Layer& layer);
+    // Masks with blend modes on the GPU where the renderer has custom ones.
+    bool gpuMasking(const Layer& layer);
+    // Otherwise: reads both layers back and combines them in memory.
+    void cpuComposite(const ClipLevel& level, const Layer& layer, const SDL_Rect& region);
 
     SDL_Renderer* _renderer;
+    bool _software = false;
     // Textures uploaded by this renderer know it is gone once this expires.
     std::shared_ptr<char> _alive;
     SDL_Texture* _frameTarget = nullptr;
@@ -110,6 +123,7 @@ private:
     std::vector<ClipLevel> _clips;
     std::vector<Layer> _layers;
     SDL_Texture* _composite = nullptr;
+    int _gpuMasking = -1; // unknown until the first clip
     std::vector<std::uint32_t> _maskPixels;
     std::vector<std::uint32_t> _contentPixels;
     std::vector<SDL_Rect> _clipRects;

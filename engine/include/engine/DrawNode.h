@@ -19,7 +19,8 @@ public:
     // (the tutorial's 0.5 × 1 highlight around the player).
     void drawSolidCircle(const Vec2& center, float radius, float angle, unsigned int segments, float scaleX,
                          float scaleY, const Color4F& color);
-    void drawSolidCircle(const Vec2& center, float radius, float angle, unsigned int segments, const Color4F& color);
+    void drawSolidCircle(const Vec2& center, float radius, float angle, unsigned int segments,
+                         const Color4F& color);
     // Corners `origin` and `destination`, in either order.
     void drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color);
     void drawRect(const Vec2& origin, const Vec2& destination, const Color4F& color);

@@ -43,8 +43,8 @@ public:
     ~Label() override;
 
     bool init() override;
-    bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
-                     TextHAlignment hAlignment, TextVAlignment vAlignment);
+    bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                     const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment);
     bool initWithBMFont(const std::string& bmfontFile, const std::string& text, TextHAlignment hAlignment,
                         int maxLineWidth, const Vec2& imageOffset);
     NodeKind getKind() const override { return NodeKind::Label; }
@@ -104,9 +104,9 @@ private:
     std::string _fontFile;
     std::string _resolvedFont;
     float _fontSize = 12.0f;
-    FontFreeType* _font = nullptr;                 // shared cache entry
-    const BMFontConfiguration* _bmfont = nullptr;  // shared cache entry
-    Texture2D* _page = nullptr;                    // bitmap page, retained
+    FontFreeType* _font = nullptr;                // shared cache entry
+    const BMFontConfiguration* _bmfont = nullptr; // shared cache entry
+    Texture2D* _page = nullptr;                   // bitmap page, retained
     Vec2 _imageOffset;
     Color4B _textColor = Color4B::WHITE;
     Size _dimensions;

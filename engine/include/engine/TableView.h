@@ -64,6 +64,7 @@ public:
     static TableView* create(TableViewDataSource* dataSource, const Size& size, Node* container = nullptr);
     ~TableView() override;
     bool initWithViewSize(const Size& size, Node* container = nullptr) override;
+    NodeKind getKind() const override { return NodeKind::TableView; }
 
     void setDataSource(TableViewDataSource* dataSource) { _dataSource = dataSource; }
     TableViewDataSource* getDataSource() const { return _dataSource; }
@@ -81,7 +82,9 @@ public:
     // Asks the data source for that row again, if it is shown.
     void updateCellAtIndex(ssize_t idx);
     std::size_t getShownCellCount() const { return _cellsUsed.size(); }
-    ssize_t getNumberOfCells() const { return static_cast<ssize_t>(_offsets.empty() ? 0 : _offsets.size() - 1); }
+    ssize_t getNumberOfCells() const {
+        return static_cast<ssize_t>(_offsets.empty() ? 0 : _offsets.size() - 1);
+    }
 
     Vec2 minContainerOffset() const override;
     Vec2 maxContainerOffset() const override;
@@ -104,7 +107,7 @@ private:
     TableViewDataSource* _dataSource = nullptr;
     TableViewDelegate* _tableDelegate = nullptr;
     VerticalFillOrder _fillOrder = VerticalFillOrder::BOTTOM_UP;
-    std::vector<float> _offsets;             // along the scrolling axis, one more than rows
+    std::vector<float> _offsets; // along the scrolling axis, one more than rows
     std::vector<Size> _sizes;
     std::vector<TableViewCell*> _cellsUsed;  // retained, children of the container
     std::vector<TableViewCell*> _cellsFreed; // retained, out of the tree

@@ -30,14 +30,15 @@ inline constexpr Color4B kWhite{255, 255, 255, 255};
 inline constexpr Color4B kBlack{0, 0, 0, 255};
 
 // Within `tolerance` on every channel; printed as r,g,b,a on failure.
-inline ::testing::AssertionResult colorNear(const Color4B& actual, const Color4B& expected, int tolerance = 3) {
+inline ::testing::AssertionResult colorNear(const Color4B& actual, const Color4B& expected,
+                                            int tolerance = 3) {
     auto off = [&](int a, int b) { return std::abs(a - b) > tolerance; };
     if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b) ||
         off(actual.a, expected.a)) {
-        return ::testing::AssertionFailure() << "got (" << int(actual.r) << "," << int(actual.g) << ","
-                                             << int(actual.b) << "," << int(actual.a) << "), want ("
-                                             << int(expected.r) << "," << int(expected.g) << ","
-                                             << int(expected.b) << "," << int(expected.a) << ")";
+        return ::testing::AssertionFailure()
+               << "got (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << ","
+               << int(actual.a) << "), want (" << int(expected.r) << "," << int(expected.g) << ","
+               << int(expected.b) << "," << int(expected.a) << ")";
     }
     return ::testing::AssertionSuccess();
 }
@@ -67,7 +68,11 @@ protected:
     static constexpr int kWidth = 320;
     static constexpr int kHeight = 240;
 
+    // The off-screen backend draws with GL where there is one; suites run on both.
+    virtual bool useSoftware() const { return false; }
+
     void SetUp() override {
+        sdl.setSoftwareRendering(useSoftware());
         ASSERT_TRUE(sdl.createWindow("render test", Size(kWidth, kHeight)));
         harness.director()->setBackend(&sdl);
     }
@@ -102,6 +107,13 @@ protected:
     // Declared first: the harness's tear-down still quits it.
     engine::SdlBackend sdl{engine::SdlBackend::Mode::Offscreen};
     engine::testing::EngineHarness harness{Size(kWidth, kHeight)};
+};
+
+// A suite run once per renderer: "gl" (SDL's GL renderer off screen, or whatever SDL
+// has) and "software".
+class EachRenderer : public RenderFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    bool useSoftware() const override { return std::string(GetParam()) == "software"; }
 };
 
 } // namespace render_test

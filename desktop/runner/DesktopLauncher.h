@@ -1,0 +1,47 @@
+// Hosts an engine application on the desktop the way the Android host does: chooses the
+// backend (a window on SDL, or off screen when asked or when there is no display), applies
+// the settings that come before launch, launches the application and drives its frames,
+// keeping the lifecycle events flowing while the application is in the background.
+#pragma once
+
+#include <memory>
+
+#include "DesktopOptions.h"
+
+namespace engine {
+class Application;
+class Backend;
+class SdlBackend;
+} // namespace engine
+
+namespace desktop {
+
+class DesktopLauncher {
+public:
+    explicit DesktopLauncher(DesktopOptions options);
+    ~DesktopLauncher();
+    DesktopLauncher(const DesktopLauncher&) = delete;
+    DesktopLauncher& operator=(const DesktopLauncher&) = delete;
+
+    // The writable folder, the language and the backend (the director's from now on).
+    // False, with a log line, when no backend can draw at all.
+    bool prepare();
+    // Launches `app` (which creates its view through the backend) and runs the frames; then
+    // writes the screenshot, ends the director and closes the backend. The process exit
+    // code: 0, or 1 when the launch or the screenshot failed.
+    int run(engine::Application& app);
+
+    const DesktopOptions& options() const { return _options; }
+    // True when drawing off screen (asked for, or no display).
+    bool isOffscreen() const;
+    engine::Backend* backend() const;
+
+private:
+    void runFrames();
+    bool writeScreenshot();
+
+    DesktopOptions _options;
+    std::unique_ptr<engine::SdlBackend> _backend;
+};
+
+} // namespace desktop

@@ -1,0 +1,134 @@
+// Command-line parsing of the desktop runner.
+#include "DesktopOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace desktop {
+
+namespace {
+
+bool parseInt(const std::string& text, int low, int high, int& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < low || v > high) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool parseSeconds(const std::string& text, float& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(v) || v <= 0.0 || v > 1.0) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+bool parseSize(const std::string& text, engine::Size& out) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!parseInt(text.substr(0, x), 16, 16384, w) || !parseInt(text.substr(x + 1), 16, 16384, h))
+        return false;
+    out = engine::Size(static_cast<float>(w), static_cast<float>(h));
+    return true;
+}
+
+bool isLanguageCode(const std::string& text) {
+    if (text.size() < 2 || text.size() > 8) return false;
+    for (char c : text)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_')) return false;
+    return true;
+}
+
+} // namespace
+
+const char* DesktopOptions::usage() {
+    return "usage: vornel [options]\n"
+           "  --headless         no window: draw off screen (fixed frame time, 600 frames unless --frames)\n"
+           "  --frames N         stop after N frames\n"
+           "  --fixed-dt S       every frame lasts S seconds (0 < S <= 1)\n"
+           "  --screenshot FILE  write the last frame as a PNG\n"
+           "  --size WxH         window size in pixels (default 1136x640)\n"
+           "  --lang xx          language code (\"vi\" for Vietnamese)\n"
+           "  --writable DIR     folder for settings, saves and captures\n"
+           "  --help             this text\n";
+}
+
+bool DesktopOptions::parse(int argc, const char* const* argv, DesktopOptions& options, std::string& error) {
+    options = DesktopOptions();
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        // Options with a value take it from the next argument or after '='.
+        std::string name = arg, value;
+        bool inlineValue = false;
+        if (const auto eq = arg.find('='); eq != std::string::npos && arg.rfind("--", 0) == 0) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            inlineValue = true;
+        }
+        auto takeValue = [&]() -> bool {
+            if (inlineValue) return true;
+            if (i + 1 >= argc) {
+                error = name + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+            return true;
+        };
+        if (name == "--headless") {
+            options.headless = true;
+        } else if (name == "--help" || name == "-h") {
+            options.help = true;
+        } else if (name == "--frames") {
+            if (!takeValue()) return false;
+            if (!parseInt(value, 1, 100000000, options.frames)) {
+                error = "--frames wants a whole number of frames, not \"" + value + "\"";
+                return false;
+            }
+        } else if (name == "--fixed-dt") {
+            if (!takeValue()) return false;
+            if (!parseSeconds(value, options.fixedDt)) {
+                error = "--fixed-dt wants seconds above 0 and at most 1, not \"" + value + "\"";
+                return false;
+            }
+        } else if (name == "--screenshot") {
+            if (!takeValue()) return false;
+            if (value.empty()) {
+                error = "--screenshot wants a file name";
+                return false;
+            }
+            options.screenshot = value;
+        } else if (name == "--size") {
+            if (!takeValue()) return false;
+            if (!parseSize(value, options.frameSize)) {
+                error = "--size wants WIDTHxHEIGHT (16 to 16384 each), not \"" + value + "\"";
+                return false;
+            }
+        } else if (name == "--lang") {
+            if (!takeValue()) return false;
+            if (!isLanguageCode(value)) {
+                error = "--lang wants a language code such as vi or en, not \"" + value + "\"";
+                return false;
+            }
+            options.language = value;
+        } else if (name == "--writable") {
+            if (!takeValue()) return false;
+            if (value.empty()) {
+                error = "--writable wants a folder";
+                return false;
+            }
+            options.writablePath = value;
+        } else {
+            error = "unknown option \"" + arg + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace desktop

@@ -1,0 +1,33 @@
+// The desktop runner's command line: window or headless, how many frames and how long each,
+// a screenshot after the last one, the window size, the language and the writable folder.
+#pragma once
+
+#include <string>
+
+#include "engine/Types.h"
+
+namespace desktop {
+
+struct DesktopOptions {
+    // Off screen: no window, SDL's software renderer drawing into memory, fixed frame time.
+    bool headless = false;
+    // 0: until the game ends or the window closes (headless: kHeadlessFrames).
+    int frames = 0;
+    // Seconds per frame; 0: measured (headless: 1/60).
+    float fixedDt = 0.0f;
+    // A PNG of the last frame drawn.
+    std::string screenshot;
+    engine::Size frameSize{1136.0f, 640.0f};
+    // Two letters ("vi", "en"); empty: the engine's own choice.
+    std::string language;
+    std::string writablePath;
+    bool help = false;
+
+    static constexpr int kHeadlessFrames = 600;
+
+    // False, with the reason in `error`, for an unknown option or a bad value.
+    static bool parse(int argc, const char* const* argv, DesktopOptions& options, std::string& error);
+    static const char* usage();
+};
+
+} // namespace desktop

@@ -1,0 +1,38 @@
+// The desktop runner: parses the command line, puts the desktop stand-ins of the host's SDKs
+// in place, starts the Java host when there is one, and then starts the game the way the
+// Android host does: the native start-up hook, the context attributes, the launch.
+#include <cstdio>
+
+#include "DesktopLauncher.h"
+#include "DesktopOptions.h"
+#include "app/AppMain.h"
+#include "app/GameApplication.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "services/DesktopJavaHost.h"
+#include "services/DesktopServices.h"
+
+int main(int argc, char** argv) {
+    desktop::DesktopOptions options;
+    std::string error;
+    if (!desktop::DesktopOptions::parse(argc, argv, options, error)) {
+        std::fprintf(stderr, "vornel: %s\n%s", error.c_str(), desktop::DesktopOptions::usage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(desktop::DesktopOptions::usage(), stdout);
+        return 0;
+    }
+    desktop::DesktopLauncher launcher(options);
+    if (!launcher.prepare()) return 1;
+
+    DesktopServices services;
+    // After prepare(): the host is told the writable folder chosen there.
+    if (!DesktopJavaHost::start()) engine::debugLog("vornel: no Java host; the game runs without one");
+
+    vornel_android_app_init(nullptr);
+    auto* app = dynamic_cast<GameApplication*>(engine::Application::getInstance());
+    if (!app) return 1;
+    app->initGLContextAttrs();
+    return launcher.run(*app);
+}

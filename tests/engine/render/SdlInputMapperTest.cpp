@@ -1,0 +1,154 @@
+// SDL events as the engine sees them: the mouse as touch 0, fingers as touches of their
+// own, the three back keys as code 6, focus and minimising as background and foreground.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sdl/SdlInputMapper.h"
+
+namespace {
+
+using engine::EventKeyboard;
+using engine::InputEvent;
+using engine::SdlInputMapper;
+
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.button = button;
+    e.button.which = which;
+    return e;
+}
+
+SDL_Event mouseMotion(int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.which = which;
+    return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 1) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = device;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event key(Uint32 type, SDL_Keycode sym, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat;
+    return e;
+}
+
+SDL_Event window(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+// One line per input: "began 0 10,20", "key up 6", "background", ...
+std::string describe(const InputEvent& input) {
+    return std::visit(
+        [](const auto& e) -> std::string {
+            using T = std::decay_t<decltype(e)>;
+            auto at = [](int id, engine::Vec2 p) {
+                return std::to_string(id) + " " + std::to_string(static_cast<int>(p.x)) + "," +
+                       std::to_string(static_cast<int>(p.y));
+            };
+            if constexpr (std::is_same_v<T, engine::TouchBeganInput>) return "began " + at(e.id, e.location);
+            if constexpr (std::is_same_v<T, engine::TouchMovedInput>) return "moved " + at(e.id, e.location);
+            if constexpr (std::is_same_v<T, engine::TouchEndedInput>) return "ended " + at(e.id, e.location);
+            if constexpr (std::is_same_v<T, engine::TouchCancelledInput>)
+                return "cancelled " + at(e.id, e.location);
+            if constexpr (std::is_same_v<T, engine::KeyPressedInput>)
+                return "key down " + std::to_string(int(e.code));
+            if constexpr (std::is_same_v<T, engine::KeyReleasedInput>)
+                return "key up " + std::to_string(int(e.code));
+            if constexpr (std::is_same_v<T, engine::FocusLostInput>) return "background";
+            if constexpr (std::is_same_v<T, engine::FocusGainedInput>) return "foreground";
+            if constexpr (std::is_same_v<T, engine::QuitInput>) return "quit";
+            return "?";
+        },
+        input);
+}
+
+std::vector<std::string> mapAll(SdlInputMapper& mapper, const std::vector<SDL_Event>& events) {
+    std::vector<InputEvent> out;
+    for (const SDL_Event& e : events) mapper.map(e, out);
+    std::vector<std::string> lines;
+    for (const InputEvent& i : out) lines.push_back(describe(i));
+    return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(SdlInputMapperTest, TheMouseIsOneTouchWhileTheLeftButtonIsDown) {
+    SdlInputMapper mapper;
+    mapper.setWindowSize(1136, 640);
+    EXPECT_EQ(mapAll(mapper, {mouseMotion(5, 5), mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20),
+                              mouseMotion(15, 25), mouseButton(SDL_MOUSEBUTTONDOWN, 15, 25, SDL_BUTTON_RIGHT),
+                              mouseButton(SDL_MOUSEBUTTONUP, 16, 26), mouseMotion(30, 30)}),
+              (Lines{"began 0 10,20", "moved 0 15,25", "ended 0 16,26"}));
+    // Mouse events SDL makes up from touches are left to the finger events.
+    EXPECT_EQ(mapAll(mapper, {mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
+                              mouseMotion(2, 2, SDL_TOUCH_MOUSEID)}),
+              Lines{});
+}
+
+TEST(SdlInputMapperTest, FingersAreTouchesOfTheirOwnInWindowPixels) {
+    SdlInputMapper mapper;
+    mapper.setWindowSize(1000, 500);
+    EXPECT_EQ(
+        mapAll(mapper, {finger(SDL_FINGERDOWN, 71, 0.25f, 0.5f), finger(SDL_FINGERDOWN, 93, 0.75f, 0.1f),
+                        finger(SDL_FINGERMOTION, 93, 0.8f, 0.2f), finger(SDL_FINGERUP, 71, 0.3f, 0.5f),
+                        // A new finger takes the id given back.
+                        finger(SDL_FINGERDOWN, 12, 0.5f, 0.5f), finger(SDL_FINGERMOTION, 555, 0.1f, 0.1f),
+                        finger(SDL_FINGERUP, 93, 0.8f, 0.2f), finger(SDL_FINGERUP, 12, 0.5f, 0.5f)}),
+        (Lines{"began 1 250,250", "began 2 750,50", "moved 2 800,100", "ended 1 300,250", "began 1 500,250",
+               "ended 2 800,100", "ended 1 500,250"}));
+    // Touches SDL makes up from the mouse are left to the mouse events.
+    EXPECT_EQ(mapAll(mapper, {finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID)}), Lines{});
+}
+
+TEST(SdlInputMapperTest, EscapeBackspaceAndTheAndroidBackKeyAreTheBackKey) {
+    SdlInputMapper mapper;
+    for (SDL_Keycode sym : {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_AC_BACK}) {
+        EXPECT_EQ(mapAll(mapper, {key(SDL_KEYDOWN, sym), key(SDL_KEYDOWN, sym, 1), key(SDL_KEYUP, sym)}),
+                  (Lines{"key down 6", "key up 6"}))
+            << SDL_GetKeyName(sym);
+    }
+    EXPECT_EQ(static_cast<int>(EventKeyboard::KeyCode::KEY_BACK), 6);
+    EXPECT_EQ(mapAll(mapper, {key(SDL_KEYUP, SDLK_q), key(SDL_KEYUP, SDLK_SPACE)}), (Lines{"key up 59"}));
+}
+
+TEST(SdlInputMapperTest, FocusAndMinimisingSwitchBackgroundAndForegroundOnce) {
+    SdlInputMapper mapper;
+    mapper.setWindowSize(100, 100);
+    EXPECT_EQ(mapAll(mapper, {mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10), window(SDL_WINDOWEVENT_FOCUS_LOST),
+                              window(SDL_WINDOWEVENT_MINIMIZED),
+                              // The touch held when the window went away is over.
+                              mouseButton(SDL_MOUSEBUTTONUP, 10, 10), window(SDL_WINDOWEVENT_RESTORED),
+                              window(SDL_WINDOWEVENT_FOCUS_GAINED), window(SDL_WINDOWEVENT_MINIMIZED),
+                              window(SDL_WINDOWEVENT_RESTORED)}),
+              (Lines{"began 0 10,10", "background", "foreground", "background", "foreground"}));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_Event toBack{};
+    toBack.type = SDL_APP_WILLENTERBACKGROUND;
+    SDL_Event toFront{};
+    toFront.type = SDL_APP_DIDENTERFOREGROUND;
+    EXPECT_EQ(mapAll(mapper, {toBack, toFront, quit}), (Lines{"background", "foreground", "quit"}));
+}
+
+} // namespace
