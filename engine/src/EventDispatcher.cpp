@@ -140,21 +140,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
         debugLog("EventDispatcher: null listener or node");
         return;
     }
-    if (listener->isRegistered()) {
-        debugLog("EventDispatcher: the listener is registered already; use clone() to share callbacks");
-        return;
-    }
-    if (!listener->checkAvailable()) {
-        debugLog("EventDispatcher: the listener has no callbacks to call");
-        return;
-    }
-    listener->retain();
-    listener->_registered = true;
-    listener->_node = node;
-    listener->_fixedPriority = 0;
-    listener->_sequence = _impl->nextSequence++;
-    listener->_paused = !node->isRunning() || node->getScheduler()->isTargetPaused(node);
-    (_impl->dispatching > 0 ? _impl->toAdd : _impl->listeners).push_back(listener);
+    registerListener(listener, node, 0);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
@@ -166,6 +152,10 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
         debugLog("EventDispatcher: fixed priority 0 is for scene-graph listeners");
         return;
     }
+    registerListener(listener, nullptr, fixedPriority);
+}
+
+void EventDispatcher::registerListener(EventListener* listener, Node* node, int fixedPriority) {
     if (listener->isRegistered()) {
         debugLog("EventDispatcher: the listener is registered already; use clone() to share callbacks");
         return;
@@ -176,10 +166,10 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
     }
     listener->retain();
     listener->_registered = true;
-    listener->_node = nullptr;
+    listener->_node = node;
     listener->_fixedPriority = fixedPriority;
     listener->_sequence = _impl->nextSequence++;
-    listener->_paused = false;
+    listener->_paused = node && (!node->isRunning() || node->getScheduler()->isTargetPaused(node));
     (_impl->dispatching > 0 ? _impl->toAdd : _impl->listeners).push_back(listener);
 }
 

@@ -52,6 +52,9 @@ public:
     bool hasEventListener(const EventListener* listener) const;
 
 private:
+    // Shared checks and bookkeeping of both add operations; node is null for fixed priority.
+    void registerListener(EventListener* listener, Node* node, int fixedPriority);
+
     struct Impl;
     std::unique_ptr<Impl> _impl;
     bool _enabled = true;
