@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/Application.h"
@@ -11,6 +12,10 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/View.h"
+#include "gameplay/GameSence.h"
+#include "gameplay/InputRecorder.h"
+#include "gameplay/InputReplayer.h"
+#include "gameplay/RunStateHash.h"
 #include "sdl/SdlBackend.h"
 
 namespace desktop {
@@ -33,7 +38,9 @@ DesktopLauncher::DesktopLauncher(DesktopOptions options) : _options(std::move(op
 
 DesktopLauncher::~DesktopLauncher() {
     engine::Director* director = engine::Director::getInstance();
-    if (director->getBackend() == _backend.get()) director->setBackend(nullptr);
+    engine::Backend* current = director->getBackend();
+    if (current == _backend.get() || current == _recorder.get() || current == _replayer.get())
+        director->setBackend(nullptr);
 }
 
 bool DesktopLauncher::isOffscreen() const {
@@ -48,6 +55,18 @@ bool DesktopLauncher::prepare() {
     if (!_options.writablePath.empty())
         engine::FileUtils::getInstance()->setWritablePath(_options.writablePath);
     if (!_options.language.empty()) engine::Application::setCurrentLanguageCode(_options.language);
+    InputRecording recording;
+    if (!_options.replayPath.empty()) {
+        std::string error;
+        if (!InputRecording::load(_options.replayPath, recording, error)) {
+            engine::debugLog("vornel: cannot replay %s: %s", _options.replayPath.c_str(), error.c_str());
+            return false;
+        }
+        // Touches were recorded in window pixels: they only land where they did at that size.
+        _options.frameSize = recording.frameSize;
+        if (_options.frames == 0 || static_cast<unsigned long long>(_options.frames) > recording.frameCount)
+            _options.frames = static_cast<int>(recording.frameCount);
+    }
     bool offscreen = _options.headless;
     if (!offscreen && !displayAvailable()) {
         engine::debugLog("vornel: drawing off screen instead of in a window");
@@ -60,7 +79,16 @@ bool DesktopLauncher::prepare() {
     _backend = std::make_unique<engine::SdlBackend>(offscreen ? engine::SdlBackend::Mode::Offscreen
                                                               : engine::SdlBackend::Mode::Window);
     _backend->setDefaultFrameSize(_options.frameSize);
-    engine::Director::getInstance()->setBackend(_backend.get());
+    // Both fix the clock, before the first scene reads it.
+    engine::Backend* input = _backend.get();
+    if (!_options.recordPath.empty()) {
+        _recorder = std::make_unique<InputRecorder>(*_backend);
+        input = _recorder.get();
+    } else if (!_options.replayPath.empty()) {
+        _replayer = std::make_unique<InputReplayer>(*_backend, std::move(recording));
+        input = _replayer.get();
+    }
+    engine::Director::getInstance()->setBackend(input);
     return true;
 }
 
@@ -76,12 +104,13 @@ int DesktopLauncher::run(engine::Application& app) {
         return 1;
     }
     runFrames();
+    const bool recordOk = finishRecordOrReplay();
     const bool shotOk = writeScreenshot();
     if (!director->isEnded()) {
         director->end();
         director->mainLoop(0.0f);
     }
-    return shotOk ? 0 : 1;
+    return shotOk && recordOk ? 0 : 1;
 }
 
 void DesktopLauncher::runFrames() {
@@ -95,8 +124,26 @@ void DesktopLauncher::runFrames() {
             // In the background the director does nothing, so the host keeps the window's
             // events flowing: the way back to the foreground is one of them.
             std::vector<engine::InputEvent> events;
-            _backend->pollInput(events);
+            director->getBackend()->pollInput(events);
             for (const engine::InputEvent& event : events) director->handleInput(event);
+            if (_replayer && !director->isAnimating()) {
+                // Everything recorded for this frame has been delivered: nothing brings it back.
+                engine::debugLog("vornel: the recording ends in the background");
+                break;
+            }
+        } else if (_recorder) {
+            // Frame time, measured or fixed: the clock follows it, and the recording keeps it.
+            float dt = _options.fixedDt;
+            if (!fixed) {
+                const double now = _backend->getTime();
+                dt = _lastFrameTime < 0.0 ? director->getAnimationInterval()
+                                          : static_cast<float>(std::clamp(now - _lastFrameTime, 0.0, 0.25));
+                _lastFrameTime = now;
+            }
+            _recorder->stepFrame(dt);
+        } else if (_replayer) {
+            if (_replayer->isFinished()) break;
+            _replayer->stepFrame();
         } else if (fixed) {
             director->mainLoop(_options.fixedDt);
         } else {
@@ -108,6 +155,36 @@ void DesktopLauncher::runFrames() {
             if (spent < interval) _backend->sleepFor(interval - spent);
         }
     }
+}
+
+bool DesktopLauncher::finishRecordOrReplay() {
+    // The game's fingerprint: a replay that ends in the recorded one went the same way.
+    auto* run = dynamic_cast<GameSence*>(engine::Director::getInstance()->getRunningScene());
+    const unsigned long long state = run ? hashRunState(*run) : 0;
+    if (_recorder) {
+        if (run) _recorder->setRunState(state);
+        if (!_recorder->save(_options.recordPath)) {
+            engine::debugLog("vornel: the recording could not be written to %s", _options.recordPath.c_str());
+            return false;
+        }
+        engine::debugLog("vornel: recorded %llu frames to %s", _recorder->getFrame(),
+                         _options.recordPath.c_str());
+    }
+    if (_replayer) {
+        const InputRecording& recording = _replayer->getRecording();
+        engine::debugLog("vornel: replayed %llu of %llu frames of %s", _replayer->getFrame(),
+                         recording.frameCount, _options.replayPath.c_str());
+        if (run) engine::debugLog("vornel: run state %016llx", state);
+        if (run && recording.hasRunState && _replayer->isFinished()) {
+            if (state != recording.runState) {
+                engine::debugLog("vornel: the replay went another way: the recording ended in state %016llx",
+                                 static_cast<unsigned long long>(recording.runState));
+                return false;
+            }
+            engine::debugLog("vornel: the replay ended in the recorded state");
+        }
+    }
+    return true;
 }
 
 bool DesktopLauncher::writeScreenshot() {

@@ -8,6 +8,9 @@
 
 #include "DesktopOptions.h"
 
+class InputRecorder;
+class InputReplayer;
+
 namespace engine {
 class Application;
 class Backend;
@@ -23,12 +26,14 @@ public:
     DesktopLauncher(const DesktopLauncher&) = delete;
     DesktopLauncher& operator=(const DesktopLauncher&) = delete;
 
-    // The writable folder, the language and the backend (the director's from now on).
-    // False, with a log line, when no backend can draw at all.
+    // The writable folder, the language and the backend (the director's from now on), with
+    // the recorder or the replayer in front of it. False, with a log line, when no backend can
+    // draw at all or the recording to replay cannot be read.
     bool prepare();
     // Launches `app` (which creates its view through the backend) and runs the frames; then
-    // writes the screenshot, ends the director and closes the backend. The process exit
-    // code: 0, or 1 when the launch or the screenshot failed.
+    // saves the recording, writes the screenshot, ends the director and closes the backend.
+    // The process exit code: 0, or 1 when the launch, the recording or the screenshot failed
+    // or a whole replay did not end in the recorded state.
     int run(engine::Application& app);
 
     const DesktopOptions& options() const { return _options; }
@@ -39,9 +44,15 @@ public:
 private:
     void runFrames();
     bool writeScreenshot();
+    // Saves the recording, or reports how far the replay got and the run's state.
+    bool finishRecordOrReplay();
 
     DesktopOptions _options;
     std::unique_ptr<engine::SdlBackend> _backend;
+    // Between the director and the backend while recording or replaying.
+    std::unique_ptr<InputRecorder> _recorder;
+    std::unique_ptr<InputReplayer> _replayer;
+    double _lastFrameTime = -1.0;
 };
 
 } // namespace desktop

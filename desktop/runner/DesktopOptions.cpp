@@ -56,6 +56,8 @@ const char* DesktopOptions::usage() {
            "  --size WxH         window size in pixels (default 1136x640)\n"
            "  --lang xx          language code (\"vi\" for Vietnamese)\n"
            "  --writable DIR     folder for settings, saves and captures\n"
+           "  --record FILE      write every frame's time and input to FILE at the end\n"
+           "  --replay FILE      play FILE's frames and input instead of live input\n"
            "  --help             this text\n";
 }
 
@@ -123,10 +125,21 @@ bool DesktopOptions::parse(int argc, const char* const* argv, DesktopOptions& op
                 return false;
             }
             options.writablePath = value;
+        } else if (name == "--record" || name == "--replay") {
+            if (!takeValue()) return false;
+            if (value.empty()) {
+                error = name + " wants a file name";
+                return false;
+            }
+            (name == "--record" ? options.recordPath : options.replayPath) = value;
         } else {
             error = "unknown option \"" + arg + "\"";
             return false;
         }
+    }
+    if (!options.recordPath.empty() && !options.replayPath.empty()) {
+        error = "--record and --replay cannot be combined";
+        return false;
     }
     return true;
 }

@@ -21,6 +21,11 @@ struct DesktopOptions {
     // Two letters ("vi", "en"); empty: the engine's own choice.
     std::string language;
     std::string writablePath;
+    // Every frame's time and input, written to this file when the run ends; the clock then
+    // runs on frame time, so that --replay repeats the run exactly.
+    std::string recordPath;
+    // Plays a recording's frames, frame times and input instead of live input; stops at its end.
+    std::string replayPath;
     bool help = false;
 
     static constexpr int kHeadlessFrames = 600;

@@ -39,8 +39,8 @@ struct KindAchievement {
     int achievement;
 };
 constexpr KindAchievement kKindAchievements[] = {
-    {2, 15},  {3, 19},  {4, 17},  {5, 18},  {12, 0},  {13, 1},  {14, 2},  {16, 5},  {17, 13}, {18, 14},
-    {19, 6},  {20, 4},  {21, 7},  {22, 8},  {23, 9},  {24, 10}, {25, 11}, {26, 12}, {28, 3},  {29, 16},
+    {2, 15}, {3, 19}, {4, 17}, {5, 18}, {12, 0}, {13, 1},  {14, 2},  {16, 5},  {17, 13}, {18, 14},
+    {19, 6}, {20, 4}, {21, 7}, {22, 8}, {23, 9}, {24, 10}, {25, 11}, {26, 12}, {28, 3},  {29, 16},
 };
 
 } // namespace
@@ -85,7 +85,8 @@ GameSence::~GameSence() {
 void GameSence::initColision() {
     resolver = new CollisionResolver();
     // The blast ring measures a shape by its owner's picture.
-    resolver->setOwnerWidth([](void* owner) { return static_cast<GameObject*>(owner)->getContentSize().width; });
+    resolver->setOwnerWidth(
+        [](void* owner) { return static_cast<GameObject*>(owner)->getContentSize().width; });
 }
 
 void GameSence::initComponent() {
@@ -153,6 +154,10 @@ void GameSence::initComponent() {
     touchListener->onTouchesEnded = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
         onTouchesEnded(touches, event);
     };
+    // A cancelled touch (the window lost focus, the system took the gesture) has ended too:
+    // left counted, it would hold fire on for the rest of the run.
+    touchListener->onTouchesCancelled = [this](const std::vector<engine::Touch*>& touches,
+                                               engine::Event* event) { onTouchesEnded(touches, event); };
     dispatcher->addEventListenerWithSceneGraphPriority(touchListener, this);
     listeners.pushBack(touchListener);
 
@@ -197,7 +202,6 @@ void GameSence::update(float dt) {
     }
     updateBullets(dt);
     updateGameObj(dt);
-    // Cancelled touches are never counted down; the count must not stay below zero.
     if (heldFireTouches < 0) heldFireTouches = 0;
     if (fireButtonHeld || heldFireTouches > 0) updateAutoFireBulletWhenHoldFire(dt);
     updateCharactor(dt);
@@ -283,7 +287,8 @@ void GameSence::fireBullet() {
         bullet->initCollision(resolver);
         const float bulletWidth = bullet->getContentSize().width;
         const float y = at.y + kBulletHeight;
-        const float x = side == 0 ? at.x - playerHalfWidth - bulletWidth : at.x + playerHalfWidth + bulletWidth;
+        const float x =
+            side == 0 ? at.x - playerHalfWidth - bulletWidth : at.x + playerHalfWidth + bulletWidth;
         bullet->setPosition(x, y);
         bullet->side = side;
         bulletLayer->addChild(bullet);

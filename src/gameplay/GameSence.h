@@ -88,6 +88,7 @@ public:
     // The back key pauses (or resumes) the run.
     void onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event* event);
     void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    // Also for cancelled touches.
     void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
 
     void playMusic(const char* file, bool loop);

@@ -15,6 +15,11 @@ public:
     void stepFrame(float dt);
     unsigned long long getFrame() const { return _recording.frameCount; }
     const InputRecording& getRecording() const { return _recording; }
+    // Written with the recording, for a replay to compare its own end with.
+    void setRunState(uint64_t state) {
+        _recording.runState = state;
+        _recording.hasRunState = true;
+    }
     bool save(const std::string& path) const { return _recording.save(path); }
 
     const char* getName() const override { return _inner.getName(); }

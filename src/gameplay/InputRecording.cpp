@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <type_traits>
@@ -13,10 +14,10 @@ namespace {
 
 constexpr const char* kMagic = "vornel-input";
 constexpr int kVersion = 1;
-// Larger values are damage, not a session: a day of frames, a 16k window, a quarter-second frame.
+// Larger values are damage, not a session: a day of frames, a 16k window, a one-second frame.
 constexpr unsigned long long kMaxFrames = 60ull * 60 * 60 * 24;
 constexpr float kMaxFrameSide = 16384.0f;
-constexpr float kMaxFrameTime = 0.25f;
+constexpr float kMaxFrameTime = 1.0f;
 
 // Shortest text that reads back to the same value (locale-independent).
 template <class T> std::string number(T value) {
@@ -60,10 +61,14 @@ std::string eventText(const engine::InputEvent& event) {
 engine::InputEvent touchEvent(int index, int id, engine::Vec2 at) {
     using namespace engine;
     switch (index) {
-    case 0: return TouchBeganInput{id, at};
-    case 1: return TouchMovedInput{id, at};
-    case 2: return TouchEndedInput{id, at};
-    default: return TouchCancelledInput{id, at};
+    case 0:
+        return TouchBeganInput{id, at};
+    case 1:
+        return TouchMovedInput{id, at};
+    case 2:
+        return TouchEndedInput{id, at};
+    default:
+        return TouchCancelledInput{id, at};
     }
 }
 
@@ -113,6 +118,11 @@ std::string InputRecording::toText() const {
             ++e;
         }
     }
+    if (hasRunState) {
+        char state[17];
+        std::snprintf(state, sizeof state, "%016llx", static_cast<unsigned long long>(runState));
+        text += std::string("run-state ") + state + "\n";
+    }
     text += number(frameCount) + " end\n";
     return text;
 }
@@ -138,7 +148,8 @@ bool InputRecording::fromText(const std::string& text, InputRecording& out, std:
         if (sawEnd) return fail("text after the end line");
         if (!sawHeader) {
             int version = 0;
-            if (w.size() != 2 || w[0] != kMagic || !parse(w[1], version)) return fail("not an input recording");
+            if (w.size() != 2 || w[0] != kMagic || !parse(w[1], version))
+                return fail("not an input recording");
             if (version != kVersion) return fail("unknown version " + w[1]);
             sawHeader = true;
             continue;
@@ -150,6 +161,16 @@ bool InputRecording::fromText(const std::string& text, InputRecording& out, std:
                 return fail("bad frame size");
             result.frameSize = {width, height};
             sawSize = true;
+            continue;
+        }
+        if (w[0] == "run-state") {
+            uint64_t state = 0;
+            if (w.size() != 2) return fail("bad run state");
+            const char* end = w[1].data() + w[1].size();
+            const auto read = std::from_chars(w[1].data(), end, state, 16);
+            if (read.ec != std::errc() || read.ptr != end) return fail("bad run state");
+            result.runState = state;
+            result.hasRunState = true;
             continue;
         }
         if (w[0] == "clock") {

@@ -10,9 +10,11 @@
 //     12 began 0 852 300       frame, kind, touch id, window pixels (y down)
 //     30 ended 0 852 300
 //     45 key-released 6
+//     run-state 1f0e...        optional: the game's fingerprint after the last frame
 //     3600 end                 the number of frames
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,9 @@ public:
     // In frame order, and in polling order within a frame.
     std::vector<Entry> events;
     unsigned long long frameCount = 0;
+    // What the recorded run came to, so that a replay can tell whether it went the same way.
+    bool hasRunState = false;
+    uint64_t runState = 0;
 
     float frameTimeAt(unsigned long long frame) const;
     void addFrameTime(unsigned long long frame, float frameTime);

@@ -20,7 +20,11 @@ bool InputReplayer::createWindow(const std::string& title, const engine::Size& f
 }
 
 void InputReplayer::pollInput(std::vector<engine::InputEvent>& events) {
-    _inner.pollInput(events);
+    // Live input would make the run go another way; only closing the window gets through.
+    std::vector<engine::InputEvent> live;
+    _inner.pollInput(live);
+    for (const engine::InputEvent& event : live)
+        if (std::holds_alternative<engine::QuitInput>(event)) events.push_back(event);
     while (_nextEvent < _recording.events.size() && _recording.events[_nextEvent].frame <= _frame)
         events.push_back(_recording.events[_nextEvent++].event);
 }

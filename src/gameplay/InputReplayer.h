@@ -1,6 +1,6 @@
-// Replays a recorded session: a backend that hands each frame the input recorded for it (after
-// whatever the real backend reports, such as a closed window), and a frame step that repeats
-// the recorded frame times on the recorded clock.
+// Replays a recorded session: a backend that hands each frame the input recorded for it in
+// place of live input (a closed window still gets through), and a frame step that repeats the
+// recorded frame times on the recorded clock.
 #pragma once
 
 #include "engine/Backend.h"
@@ -33,7 +33,7 @@ public:
 private:
     engine::Backend& _inner;
     InputRecording _recording;
-    unsigned long long _frame = 0;   // the frame being run or next to run
+    unsigned long long _frame = 0; // the frame being run or next to run
     std::size_t _nextEvent = 0;
     std::size_t _nextFrameTime = 0;
     float _frameTime = InputRecording::kDefaultFrameTime;

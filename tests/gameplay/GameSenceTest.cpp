@@ -19,7 +19,9 @@ constexpr engine::Vec2 kFireButton{1136.0f - 120.0f, 190.0f};
 TEST_F(GameplayTest, LaysOutThePlayfieldWithEnemiesBelowBulletsAboveTheContent) {
     GameSence* scene = startRun();
     const auto& children = scene->getChildren();
-    auto indexOf = [&](engine::Node* node) { return std::find(children.begin(), children.end(), node) - children.begin(); };
+    auto indexOf = [&](engine::Node* node) {
+        return std::find(children.begin(), children.end(), node) - children.begin();
+    };
     EXPECT_LT(indexOf(scene->contentLayer), indexOf(scene->spareLayer));
     EXPECT_LT(indexOf(scene->spareLayer), indexOf(scene->enemyLayer));
     EXPECT_LT(indexOf(scene->enemyLayer), indexOf(scene->bulletLayer));
@@ -81,6 +83,17 @@ TEST_F(GameplayTest, FingerSlidingFromRightToLeftKeepsFiringUntilLifted) {
     EXPECT_EQ(scene->heldFireTouches, 0);
     harness.step(30);
     EXPECT_EQ(shotsFired(), 4);
+}
+
+TEST_F(GameplayTest, CancelledRightHalfTouchStopsHeldFire) {
+    GameSence* scene = startRun();
+    harness.touchBegan(kRight);
+    harness.step(5);
+    harness.touchCancelled(kRight);
+    EXPECT_EQ(scene->heldFireTouches, 0);
+    EXPECT_EQ(scene->autoFireTimer, 0.0f);
+    harness.step(30);
+    EXPECT_EQ(shotsFired(), 1);
 }
 
 TEST_F(GameplayTest, ReleasingThePadsFireButtonKeepsTheTimerWhileARightHalfTouchIsDown) {

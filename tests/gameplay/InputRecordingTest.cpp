@@ -26,6 +26,8 @@ TEST(InputRecordingTest, EveryEntrySurvivesTheTextForm) {
     recording.addEvent(11, FocusGainedInput{});
     recording.addEvent(12, QuitInput{});
     recording.frameCount = 13;
+    recording.hasRunState = true;
+    recording.runState = 0xfedcba9876543210ull;
 
     InputRecording back;
     std::string error;
@@ -42,6 +44,8 @@ TEST(InputRecordingTest, EveryEntrySurvivesTheTextForm) {
     EXPECT_EQ(back.events[2].frame, 7u);
     EXPECT_EQ(ended->location.x, 1.0f / 3.0f) << "floats are written to read back exactly";
     EXPECT_TRUE(std::holds_alternative<QuitInput>(back.events.back().event));
+    EXPECT_TRUE(back.hasRunState);
+    EXPECT_EQ(back.runState, 0xfedcba9876543210ull);
 }
 
 TEST(InputRecordingTest, DamagedRecordingsAreRefusedWithTheLineAtFault) {
@@ -70,6 +74,8 @@ TEST(InputRecordingTest, DamagedRecordingsAreRefusedWithTheLineAtFault) {
         {head + "-1 quit\n9 end\n", "line 4: expected a frame number"},
         {head + "99999999999999 end\n", "line 4: frame number out of range"},
         {head + "9 end\n10 quit\n", "line 5: text after the end line"},
+        {head + "run-state 12xz\n9 end\n", "line 4: bad run state"},
+        {head + "run-state 1ffffffffffffffff\n9 end\n", "line 4: bad run state"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
