@@ -1,4 +1,4 @@
-// The engine's own demonstration, run until the game's scenes exist: the launch a game does
+// The engine's own demonstration (`vornel --demo`): the launch a game does
 // (view named as the game's window, design width 1136 with the show-all policy, the
 // resource search paths), then the demonstration scene.
 #pragma once

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
@@ -16,6 +17,7 @@
 #include "gameplay/InputRecorder.h"
 #include "gameplay/InputReplayer.h"
 #include "gameplay/RunStateHash.h"
+#include "sdl/SdlAudioBackend.h"
 #include "sdl/SdlBackend.h"
 
 namespace desktop {
@@ -76,6 +78,9 @@ bool DesktopLauncher::prepare() {
         if (_options.frames == 0) _options.frames = DesktopOptions::kHeadlessFrames;
         if (_options.fixedDt <= 0.0f) _options.fixedDt = 1.0f / 60.0f;
     }
+    // Sound only for a person at a window; off screen (tests, replays) the recording backend stays.
+    if (!offscreen && !_options.mute)
+        engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::SdlAudioBackend>());
     _backend = std::make_unique<engine::SdlBackend>(offscreen ? engine::SdlBackend::Mode::Offscreen
                                                               : engine::SdlBackend::Mode::Window);
     _backend->setDefaultFrameSize(_options.frameSize);

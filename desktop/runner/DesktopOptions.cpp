@@ -58,6 +58,8 @@ const char* DesktopOptions::usage() {
            "  --writable DIR     folder for settings, saves and captures\n"
            "  --record FILE      write every frame's time and input to FILE at the end\n"
            "  --replay FILE      play FILE's frames and input instead of live input\n"
+           "  --demo             the engine's demonstration scene instead of the game\n"
+           "  --mute             no sound\n"
            "  --help             this text\n";
 }
 
@@ -84,6 +86,10 @@ bool DesktopOptions::parse(int argc, const char* const* argv, DesktopOptions& op
         };
         if (name == "--headless") {
             options.headless = true;
+        } else if (name == "--demo") {
+            options.demo = true;
+        } else if (name == "--mute") {
+            options.mute = true;
         } else if (name == "--help" || name == "-h") {
             options.help = true;
         } else if (name == "--frames") {

@@ -26,6 +26,10 @@ struct DesktopOptions {
     std::string recordPath;
     // Plays a recording's frames, frame times and input instead of live input; stops at its end.
     std::string replayPath;
+    // Runs the engine's own demonstration scene (DemoApplication) instead of the game.
+    bool demo = false;
+    // Keeps the recording audio backend even in a window.
+    bool mute = false;
     bool help = false;
 
     static constexpr int kHeadlessFrames = 600;

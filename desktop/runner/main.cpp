@@ -3,11 +3,14 @@
 // Android host does: the native start-up hook, the context attributes, the launch.
 #include <cstdio>
 
+#include "DemoApplication.h"
 #include "DesktopLauncher.h"
 #include "DesktopOptions.h"
 #include "app/AppMain.h"
 #include "app/GameApplication.h"
 #include "engine/Application.h"
+#include "engine/AudioEngine.h"
+#include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "services/DesktopJavaHost.h"
 #include "services/DesktopServices.h"
@@ -25,6 +28,10 @@ int main(int argc, char** argv) {
     }
     desktop::DesktopLauncher launcher(options);
     if (!launcher.prepare()) return 1;
+    if (options.demo) {
+        desktop::DemoApplication demo;
+        return launcher.run(demo);
+    }
 
     DesktopServices services;
     // After prepare(): the host is told the writable folder chosen there.
@@ -34,5 +41,9 @@ int main(int argc, char** argv) {
     auto* app = dynamic_cast<GameApplication*>(engine::Application::getInstance());
     if (!app) return 1;
     app->initGLContextAttrs();
-    return launcher.run(*app);
+    const int status = launcher.run(*app);
+    // Join the worker threads before static destruction begins.
+    engine::HttpClient::destroyInstance();
+    engine::AudioEngine::destroyInstance();
+    return status;
 }
