@@ -4,7 +4,7 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 
-InputRecorder::InputRecorder(engine::Backend& inner) : _inner(inner) {
+InputRecorder::InputRecorder(engine::Backend& inner) : ForwardingBackend(inner) {
     const double now = engine::Clock::now();
     engine::Clock::fix(now);
     _recording.clockStart = now;

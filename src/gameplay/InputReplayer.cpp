@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 
 InputReplayer::InputReplayer(engine::Backend& inner, InputRecording recording)
-    : _inner(inner), _recording(std::move(recording)) {
+    : ForwardingBackend(inner), _recording(std::move(recording)) {
     engine::Clock::fix(_recording.clockStart);
 }
 

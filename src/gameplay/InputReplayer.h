@@ -3,10 +3,10 @@
 // recorded frame times on the recorded clock.
 #pragma once
 
-#include "engine/Backend.h"
+#include "engine/ForwardingBackend.h"
 #include "gameplay/InputRecording.h"
 
-class InputReplayer : public engine::Backend {
+class InputReplayer : public engine::ForwardingBackend {
 public:
     // Fixes the clock at the recording's start. Install the replayer as the director's backend
     // before the first scene is made; its window gets the recorded frame size.
@@ -19,19 +19,10 @@ public:
     unsigned long long getFrame() const { return _frame; }
     const InputRecording& getRecording() const { return _recording; }
 
-    const char* getName() const override { return _inner.getName(); }
     bool createWindow(const std::string& title, const engine::Size& frameSize) override;
-    engine::Size getFrameSize() const override { return _inner.getFrameSize(); }
     void pollInput(std::vector<engine::InputEvent>& events) override;
-    engine::Renderer& beginFrame(const engine::View& view) override { return _inner.beginFrame(view); }
-    void endFrame() override { _inner.endFrame(); }
-    bool captureFrame(engine::Image& image) override { return _inner.captureFrame(image); }
-    double getTime() const override { return _inner.getTime(); }
-    void sleepFor(double seconds) override { _inner.sleepFor(seconds); }
-    void quit() override { _inner.quit(); }
 
 private:
-    engine::Backend& _inner;
     InputRecording _recording;
     unsigned long long _frame = 0; // the frame being run or next to run
     std::size_t _nextEvent = 0;
