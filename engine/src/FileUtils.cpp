@@ -305,8 +305,8 @@ bool FileUtils::writeStringToFile(const std::string& text, const std::string& fu
 namespace {
 
 // Reads a plist whose root must be of `expected` type; anything else reads as null.
-Value readPlistRoot(const std::string& path, const std::string& filename,
-                    Value::Type expected, const char* expectedName) {
+Value readPlistRoot(const std::string& path, const std::string& filename, Value::Type expected,
+                    const char* expectedName) {
     if (path.empty()) {
         debugLog("FileUtils: plist \"%s\" not found", filename.c_str());
         return {};

@@ -52,16 +52,14 @@ private:
     bool _value;
 };
 
-template <class T>
-inline void safeRelease(T*& object) {
+template <class T> inline void safeRelease(T*& object) {
     if (object) {
         object->release();
         object = nullptr;
     }
 }
 
-template <class T>
-inline void safeRetain(T* object) {
+template <class T> inline void safeRetain(T* object) {
     if (object) object->retain();
 }
 
