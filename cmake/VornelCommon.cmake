@@ -50,3 +50,12 @@ function(vornel_static_library name)
   add_library(${name} STATIC ${sources})
   vornel_warnings(${name})
 endfunction()
+
+# Build tools that run during the build (the asset generator) are not what the sanitizer
+# builds test, and the uninstrumented libraries they drive (cairo) only give false reports.
+function(vornel_no_sanitize target)
+  if(NOT VORNEL_SANITIZE STREQUAL "")
+    target_compile_options(${target} PRIVATE -fno-sanitize=all)
+    target_link_options(${target} PRIVATE -fno-sanitize=all)
+  endif()
+endfunction()
