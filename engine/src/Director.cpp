@@ -89,7 +89,9 @@ void Director::replaceScene(Scene* scene) {
         pushScene(scene);
         return;
     }
-    _sendCleanupToScene = true;
+    // Only the running scene is cleaned up when it goes; a scene pushed this frame (not yet
+    // entered) is replaced without touching the one that waits beneath it.
+    if (_sceneStack.back() == _runningScene) _sendCleanupToScene = true;
     scene->retain();
     _sceneStack.back()->release();
     _sceneStack.back() = scene;

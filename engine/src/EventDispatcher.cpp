@@ -164,12 +164,19 @@ void EventDispatcher::registerListener(EventListener* listener, Node* node, int 
         debugLog("EventDispatcher: the listener has no callbacks to call");
         return;
     }
-    listener->retain();
+    // Removed earlier in this dispatch, the listener is still listed (and still holds its
+    // reference) until the dispatch ends: registering it again only revives that entry.
+    auto listed = [listener](const std::vector<EventListener*>& list) {
+        return std::find(list.begin(), list.end(), listener) != list.end();
+    };
+    const bool awaitingRemoval = _impl->dispatching > 0 && (listed(_impl->listeners) || listed(_impl->toAdd));
     listener->_registered = true;
     listener->_node = node;
     listener->_fixedPriority = fixedPriority;
     listener->_sequence = _impl->nextSequence++;
     listener->_paused = node && (!node->isRunning() || node->getScheduler()->isTargetPaused(node));
+    if (awaitingRemoval) return;
+    listener->retain();
     (_impl->dispatching > 0 ? _impl->toAdd : _impl->listeners).push_back(listener);
 }
 

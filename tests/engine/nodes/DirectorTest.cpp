@@ -94,6 +94,22 @@ TEST(Director, PushedScenesWaitWithoutCleanupAndComeBackOnPop) {
                                                 "base:enter", "base:enterDone"));
 }
 
+TEST(Director, ReplacingAScenePushedThisFrameLeavesTheSceneBeneathUncleaned) {
+    std::vector<std::string> journal; // outlives the harness, which logs its tear-down here
+    EngineHarness h;
+    h.runScene(JournalScene::create("base", &journal));
+    journal.clear();
+    h.director()->pushScene(JournalScene::create("pushed", &journal));
+    h.director()->replaceScene(JournalScene::create("top", &journal));
+    h.step();
+    EXPECT_THAT(journal, ::testing::Not(::testing::Contains("base:cleanup")));
+    journal.clear();
+    h.director()->popScene();
+    h.step();
+    EXPECT_THAT(journal, ::testing::ElementsAre("top:exitStart", "top:exit", "top:cleanup", "top:released",
+                                                "base:enter", "base:enterDone"));
+}
+
 TEST(Director, EndingExitsTheSceneAndEndsTheView) {
     std::vector<std::string> journal; // outlives the harness, which logs its tear-down here
     EngineHarness h;

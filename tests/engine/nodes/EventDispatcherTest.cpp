@@ -285,6 +285,35 @@ TEST(EventDispatcher, ListenersAddedOrRemovedDuringDispatchTakeEffectAfterIt) {
     EXPECT_THAT(log, ::testing::ElementsAre("first", "added"));
 }
 
+TEST(EventDispatcher, AListenerRemovedAndAddedAgainDuringDispatchIsListedOnce) {
+    // A menu re-parented from inside a touch handler leaves and re-enters in one dispatch.
+    EngineHarness h;
+    Scene* scene = Scene::create();
+    h.runScene(scene);
+    int calls = 0;
+    EventListenerKeyboard* revived = EventListenerKeyboard::create();
+    revived->onKeyReleased = [&](EventKeyboard::KeyCode, Event*) { ++calls; };
+    dispatcher()->addEventListenerWithFixedPriority(revived, 2);
+    auto* mover = EventListenerKeyboard::create();
+    bool moved = false;
+    mover->onKeyReleased = [&](EventKeyboard::KeyCode, Event*) {
+        if (moved) return;
+        moved = true;
+        dispatcher()->removeEventListener(revived);
+        dispatcher()->addEventListenerWithFixedPriority(revived, 2);
+    };
+    dispatcher()->addEventListenerWithFixedPriority(mover, 1);
+    const std::size_t before = dispatcher()->getListenerCount();
+    const unsigned references = revived->getReferenceCount();
+
+    h.pressBack();
+    calls = 0;
+    h.pressBack();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(dispatcher()->getListenerCount(), before);
+    EXPECT_EQ(revived->getReferenceCount(), references);
+}
+
 TEST(EventDispatcher, AFullWindowBackdropThatSwallowsKeepsTouchesFromTheSceneBelow) {
     EngineHarness h;
     Scene* scene = Scene::create();
