@@ -355,11 +355,14 @@ void GameSence::resumeGame() {
 
 void GameSence::pauseButtonHandler(engine::Ref* sender) {
     (void)sender;
-    // Until the pause dialog exists the button itself resumes.
+    // Until the pause dialog (and its backdrop, which takes the touches) exists, the button
+    // itself resumes, and touches and the pad are off while the run stands still.
     if (running)
         pauseGame();
     else
         resumeGame();
+    touchesEnabled = running;
+    if (controller) controller->setEnableGameControll(running);
 }
 
 void GameSence::onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event* event) {

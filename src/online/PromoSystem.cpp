@@ -21,7 +21,6 @@ PopupTopLayer* PromoSystem::creatQuitPopup(float /*scale*/, const engine::MenuIt
 
     PopupTopLayer* popup = PopupTopLayer::create(engine::Color4B(0, 0, 0, 200));
     popup->setPosition(engine::Vec2::ZERO);
-    currentPopup = popup;
     engine::LayerColor* inner = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0));
     inner->setPosition(engine::Vec2::ZERO);
     popup->addChild(inner);

@@ -19,8 +19,6 @@ public:
     void exitButtonHandler(engine::Ref* sender);
     void rateButtonHandler(engine::Ref* sender);
 
-    PopupTopLayer* currentPopup = nullptr; // not owned: the last quit popup built
-
 private:
     PromoSystem() = default;
 };

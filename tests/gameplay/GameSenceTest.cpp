@@ -165,12 +165,19 @@ TEST_F(GameplayTest, PausingFreezesTheWalksWhileEngineActionsPlayOn) {
     EXPECT_NE(scene->player->getPosition(), playerAt);
 }
 
-TEST_F(GameplayTest, BackKeyPausesAndResumes) {
+TEST_F(GameplayTest, BackKeyPausesAndResumesAndTapsFireNothingWhilePaused) {
     GameSence* scene = startRun();
     harness.pressBack();
     EXPECT_FALSE(scene->running);
+    const int shots = shotsFired();
+    harness.tap(kRight);
+    harness.step(1);
+    EXPECT_EQ(shotsFired(), shots);
     harness.pressBack();
     EXPECT_TRUE(scene->running);
+    harness.tap(kRight);
+    harness.step(1);
+    EXPECT_GT(shotsFired(), shots);
 }
 
 // Bursts the bullet of every bullet-enemy pair it is told about, as the combat rules do.
