@@ -57,6 +57,26 @@ float seekDelta(double& elapsed, float duration, float time) {
 
 } // namespace
 
+// Composites
+
+void CompositeInterval::step(float dt) {
+    if (_done) return;
+    HoldAction hold(this);
+    const float counted = _firstTick ? 0.0f : std::max(dt, 0.0f);
+    _firstTick = false;
+    _elapsed += counted;
+    advance(counted);
+}
+
+void CompositeInterval::update(float time) {
+    if (_done) return;
+    HoldAction hold(this);
+    _firstTick = false;
+    advance(seekDelta(_elapsed, _duration, time));
+    // Rounding must not leave the last child short of its end when the whole is at 1.
+    if (time >= 1.0f && !_done) finish();
+}
+
 // Sequence
 
 Sequence* Sequence::createWithActions(const std::vector<FiniteTimeAction*>& actions) {
@@ -106,24 +126,8 @@ void Sequence::advance(float time) {
     }
 }
 
-void Sequence::step(float dt) {
-    if (_done) return;
-    HoldAction hold(this);
-    const float counted = _firstTick ? 0.0f : std::max(dt, 0.0f);
-    _firstTick = false;
-    _elapsed += counted;
-    advance(counted);
-}
-
-void Sequence::update(float time) {
-    if (_done) return;
-    HoldAction hold(this);
-    _firstTick = false;
-    advance(seekDelta(_elapsed, _duration, time));
-    // Rounding must not leave the last child short of its end when the whole is at 1.
-    for (std::size_t guard = 0; time >= 1.0f && !_done && guard <= _actions.size(); ++guard) {
-        advance(_duration + 1.0f);
-    }
+void Sequence::finish() {
+    for (std::size_t guard = 0; !_done && guard <= _actions.size(); ++guard) advance(_duration + 1.0f);
 }
 
 void Sequence::stop() {
@@ -197,21 +201,8 @@ void Spawn::advance(float time) {
     }
 }
 
-void Spawn::step(float dt) {
-    if (_done) return;
-    HoldAction hold(this);
-    const float counted = _firstTick ? 0.0f : std::max(dt, 0.0f);
-    _firstTick = false;
-    _elapsed += counted;
-    advance(counted);
-}
-
-void Spawn::update(float time) {
-    if (_done) return;
-    HoldAction hold(this);
-    _firstTick = false;
-    advance(seekDelta(_elapsed, _duration, time));
-    if (time >= 1.0f && !_done) advance(_duration + 1.0f);
+void Spawn::finish() {
+    advance(_duration + 1.0f);
 }
 
 void Spawn::stop() {
@@ -280,23 +271,8 @@ void Repeat::advance(float time) {
     }
 }
 
-void Repeat::step(float dt) {
-    if (_done) return;
-    HoldAction hold(this);
-    const float counted = _firstTick ? 0.0f : std::max(dt, 0.0f);
-    _firstTick = false;
-    _elapsed += counted;
-    advance(counted);
-}
-
-void Repeat::update(float time) {
-    if (_done) return;
-    HoldAction hold(this);
-    _firstTick = false;
-    advance(seekDelta(_elapsed, _duration, time));
-    for (unsigned guard = 0; time >= 1.0f && !_done && guard <= _times; ++guard) {
-        advance(_inner->getDuration() + 1.0f);
-    }
+void Repeat::finish() {
+    for (unsigned guard = 0; !_done && guard <= _times; ++guard) advance(_inner->getDuration() + 1.0f);
 }
 
 void Repeat::stop() {

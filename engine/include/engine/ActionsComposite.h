@@ -11,9 +11,23 @@
 
 namespace engine {
 
+// The shared stepping of composites: the elapsed time is counted once here, and the children
+// get it through advance(); driven through update(t) by an ease it only moves forward.
+class CompositeInterval : public ActionInterval {
+public:
+    void step(float dt) override;
+    void update(float time) override;
+
+protected:
+    // Gives the children `time` seconds; sets _done and _overrun when the last one finishes.
+    virtual void advance(float time) = 0;
+    // Called when update reached 1 without the children all finished (float rounding).
+    virtual void finish() = 0;
+};
+
 // Children run in order; the time a child leaves over in the step that finishes it goes to
 // the next child in the same step (instant children take none).
-class Sequence : public ActionInterval {
+class Sequence : public CompositeInterval {
 public:
     // Null entries are skipped, so the terminated form create(a, b, nullptr) works as well.
     // With no action left: nullptr and a log line.
@@ -25,9 +39,6 @@ public:
     ~Sequence() override;
 
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
-    // Driven by an ease: moves forward to `time` of the whole; it cannot go back.
-    void update(float time) override;
     void stop() override;
     Sequence* clone() const override;
     Sequence* reverse() const override;
@@ -35,7 +46,8 @@ public:
     const std::vector<FiniteTimeAction*>& getActions() const { return _actions; }
 
 protected:
-    void advance(float time);
+    void advance(float time) override;
+    void finish() override;
 
     std::vector<FiniteTimeAction*> _actions;
     std::size_t _index = 0;
@@ -43,7 +55,7 @@ protected:
 };
 
 // Children run together; done when the longest is.
-class Spawn : public ActionInterval {
+class Spawn : public CompositeInterval {
 public:
     template <class... Actions> static Spawn* create(Actions... actions) {
         static_assert((std::is_convertible_v<Actions, FiniteTimeAction*> && ...), "actions only");
@@ -53,14 +65,13 @@ public:
     ~Spawn() override;
 
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
-    void update(float time) override;
     void stop() override;
     Spawn* clone() const override;
     Spawn* reverse() const override;
 
 protected:
-    void advance(float time);
+    void advance(float time) override;
+    void finish() override;
 
     std::vector<FiniteTimeAction*> _actions;
     std::vector<bool> _finished;
@@ -68,14 +79,12 @@ protected:
 };
 
 // Runs its action `times` times, restarting it each time; leftover time carries over.
-class Repeat : public ActionInterval {
+class Repeat : public CompositeInterval {
 public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     ~Repeat() override;
 
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
-    void update(float time) override;
     void stop() override;
     Repeat* clone() const override;
     Repeat* reverse() const override;
@@ -85,7 +94,8 @@ public:
     unsigned getCompletedRuns() const { return _count; }
 
 protected:
-    void advance(float time);
+    void advance(float time) override;
+    void finish() override;
 
     FiniteTimeAction* _inner = nullptr;
     unsigned _times = 1;
