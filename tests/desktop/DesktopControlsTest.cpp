@@ -9,68 +9,15 @@
 #include "DesktopControls.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "engine/render/SdlEvents.h"
 #include "gameplay/GameplayTestSupport.h"
 #include "objects/Player.h"
 #include "sdl/SdlBackend.h"
 
 namespace {
 
+using namespace sdl_events;
 using engine::InputEvent;
-
-SDL_Event keyEvent(Uint32 type, SDL_Keycode sym) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = sym;
-    return e;
-}
-
-SDL_Event padEvent(Uint32 type, int button, SDL_JoystickID pad = 3) {
-    SDL_Event e{};
-    e.type = type;
-    e.cbutton.which = pad;
-    e.cbutton.button = static_cast<Uint8>(button);
-    return e;
-}
-
-SDL_Event triggerEvent(Sint16 value, SDL_JoystickID pad = 3) {
-    SDL_Event e{};
-    e.type = SDL_CONTROLLERAXISMOTION;
-    e.caxis.which = pad;
-    e.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
-    e.caxis.value = value;
-    return e;
-}
-
-SDL_Event windowEvent(Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    return e;
-}
-
-// "began 1 284,320", "ended 1 284,320", "key down 6", "background", ...
-std::string describe(const InputEvent& input) {
-    return std::visit(
-        [](const auto& e) -> std::string {
-            using T = std::decay_t<decltype(e)>;
-            auto at = [](int id, engine::Vec2 p) {
-                return std::to_string(id) + " " + std::to_string(static_cast<int>(p.x)) + "," +
-                       std::to_string(static_cast<int>(p.y));
-            };
-            if constexpr (std::is_same_v<T, engine::TouchBeganInput>) return "began " + at(e.id, e.location);
-            if constexpr (std::is_same_v<T, engine::TouchEndedInput>) return "ended " + at(e.id, e.location);
-            if constexpr (std::is_same_v<T, engine::KeyPressedInput>)
-                return "key down " + std::to_string(int(e.code));
-            if constexpr (std::is_same_v<T, engine::KeyReleasedInput>)
-                return "key up " + std::to_string(int(e.code));
-            if constexpr (std::is_same_v<T, engine::FocusLostInput>) return "background";
-            if constexpr (std::is_same_v<T, engine::FocusGainedInput>) return "foreground";
-            return "?";
-        },
-        input);
-}
-
-using Lines = std::vector<std::string>;
 
 class DesktopControlsTest : public gameplay_test::GameplayTest {
 protected:
@@ -80,13 +27,7 @@ protected:
     }
 
     // What the mapper makes of the events, without handing it to the run.
-    Lines mapped(const std::vector<SDL_Event>& events) {
-        std::vector<InputEvent> out;
-        for (const SDL_Event& e : events) sdl.inputMapper().map(e, out);
-        Lines lines;
-        for (const InputEvent& input : out) lines.push_back(describe(input));
-        return lines;
-    }
+    Lines mapped(const std::vector<SDL_Event>& events) { return mapAll(sdl.inputMapper(), events); }
 
     // The events as a window would deliver them: the run sees them in its next frame.
     void send(const std::vector<SDL_Event>& events) {
@@ -114,11 +55,10 @@ TEST_F(DesktopControlsTest, KeysAndPadButtonsMakeTheTouchesAndKeysOfWhatIsOnScre
     const Lines pause{"began 1 1076,60", "ended 1 1076,60"};
     const Lines back{"key down 6", "key up 6"};
     auto press = [](SDL_Keycode sym) {
-        return std::vector<SDL_Event>{keyEvent(SDL_KEYDOWN, sym), keyEvent(SDL_KEYUP, sym)};
+        return std::vector<SDL_Event>{key(SDL_KEYDOWN, sym), key(SDL_KEYUP, sym)};
     };
     auto button = [](int b) {
-        return std::vector<SDL_Event>{padEvent(SDL_CONTROLLERBUTTONDOWN, b),
-                                      padEvent(SDL_CONTROLLERBUTTONUP, b)};
+        return std::vector<SDL_Event>{pad(SDL_CONTROLLERBUTTONDOWN, b), pad(SDL_CONTROLLERBUTTONUP, b)};
     };
     const std::vector<Case> cases = {
         {"Space", press(SDLK_SPACE), jump, {"key down 59", "key up 59"}},
@@ -136,10 +76,7 @@ TEST_F(DesktopControlsTest, KeysAndPadButtonsMakeTheTouchesAndKeysOfWhatIsOnScre
         {"Q", press(SDLK_q), {}, {}},
         {"pad A", button(SDL_CONTROLLER_BUTTON_A), jump, {"key down 35", "key up 35"}},
         {"pad X", button(SDL_CONTROLLER_BUTTON_X), fire, {}},
-        {"right trigger",
-         {triggerEvent(20000), triggerEvent(12000), triggerEvent(30000), triggerEvent(100)},
-         fire,
-         {}},
+        {"right trigger", {trigger(20000), trigger(12000), trigger(30000), trigger(100)}, fire, {}},
         {"pad Start", button(SDL_CONTROLLER_BUTTON_START), pause, pause},
         {"pad B", button(SDL_CONTROLLER_BUTTON_B), back, back},
         {"d-pad down", button(SDL_CONTROLLER_BUTTON_DPAD_DOWN), {}, {"key down 29", "key up 29"}},
@@ -158,13 +95,12 @@ TEST_F(DesktopControlsTest, KeysAndPadButtonsMakeTheTouchesAndKeysOfWhatIsOnScre
 
 TEST_F(DesktopControlsTest, HeldKeysAreTouchesOfTheirOwnUntilTheyComeUp) {
     startRun();
-    EXPECT_EQ(
-        mapped({keyEvent(SDL_KEYDOWN, SDLK_j), keyEvent(SDL_KEYDOWN, SDLK_RCTRL),
-                padEvent(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X), keyEvent(SDL_KEYUP, SDLK_j),
-                keyEvent(SDL_KEYDOWN, SDLK_SPACE), keyEvent(SDL_KEYUP, SDLK_RCTRL),
-                padEvent(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_X), keyEvent(SDL_KEYUP, SDLK_SPACE)}),
-        (Lines{"began 1 852,320", "began 2 852,320", "began 3 852,320", "ended 1 852,320", "began 1 284,320",
-               "ended 2 852,320", "ended 3 852,320", "ended 1 284,320"}));
+    EXPECT_EQ(mapped({key(SDL_KEYDOWN, SDLK_j), key(SDL_KEYDOWN, SDLK_RCTRL),
+                      pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X), key(SDL_KEYUP, SDLK_j),
+                      key(SDL_KEYDOWN, SDLK_SPACE), key(SDL_KEYUP, SDLK_RCTRL),
+                      pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_X), key(SDL_KEYUP, SDLK_SPACE)}),
+              (Lines{"began 1 852,320", "began 2 852,320", "began 3 852,320", "ended 1 852,320",
+                     "began 1 284,320", "ended 2 852,320", "ended 3 852,320", "ended 1 284,320"}));
 }
 
 TEST_F(DesktopControlsTest, AHeldFireKeyAutoFiresAtTheRateOfAHeldFinger) {
@@ -183,29 +119,22 @@ TEST_F(DesktopControlsTest, AHeldFireKeyAutoFiresAtTheRateOfAHeldFinger) {
         EXPECT_EQ(shotsFired() - before, shots) << "fire goes on after the release";
         return shots;
     };
-    SDL_Event mouseDown{};
-    mouseDown.type = SDL_MOUSEBUTTONDOWN;
-    mouseDown.button.button = SDL_BUTTON_LEFT;
-    mouseDown.button.x = 852;
-    mouseDown.button.y = 320;
-    SDL_Event mouseUp = mouseDown;
-    mouseUp.type = SDL_MOUSEBUTTONUP;
-
-    const int byFinger = shotsWhileHolding({mouseDown}, {mouseUp});
+    const int byFinger = shotsWhileHolding({mouseButton(SDL_MOUSEBUTTONDOWN, 852, 320)},
+                                           {mouseButton(SDL_MOUSEBUTTONUP, 852, 320)});
     EXPECT_GE(byFinger, 12);
-    EXPECT_EQ(shotsWhileHolding({keyEvent(SDL_KEYDOWN, SDLK_j)}, {keyEvent(SDL_KEYUP, SDLK_j)}), byFinger);
-    EXPECT_EQ(shotsWhileHolding({triggerEvent(32767)}, {triggerEvent(0)}), byFinger);
+    EXPECT_EQ(shotsWhileHolding({key(SDL_KEYDOWN, SDLK_j)}, {key(SDL_KEYUP, SDLK_j)}), byFinger);
+    EXPECT_EQ(shotsWhileHolding({trigger(32767)}, {trigger(0)}), byFinger);
 }
 
 TEST_F(DesktopControlsTest, LosingFocusReleasesHeldKeys) {
     GameSence* run = startRun();
-    send({keyEvent(SDL_KEYDOWN, SDLK_j), padEvent(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X)});
+    send({key(SDL_KEYDOWN, SDLK_j), pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X)});
     ASSERT_EQ(run->heldFireTouches, 2);
-    send({windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
+    send({window(SDL_WINDOWEVENT_FOCUS_LOST)});
     EXPECT_EQ(run->heldFireTouches, 0);
     // The keys come up while the window is away, or once it is back: nothing more comes of them.
-    EXPECT_EQ(mapped({keyEvent(SDL_KEYUP, SDLK_j), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),
-                      padEvent(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_X)}),
+    EXPECT_EQ(mapped({key(SDL_KEYUP, SDLK_j), window(SDL_WINDOWEVENT_FOCUS_GAINED),
+                      pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_X)}),
               (Lines{"foreground"}));
     harness.director()->startAnimation();
     const int shots = shotsFired();
@@ -216,18 +145,18 @@ TEST_F(DesktopControlsTest, LosingFocusReleasesHeldKeys) {
 
 TEST_F(DesktopControlsTest, JumpKeyJumpsAndPauseKeyPausesAndResumesTheRun) {
     GameSence* run = startRun();
-    send({keyEvent(SDL_KEYDOWN, SDLK_SPACE), keyEvent(SDL_KEYUP, SDLK_SPACE)});
+    send({key(SDL_KEYDOWN, SDLK_SPACE), key(SDL_KEYUP, SDLK_SPACE)});
     EXPECT_EQ(run->player->actionState, Player::kInAir);
     EXPECT_EQ(shotsFired(), 0);
 
-    send({keyEvent(SDL_KEYDOWN, SDLK_p)});
-    send({keyEvent(SDL_KEYUP, SDLK_p)});
+    send({key(SDL_KEYDOWN, SDLK_p)});
+    send({key(SDL_KEYUP, SDLK_p)});
     EXPECT_FALSE(run->running);
     // Paused, fire and jump keys reach nothing.
-    send({keyEvent(SDL_KEYDOWN, SDLK_j), keyEvent(SDL_KEYUP, SDLK_j)});
+    send({key(SDL_KEYDOWN, SDLK_j), key(SDL_KEYUP, SDLK_j)});
     EXPECT_EQ(shotsFired(), 0);
-    send({padEvent(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START),
-          padEvent(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_START)});
+    send({pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START),
+          pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_START)});
     EXPECT_TRUE(run->running);
 }
 
@@ -270,29 +199,29 @@ private:
 };
 
 TEST_F(DesktopControlsTest, APadPluggedInMidRunPlaysAndPullingItOutLetsGoOfWhatItHeld) {
-    VirtualPad pad;
-    if (!pad.isUp()) GTEST_SKIP() << "no game-controller layer: " << SDL_GetError();
+    VirtualPad device;
+    if (!device.isUp()) GTEST_SKIP() << "no game-controller layer: " << SDL_GetError();
     GameSence* run = startRun();
     for (int plugging = 0; plugging < 2; ++plugging) {
-        ASSERT_TRUE(pad.plugIn()) << SDL_GetError();
+        ASSERT_TRUE(device.plugIn()) << SDL_GetError();
         send(VirtualPad::events());
         ASSERT_EQ(sdl.inputMapper().getOpenControllerCount(), 1u);
 
-        pad.set(SDL_CONTROLLER_BUTTON_A, true);
+        device.set(SDL_CONTROLLER_BUTTON_A, true);
         send(VirtualPad::events());
         EXPECT_EQ(run->player->actionState, Player::kInAir);
-        pad.set(SDL_CONTROLLER_BUTTON_A, false);
+        device.set(SDL_CONTROLLER_BUTTON_A, false);
         send(VirtualPad::events());
 
         const int before = shotsFired();
-        pad.set(SDL_CONTROLLER_BUTTON_X, true);
+        device.set(SDL_CONTROLLER_BUTTON_X, true);
         send(VirtualPad::events());
         EXPECT_EQ(run->heldFireTouches, 1);
         harness.advance(1.0f);
         EXPECT_GE(shotsFired() - before, 6);
 
         // Pulled out with fire held: the fire touch ends, and nothing fires any more.
-        pad.unplug();
+        device.unplug();
         send(VirtualPad::events());
         EXPECT_EQ(sdl.inputMapper().getOpenControllerCount(), 0u);
         EXPECT_EQ(run->heldFireTouches, 0);

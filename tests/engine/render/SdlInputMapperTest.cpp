@@ -6,93 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/SdlEvents.h"
 #include "sdl/SdlInputMapper.h"
 
 namespace {
 
+using namespace sdl_events;
 using engine::EventKeyboard;
-using engine::InputEvent;
 using engine::SdlInputMapper;
-
-SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.x = x;
-    e.button.y = y;
-    e.button.button = button;
-    e.button.which = which;
-    return e;
-}
-
-SDL_Event mouseMotion(int x, int y, Uint32 which = 0) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    e.motion.which = which;
-    return e;
-}
-
-SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 1) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = device;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
-}
-
-SDL_Event key(Uint32 type, SDL_Keycode sym, Uint8 repeat = 0) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = sym;
-    e.key.repeat = repeat;
-    return e;
-}
-
-SDL_Event window(Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    return e;
-}
-
-// One line per input: "began 0 10,20", "key up 6", "background", ...
-std::string describe(const InputEvent& input) {
-    return std::visit(
-        [](const auto& e) -> std::string {
-            using T = std::decay_t<decltype(e)>;
-            auto at = [](int id, engine::Vec2 p) {
-                return std::to_string(id) + " " + std::to_string(static_cast<int>(p.x)) + "," +
-                       std::to_string(static_cast<int>(p.y));
-            };
-            if constexpr (std::is_same_v<T, engine::TouchBeganInput>) return "began " + at(e.id, e.location);
-            if constexpr (std::is_same_v<T, engine::TouchMovedInput>) return "moved " + at(e.id, e.location);
-            if constexpr (std::is_same_v<T, engine::TouchEndedInput>) return "ended " + at(e.id, e.location);
-            if constexpr (std::is_same_v<T, engine::TouchCancelledInput>)
-                return "cancelled " + at(e.id, e.location);
-            if constexpr (std::is_same_v<T, engine::KeyPressedInput>)
-                return "key down " + std::to_string(int(e.code));
-            if constexpr (std::is_same_v<T, engine::KeyReleasedInput>)
-                return "key up " + std::to_string(int(e.code));
-            if constexpr (std::is_same_v<T, engine::FocusLostInput>) return "background";
-            if constexpr (std::is_same_v<T, engine::FocusGainedInput>) return "foreground";
-            if constexpr (std::is_same_v<T, engine::QuitInput>) return "quit";
-            return "?";
-        },
-        input);
-}
-
-std::vector<std::string> mapAll(SdlInputMapper& mapper, const std::vector<SDL_Event>& events) {
-    std::vector<InputEvent> out;
-    for (const SDL_Event& e : events) mapper.map(e, out);
-    std::vector<std::string> lines;
-    for (const InputEvent& i : out) lines.push_back(describe(i));
-    return lines;
-}
-
-using Lines = std::vector<std::string>;
 
 TEST(SdlInputMapperTest, TheMouseIsOneTouchWhileTheLeftButtonIsDown) {
     SdlInputMapper mapper;
@@ -120,21 +41,6 @@ TEST(SdlInputMapperTest, FingersAreTouchesOfTheirOwnInWindowPixels) {
                "ended 2 800,100", "ended 1 500,250"}));
     // Touches SDL makes up from the mouse are left to the mouse events.
     EXPECT_EQ(mapAll(mapper, {finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID)}), Lines{});
-}
-
-SDL_Event pad(Uint32 type, int button, SDL_JoystickID which = 1) {
-    SDL_Event e{};
-    e.type = type;
-    e.cbutton.which = which;
-    e.cbutton.button = static_cast<Uint8>(button);
-    return e;
-}
-
-SDL_Event padRemoved(SDL_JoystickID which) {
-    SDL_Event e{};
-    e.type = SDL_CONTROLLERDEVICEREMOVED;
-    e.cdevice.which = which;
-    return e;
 }
 
 TEST(SdlInputMapperTest, StandardBindingsAreTheEngineKeysOnKeyboardAndPad) {
