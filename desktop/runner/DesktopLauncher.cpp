@@ -14,6 +14,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/TextureCache.h"
 #include "engine/View.h"
 #include "gameplay/GameSence.h"
 #include "gameplay/InputRecorder.h"
@@ -158,6 +159,9 @@ void DesktopLauncher::runFrames() {
         } else {
             director->mainLoop();
         }
+        // Textures asked for in a frame are in by the next: a recorded run, its replay and a
+        // fixed-time run then see the loading scene finish on the same frame every time.
+        if (fixed || _recorder || _replayer) engine::TextureCache::getInstance()->waitForAsyncLoads();
         if (!isOffscreen()) {
             const double spent = _backend->getTime() - start;
             const double interval = director->getAnimationInterval();

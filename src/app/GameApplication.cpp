@@ -1,13 +1,14 @@
 // The launch sequence and the background/foreground handling of the application object.
 #include "app/GameApplication.h"
 
+#include "app/LoadingScene.h"
+
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
-#include "gameplay/GameSence.h"
 #include "platform/AnalyticsService.h"
 #include "platform/PlatformServices.h"
 #include "platform/ReviewPrompt.h"
@@ -91,8 +92,5 @@ void GameApplication::applicationWillEnterForeground() {
 }
 
 engine::Scene* GameApplication::createFirstScene() {
-    // Straight into a run until the loading scene registers the game's sheets itself.
-    for (const char* sheet : {"vornel47.plist", "vornel47_2.plist", "vornel47_3.plist", "vornel47_4.plist"})
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-    return GameSence::create(_GameData{});
+    return LoadingScene::scene();
 }

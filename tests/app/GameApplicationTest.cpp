@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "app/GameApplication.h"
+#include "app/LoadingScene.h"
 #include "app/ShellTestSupport.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/View.h"
-#include "gameplay/GameSence.h"
 
 using engine::Size;
 using engine::testing::EngineHarness;
@@ -115,7 +115,7 @@ TEST_F(Launch, RunsItsStepsInOrderAndStartsTheFirstScene) {
     const std::vector<std::string> paths = {"iphone-hd", "Sound", "fonts"};
     EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths(), paths);
     EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("loadingscene.plist"));
-    EXPECT_NE(dynamic_cast<GameSence*>(harness.runningScene()), nullptr);
+    EXPECT_NE(dynamic_cast<LoadingScene*>(harness.runningScene()), nullptr);
 }
 
 TEST_F(Launch, ViGivesTheVietnamesePromptTextsAndAnyOtherCodeTheEnglish) {
