@@ -7,19 +7,16 @@
 
 #include "app/HomeScene.h"
 #include "app/MenuItemSpriteScale.h"
-#include "app/ShellTestSupport.h"
+#include "app/SceneFlowTestSupport.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
 #include "engine/UserDefault.h"
 #include "gameplay/GameSence.h"
-#include "persistence/DataEncrypt.h"
 #include "persistence/UserData.h"
 #include "scenes/PopupTopLayer.h"
 
-using engine::Rect;
 using engine::Vec2;
 using engine::testing::EngineHarness;
 
@@ -27,28 +24,12 @@ namespace {
 
 constexpr const char* kTutorialStandIn = "no tutorial scene in this build";
 
-class Home : public shell_test::ShellTest {
+class Home : public shell_test::SceneFlowTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        // Play leads into a run, which draws from every sheet.
-        for (const char* sheet : {"vornel47.plist", "vornel47_2.plist", "vornel47_3.plist"})
-            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-        DataEncrypt::share()->createNewData();
-    }
-
     HomeScene* enterHome() {
         HomeScene* home = HomeScene::scene();
         harness.runScene(home);
         return home;
-    }
-    static Vec2 centreOf(const engine::Node* node) {
-        const Rect box = EngineHarness::worldBox(node);
-        return {box.getMidX(), box.getMidY()};
-    }
-    int runsBuilt() const {
-        return static_cast<int>(std::count(doubles.analytics.calls.begin(), doubles.analytics.calls.end(),
-                                           "logEvent EventCategoryPlay|EventActionClick||1"));
     }
     static std::string captionOf(engine::Node* button) {
         for (engine::Node* child : button->getChildren())

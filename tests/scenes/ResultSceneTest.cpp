@@ -7,13 +7,12 @@
 
 #include "app/HomeScene.h"
 #include "app/MenuItemSpriteScale.h"
-#include "app/ShellTestSupport.h"
+#include "app/SceneFlowTestSupport.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
-#include "engine/SpriteFrameCache.h"
 #include "gameplay/GameSence.h"
 #include "persistence/DataEncrypt.h"
 #include "persistence/UserData.h"
@@ -24,16 +23,8 @@ using engine::testing::EngineHarness;
 
 namespace {
 
-class Result : public shell_test::ShellTest {
+class Result : public shell_test::SceneFlowTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        // Play again leads into a run, which draws from every sheet.
-        for (const char* sheet : {"vornel47.plist", "vornel47_2.plist", "vornel47_3.plist"})
-            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-        DataEncrypt::share()->createNewData();
-    }
-
     ResultScene* enterResult(int score = 80) {
         ResultData_ data;
         data.finalScore = score;
@@ -148,7 +139,7 @@ TEST_F(Result, SharingLoggedOutLogsInThenCapturesAndSharesOnce) {
     ASSERT_TRUE(engine::FileUtils::getInstance()->isFileExist(screenshot()));
     EXPECT_EQ(result->screenshotPath, screenshot());
     EXPECT_EQ(doubles.social.calls.back(), "dialog 2|onDialogPhoto|" + screenshot());
-    EXPECT_EQ(count("logEvent Share Photo|Click||1"), 1);
+    EXPECT_EQ(analyticsCount("logEvent Share Photo|Click||1"), 1);
 
     // A later login (of another screen) shares nothing more.
     const auto calls = doubles.social.calls;
