@@ -2,7 +2,6 @@
 #include "app/GameApplication.h"
 
 #include "app/LoadingScene.h"
-
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"

@@ -73,11 +73,14 @@ public:
     bool leaving = false;
 
 private:
-    // Builds the run-or-tutorial scene and replaces the running one with it.
+    // Replaces the running scene with the tutorial; while the build has no tutorial scene, with
+    // a run (and a log line).
     void openTutorial();
-    // The remote-configuration layer over the menu.
+    // The remote-configuration layer over the menu, made with "Kadrin_Vornel" and
+    // "GRENSHOLT_GOOGLE"; a log line while the build has none.
     void addConfigLayer();
-    // The daily gift check starts with the reward system's first use.
+    // The daily gift check starts with the reward system's first use; a log line while the
+    // build has none.
     static void touchDailyReward();
     // A caption below a small button, in the content layer.
     engine::Label* addCaptionBelow(MenuItemSpriteScale* button, const char* english, const char* vietnamese);
