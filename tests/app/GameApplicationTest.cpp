@@ -5,13 +5,16 @@
 #include <vector>
 
 #include "app/GameApplication.h"
+#include "app/HomeScene.h"
 #include "app/LoadingScene.h"
 #include "app/ShellTestSupport.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "engine/View.h"
+#include "gameplay/GameSence.h"
 
 using engine::Size;
 using engine::testing::EngineHarness;
@@ -186,4 +189,20 @@ TEST_F(Launch, BackgroundStopsTheLoopAndMusicAndTheSessionStaysStoppedAfterRetur
     EXPECT_EQ(audio->calls("pauseMusic").size(), 1u);
     EXPECT_EQ(audio->calls("resumeMusic").size(), 1u);
     EXPECT_TRUE(audio->calls("pauseAllEffects").empty());
+}
+
+TEST_F(Launch, StartsOnTheSplashGoesHomeAndPlayStartsARun) {
+    EngineHarness harness({1136.0f, 640.0f});
+    launch(harness);
+    ASSERT_NE(dynamic_cast<LoadingScene*>(harness.runningScene()), nullptr);
+    const bool home = harness.stepUntil([&] {
+        engine::TextureCache::getInstance()->waitForAsyncLoads();
+        return dynamic_cast<HomeScene*>(harness.runningScene()) != nullptr;
+    });
+    ASSERT_TRUE(home);
+    // The loading scene registered the sheets a run draws from.
+    auto* homeScene = dynamic_cast<HomeScene*>(harness.runningScene());
+    homeScene->playButtonHander(nullptr);
+    harness.step();
+    EXPECT_NE(dynamic_cast<GameSence*>(harness.runningScene()), nullptr);
 }
