@@ -9,6 +9,7 @@
 #include "app/MenuItemSpriteScale.h"
 #include "app/SceneFlowTestSupport.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
@@ -189,10 +190,13 @@ TEST_F(Home, SwitchDialogPointsAtTheStoredCharacterAndStoresTheChosenOne) {
         EXPECT_NEAR(arrowOf(home)->getPosition().x, button->getPosition().x, 0.01f) << "stored " << c.stored;
     }
 
-    HomeScene* home = harness.runningScene() ? dynamic_cast<HomeScene*>(harness.runningScene()) : nullptr;
+    auto* home = dynamic_cast<HomeScene*>(harness.runningScene());
     ASSERT_NE(home, nullptr);
     harness.tap(centreOf(characterButton(home, 1)));
     EXPECT_EQ(UserData::getValueInt("PLAYER_CHRACTER_ID_KEY"), 1);
+    EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(
+        engine::FileUtils::getInstance()->getWritablePath() + "UserData.g9d"))
+        << "the choice was not saved";
     EXPECT_NEAR(arrowOf(home)->getPosition().x, characterButton(home, 1)->getPosition().x, 0.01f);
     EXPECT_NE(home->popupLayer, nullptr) << "the dialog stays open";
 
