@@ -247,9 +247,9 @@ void DailyReward::showGiftDialog() {
     popup->addChild(dialog, 0, kDialogChildTag);
     const engine::Size s = dialog->getContentSize();
 
-    engine::Label* message =
-        makeLabel(getTextMuliLanguage("Login everyday to get Reward", "Đăng nhập mỗi ngày để nhận Quà", language),
-                  kTextFont, 30, Color3B(117, 117, 117));
+    engine::Label* message = makeLabel(
+        getTextMuliLanguage("Login everyday to get Reward", "Đăng nhập mỗi ngày để nhận Quà", language),
+        kTextFont, 30, Color3B(117, 117, 117));
     message->setAnchorPoint(Vec2(0.5f, 0.0f));
     message->setPosition(s.width / 2 + 60, 20);
     dialog->addChild(message);
@@ -325,7 +325,8 @@ void DailyReward::showGiftDialog() {
     dialog->addChild(menu, 2);
 
     dialog->setPosition(win.width / 2, 1.5f * win.height);
-    dialog->runAction(engine::EaseBounceOut::create(engine::MoveBy::create(kDropSeconds, Vec2(0, -win.height))));
+    dialog->runAction(
+        engine::EaseBounceOut::create(engine::MoveBy::create(kDropSeconds, Vec2(0, -win.height))));
 }
 
 void DailyReward::clickRewardDaily(engine::Ref* sender, engine::Label* /*label*/) {
