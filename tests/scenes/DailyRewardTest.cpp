@@ -71,6 +71,9 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         engine::MainThreadQueue::markMainThread();
+        // Whatever may listen on the build's default address, the first use must not reach it.
+        settings()->setStringForKey(PlatformSettings::webServiceAddressKey,
+                                    "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()));
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("vornel47.plist");
         engine::NotificationCenter::getInstance()->addObserver(
             this, EVENT_REWARD_DAILY_UPDATE_GEM, [this](engine::Ref* payload) {
@@ -250,8 +253,8 @@ TEST_F(DailyGift, CycleAdvancesOnePerDialogAndRestartsOnlyWhenEveryDayIsClaimed)
         const char* states;
     } cases[] = {
         {0, {}, 1, "h------"},
-        {2, {}, 3, "hhh----"},                    // unclaimed days stay claimable
-        {2, {1, 2}, 3, "vvh----"},                //
+        {2, {}, 3, "hhh----"}, // unclaimed days stay claimable
+        {2, {1, 2}, 3, "vvh----"},
         {7, {1, 2, 4, 5, 6, 7}, 7, "vvhvvvv"},    // day 3 open: the cycle waits at day 7
         {7, {1, 2, 3, 4, 5, 6, 7}, 1, "h------"}, // all claimed: a new cycle, ticks gone
         {12, {}, 7, "hhhhhhh"},                   // a damaged day beyond the cycle
