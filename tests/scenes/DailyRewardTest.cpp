@@ -71,9 +71,11 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         engine::MainThreadQueue::markMainThread();
-        // Whatever may listen on the build's default address, the first use must not reach it.
+        // The first use of the reward (in the first test only) starts a time check: send it
+        // where nothing listens, whatever may run at the build's default address.
         settings()->setStringForKey(PlatformSettings::webServiceAddressKey,
                                     "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()));
+        DailyReward::system();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("vornel47.plist");
         engine::NotificationCenter::getInstance()->addObserver(
             this, EVENT_REWARD_DAILY_UPDATE_GEM, [this](engine::Ref* payload) {
