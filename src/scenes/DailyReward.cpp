@@ -42,7 +42,6 @@ constexpr const char* kTimeApi = "SDailyReward.getCurrentTimeInSeconds";
 constexpr const char* kTextFont = "UVNBaiSau_R.TTF";
 constexpr const char* kTitleFont = "UVNHollen.TTF";
 constexpr int kPopupZOrder = 100;
-constexpr int kDialogTag = 10;
 constexpr int kDialogChildTag = 100;
 constexpr int kHandTag = 10;
 constexpr float kPressedScale = 0.95f;
@@ -242,7 +241,6 @@ void DailyReward::showGiftDialog() {
     dialogPopup = popup;
 
     engine::Sprite* dialog = engine::Sprite::create("gift dialog.png");
-    dialog->setTag(kDialogTag);
     dialog->setAnchorPoint(Vec2(0.5f, 0.5f));
     popup->addChild(dialog, 0, kDialogChildTag);
     const engine::Size s = dialog->getContentSize();
