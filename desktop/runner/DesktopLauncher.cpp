@@ -93,10 +93,9 @@ bool DesktopLauncher::prepare() {
         auto sdl = std::make_unique<engine::SdlBackend>(offscreen ? engine::SdlBackend::Mode::Offscreen
                                                                   : engine::SdlBackend::Mode::Window);
         sdl->setDefaultFrameSize(_options.frameSize);
-        _sdl = sdl.get();
         _backend = std::move(sdl);
     }
-    // Both fix the clock, before the first scene reads it.
+    // The bot, the recorder and the replayer fix the clock, before the first scene reads it.
     engine::Backend* input = _backend.get();
     if (_options.autoplay) {
         // The bot's frames all last the same, in a window too; a recording writes its touches down.

@@ -56,7 +56,6 @@ private:
 
     DesktopOptions _options;
     std::unique_ptr<engine::Backend> _backend;
-    engine::SdlBackend* _sdl = nullptr; // _backend, when it draws
     bool _offscreen = false;
     bool _simulateOnly = false;
     // Between the director and the backend while recording or replaying.
