@@ -6,7 +6,6 @@
 #include <cmath>
 #include <limits>
 
-#include "collision/RectShape.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/View.h"
@@ -41,6 +40,10 @@ constexpr int kIdleBreakMin = 6;
 constexpr int kIdleBreakMax = 30;
 // Held fire would shoot every 0.15 s; taps no faster.
 constexpr int kShotGapFrames = 9;
+// A shot's bullets, as they look: how far above the player's middle they fly, and their size.
+constexpr float kShotHeight = 20.0f;
+constexpr float kShotWidth = 32.0f;
+constexpr float kShotHalfHeight = 7.0f;
 
 engine::Size sizeOf(const engine::Node& node) {
     const engine::Size size = node.getContentSize();
@@ -139,11 +142,10 @@ void AutoplayBot::look(const GameSence& scene) {
     for (const Bullet* bullet : scene.bullets) track(*bullet, true);
     for (const GameObject* object : scene.gameObjects) track(*object, false);
     _seen = std::move(seen);
-    predictCrossings(scene);
+    predictCrossings();
 }
 
-void AutoplayBot::predictCrossings(const GameSence& scene) {
-    (void)scene;
+void AutoplayBot::predictCrossings() {
     _crossings.assign(kHorizon, {});
     for (const Threat& threat : _threats) {
         const float reach = threat.halfWidth + _playerHalfWidth + kMargin;
@@ -199,11 +201,11 @@ bool AutoplayBot::shouldJump() const {
 bool AutoplayBot::wantsToFire(const GameSence& scene) {
     if (_frame < _lastShot + kShotGapFrames && _shots > 0) return false;
     // Something in the bullets' flight line: they fly out at the height they were fired at.
-    const float lineY = scene.player->getPositionY() + 20.0f;
+    const float lineY = scene.player->getPositionY() + kShotHeight;
     for (const GameObject* object : scene.gameObjects) {
         if (object->objectState != GameObject::kStateInPlay) continue;
         const float halfHeight = sizeOf(*object).height * 0.5f;
-        if (std::fabs(object->getPositionY() - lineY) < halfHeight + 7.0f) return true;
+        if (std::fabs(object->getPositionY() - lineY) < halfHeight + kShotHalfHeight) return true;
     }
     return _frame >= _nextIdleShot;
 }
@@ -212,13 +214,12 @@ bool AutoplayBot::fireIsSafe(const GameSence& scene) const {
     // The shot's two bullets, as they will fly: out from beside the player, back across.
     const Player& player = *scene.player;
     const float speed = Bullet::kSpeed * scene.scaleFactorX;
-    const float bulletWidth = 32.0f;
     const float playerHalf = sizeOf(player).width * 0.5f;
-    const float reach = bulletWidth * 0.5f + _playerHalfWidth + kMargin;
+    const float reach = kShotWidth * 0.5f + _playerHalfWidth + kMargin;
     int newFirst = -1, newLast = -1;
     for (int side = 0; side < 2; ++side) {
         const float startX =
-            side == 0 ? _playerX - playerHalf - bulletWidth : _playerX + playerHalf + bulletWidth;
+            side == 0 ? _playerX - playerHalf - kShotWidth : _playerX + playerHalf + kShotWidth;
         const float turnX = side == 0 ? 0.0f : scene.winSize.width;
         const float vx = side == 0 ? -speed : speed;
         for (int step = 1; step <= kHorizon; ++step) {

@@ -45,7 +45,7 @@ private:
         // A bullet on its way out turns back at this x; NaN for anything else.
         float turnX;
     };
-    // Where a threat is `steps` frames from now.
+    // The height a threat takes up as it crosses the player's column.
     struct Box {
         float minY, maxY;
     };
@@ -57,7 +57,7 @@ private:
     void look(const GameSence& scene);
     void decide(const GameSence& scene, std::vector<engine::InputEvent>& events);
     // For every frame of the horizon, the heights at which threats cross the player's column.
-    void predictCrossings(const GameSence& scene);
+    void predictCrossings();
     // The first frame (1-based) at which the player, jumping `jumpAt` frames from now (never when
     // negative), meets a threat; kHorizon + 1 when none.
     int firstHit(int jumpAt) const;
