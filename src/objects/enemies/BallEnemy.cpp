@@ -48,8 +48,8 @@ void BallEnemy::actionWithBullet() {
         pathReversed = false;
         edgeX = 0.0f;
     }
-    applyPathMoveToEnemy({pointToString(getPositionX(), groundY), pointToString(edgeX, groundY)}, scaleFactorX,
-                         kRollSpeed, 0.0f);
+    applyPathMoveToEnemy({pointToString(getPositionX(), groundY), pointToString(edgeX, groundY)},
+                         scaleFactorX, kRollSpeed, 0.0f);
 }
 
 void BallEnemy::onRemoved() {

@@ -69,7 +69,8 @@ void BulletEnemy::update(float dt) {
 }
 
 void BulletEnemy::initCollision(CollisionResolver* newResolver) {
-    initEnemyCollision(newResolver, 0.5f, CollisionBits::kEnemyProjectileMask, CollisionBits::kEnemyProjectile);
+    initEnemyCollision(newResolver, 0.5f, CollisionBits::kEnemyProjectileMask,
+                       CollisionBits::kEnemyProjectile);
 }
 
 void BulletEnemy::onFlip(bool) {}
@@ -88,7 +89,8 @@ void BulletEnemy::move(int mode, float offset) {
         return;
     }
     case kMoveLob:
-        pushThenRemove(engine::JumpBy::create(1.0f, {side == 1 ? -kLobDistance : kLobDistance, 0.0f}, kLobHeight, 1));
+        pushThenRemove(
+            engine::JumpBy::create(1.0f, {side == 1 ? -kLobDistance : kLobDistance, 0.0f}, kLobHeight, 1));
         return;
     case kMoveUp: {
         const engine::Vec2 to(from.x, winSize.height);

@@ -101,7 +101,8 @@ void Enemy::addHealthBar(const engine::Vec2& anchor, const engine::Vec2& positio
     addChild(hpBar);
 }
 
-void Enemy::initEnemyCollision(CollisionResolver* newResolver, float widthShare, int32_t mask, int32_t category) {
+void Enemy::initEnemyCollision(CollisionResolver* newResolver, float widthShare, int32_t mask,
+                               int32_t category) {
     if (!initCollisionRect(newResolver, widthShare, mask, category, "Enemy")) return;
     if (moveSpeed > 0.0f && moveDirection == -1) shape->setFlipX(1.0f);
 }
@@ -118,9 +119,9 @@ void Enemy::runAsAnimation(engine::FiniteTimeAction* action) {
 }
 
 void Enemy::runBreathing() {
-    runAsAnimation(engine::RepeatForever::create(engine::Sequence::create(engine::ScaleTo::create(1.0f, 0.85f, 1.0f),
-                                                                           engine::DelayTime::create(0.3f),
-                                                                           engine::ScaleTo::create(1.0f, 1.0f))));
+    runAsAnimation(engine::RepeatForever::create(
+        engine::Sequence::create(engine::ScaleTo::create(1.0f, 0.85f, 1.0f), engine::DelayTime::create(0.3f),
+                                 engine::ScaleTo::create(1.0f, 1.0f))));
 }
 
 engine::CallFunc* Enemy::callOnRemoved() {

@@ -70,7 +70,8 @@ protected:
     void addHealthBar(const engine::Vec2& anchor, const engine::Vec2& position);
     // The rectangle of widthShare × the scaled content width by the scaled height, with the
     // enemy bits unless told otherwise; mirrored when the object moves leftwards.
-    void initEnemyCollision(CollisionResolver* resolver, float widthShare, int32_t mask = CollisionBits::kEnemyMask,
+    void initEnemyCollision(CollisionResolver* resolver, float widthShare,
+                            int32_t mask = CollisionBits::kEnemyMask,
                             int32_t category = CollisionBits::kEnemy);
     // Resizes the rectangle to the scaled content size.
     void resizeShape();

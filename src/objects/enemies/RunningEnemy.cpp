@@ -33,6 +33,7 @@ RunningEnemy* RunningEnemy::create() {
 }
 
 RunningEnemy::RunningEnemy() {
+    setHitPoints(1);
     // Through the clock seam, so that a run with the clock fixed repeats exactly.
     srand48(static_cast<long>(engine::Clock::nowSeconds()));
 }
@@ -143,7 +144,8 @@ void RunningEnemy::update(float dt) {
             timer = 0.0f;
             const float h = contentSize.height;
             for (float offset : {h, 0.0f, -h})
-                if (scene) scene->throwBulletFromEnemy(this, 0, ObjectKind::kProjectileBall, getPosition(), offset);
+                if (scene)
+                    scene->throwBulletFromEnemy(this, 0, ObjectKind::kProjectileBall, getPosition(), offset);
         }
     }
     // Only while in play: a dying enemy's shield must not go on bursting bullets.
@@ -202,8 +204,7 @@ void RunningEnemy::flee() {
     const float duration = secondsToCover(std::fabs(goal.x - newX), moveSpeed * layoutScale);
     pushThenRemove(engine::Sequence::create(
         engine::ScaleTo::create(0.2f, 0.0f, 1.0f), engine::Place::create({newX, y}),
-        engine::FlipX::create(wasLeft), engine::ScaleTo::create(0.2f, 1.0f),
-        engine::CallFunc::create([this] {
+        engine::FlipX::create(wasLeft), engine::ScaleTo::create(0.2f, 1.0f), engine::CallFunc::create([this] {
             if (shape) setActive(true);
         }),
         engine::MoveTo::create(duration, goal)));
@@ -246,10 +247,12 @@ void RunningEnemy::checkShieldWithBullet() {
     if (!resolver || !shieldSprite) return;
     const float radius = shieldSprite->getContentSize().width / 2 * shieldSprite->getScaleX();
     std::vector<ShapeCollision*> caught;
-    resolver->explosionWithCatBit(CollisionBits::kPlayerBullet, getPositionX(), getPositionY(), radius, caught);
+    resolver->explosionWithCatBit(CollisionBits::kPlayerBullet, getPositionX(), getPositionY(), radius,
+                                  caught);
     for (ShapeCollision* found : caught) {
         if (!found->active) continue;
-        if (auto* bullet = dynamic_cast<Bullet*>(static_cast<GameObject*>(found->getUserData()))) bullet->burst();
+        if (auto* bullet = dynamic_cast<Bullet*>(static_cast<GameObject*>(found->getUserData())))
+            bullet->burst();
     }
 }
 

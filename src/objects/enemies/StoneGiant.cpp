@@ -40,8 +40,8 @@ void StoneGiant::update(float dt) {
 
 void StoneGiant::throwStone() {
     if (scene)
-        scene->throwBulletFromEnemy(this, BulletEnemy::kMoveStraight, ObjectKind::kProjectileStone, getPosition(),
-                                    0.0f);
+        scene->throwBulletFromEnemy(this, BulletEnemy::kMoveStraight, ObjectKind::kProjectileStone,
+                                    getPosition(), 0.0f);
     runAnimation(kAnimationWalk);
 }
 

@@ -43,8 +43,8 @@ void Tower::onDestroy() {
 void Tower::actionWithBullet() {
     // The scene starts the ball at the tower's x, at its launch height.
     if (scene)
-        scene->throwBulletFromEnemy(this, BulletEnemy::kMoveUp, ObjectKind::kProjectileBall, engine::Vec2::ZERO,
-                                    0.0f);
+        scene->throwBulletFromEnemy(this, BulletEnemy::kMoveUp, ObjectKind::kProjectileBall,
+                                    engine::Vec2::ZERO, 0.0f);
 }
 
 void Tower::onRemoved() {
