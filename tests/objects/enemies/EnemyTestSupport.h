@@ -14,6 +14,7 @@
 #include "app/BaseHomeScene.h"
 #include "collision/CollisionResolver.h"
 #include "engine/FileUtils.h"
+#include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Vector.h"
 #include "objects/GameObject.h"
