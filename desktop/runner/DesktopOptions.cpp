@@ -59,6 +59,7 @@ const char* DesktopOptions::usage() {
            "  --record FILE      write every frame's time and input to FILE at the end\n"
            "  --replay FILE      play FILE's frames and input instead of live input\n"
            "  --demo             the engine's demonstration scene instead of the game\n"
+           "  --demo enemies     every enemy kind at work, with health bars and hit boxes\n"
            "  --mute             no sound\n"
            "  --help             this text\n";
 }
@@ -88,6 +89,15 @@ bool DesktopOptions::parse(int argc, const char* const* argv, DesktopOptions& op
             options.headless = true;
         } else if (name == "--demo") {
             options.demo = true;
+            // An optional scene name: "--demo enemies" or "--demo=enemies".
+            if (inlineValue || (i + 1 < argc && argv[i + 1][0] != '-')) {
+                if (!takeValue()) return false;
+                if (value != "enemies") {
+                    error = "--demo knows the scene \"enemies\", not \"" + value + "\"";
+                    return false;
+                }
+                options.demoName = value;
+            }
         } else if (name == "--mute") {
             options.mute = true;
         } else if (name == "--help" || name == "-h") {

@@ -26,8 +26,10 @@ struct DesktopOptions {
     std::string recordPath;
     // Plays a recording's frames, frame times and input instead of live input; stops at its end.
     std::string replayPath;
-    // Runs the engine's own demonstration scene (DemoApplication) instead of the game.
+    // Runs a demonstration (DemoApplication) instead of the game: the engine's own scene, or
+    // the one named in demoName ("enemies").
     bool demo = false;
+    std::string demoName;
     // Keeps the recording audio backend even in a window.
     bool mute = false;
     bool help = false;
