@@ -23,17 +23,8 @@ protected:
         bullet->initBulletEnemy(kind, side, 0, scene);
         scene->play(bullet, at);
         bullet->move(mode, offset);
-        bullet->retain();
-        retained.push_back(bullet);
         return bullet;
     }
-
-    void TearDown() override {
-        for (BulletEnemy* bullet : retained) bullet->release();
-        EnemyTest::TearDown();
-    }
-
-    std::vector<BulletEnemy*> retained;
 };
 
 TEST_F(BulletEnemyTest, EachKindShowsItsPictureInTheProjectileCategoryAndStonesAndThunderScoreNothing) {
@@ -90,8 +81,6 @@ TEST_F(BulletEnemyTest, AMirroredScaleStillFliesForThePositiveTime) {
     bullet->initBulletEnemy(ObjectKind::kProjectileHook, 0, 0, scene);
     bullet->setScaleX(-1.0f);
     scene->play(bullet, {536, 400});
-    bullet->retain();
-    retained.push_back(bullet);
     bullet->move(BulletEnemy::kMoveStraight, 0);
     harness.advance(0.5f);
     EXPECT_NEAR(bullet->getPositionX(), 836, 12);
@@ -107,7 +96,6 @@ TEST_F(BulletEnemyTest, ACatapultBallLandsTwoHundredAheadAfterOneSecond) {
         harness.advance(1.0f + kDt);
         ASSERT_EQ(scene->projectiles.size(), 1u);
         BulletEnemy* ball = scene->projectiles[0];
-        ball->retain();
         EXPECT_EQ(ball->getPositionY(), 316); // it starts at the launch height
         harness.advance(0.5f);
         EXPECT_GT(ball->getPositionY(), 316); // in the air
@@ -115,7 +103,6 @@ TEST_F(BulletEnemyTest, ACatapultBallLandsTwoHundredAheadAfterOneSecond) {
         EXPECT_FLOAT_EQ(ball->getPositionX(), side == 1 ? 200 : 600);
         EXPECT_FLOAT_EQ(ball->getPositionY(), 316);
         EXPECT_FALSE(scene->contains(ball));
-        ball->release();
         kill(catapult);
         harness.step(2);
     }

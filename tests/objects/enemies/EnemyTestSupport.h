@@ -52,7 +52,7 @@ public:
             [](void* owner) { return static_cast<GameObject*>(owner)->getContentSize().width; });
     }
     ~RecordingScene() override {
-        for (GameObject* object : objects) {
+        for (GameObject* object : kept) {
             object->shape = nullptr;
             object->resolver = nullptr;
         }
@@ -105,6 +105,7 @@ public:
         bullet->move(moveKind, moveParam);
         addChild(bullet);
         objects.pushBack(bullet);
+        kept.pushBack(bullet);
         projectiles.push_back(bullet);
     }
 
@@ -115,6 +116,7 @@ public:
         object->setPosition(at);
         addChild(object);
         objects.pushBack(object);
+        kept.pushBack(object);
         return object;
     }
 
@@ -126,11 +128,13 @@ public:
 
     CollisionResolver resolver;
     engine::Vector<GameObject*> objects;
+    // Everything ever in play, so that tests may look at an object after the walk dropped it.
+    engine::Vector<GameObject*> kept;
     bool launchProjectiles = true;
     std::vector<bool> reports;
     std::vector<ThrownBullet> thrownBullets;
     std::vector<ThrownEnemy> thrownEnemies;
-    std::vector<BulletEnemy*> projectiles; // as launched; alive while listed in objects
+    std::vector<BulletEnemy*> projectiles; // as launched
     std::vector<int> removedKinds;
     int wakeUps = 0;
     int endGames = 0;

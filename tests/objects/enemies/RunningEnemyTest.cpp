@@ -108,7 +108,6 @@ TEST_F(RunningEnemyTest, TheGunnersBallsLeaveFromOnePointAndSpreadToThreeHeights
     harness.advance(0.25f);
     ASSERT_EQ(scene->projectiles.size(), 3u);
     std::vector<BulletEnemy*> balls = scene->projectiles;
-    for (BulletEnemy* ball : balls) ball->retain();
     // 236 across and up to 230 up or down, at 600 a second.
     harness.advance(0.8f);
     const float heights[] = {411 + h, 411, 411 - h};
@@ -116,7 +115,6 @@ TEST_F(RunningEnemyTest, TheGunnersBallsLeaveFromOnePointAndSpreadToThreeHeights
         EXPECT_FLOAT_EQ(balls[static_cast<size_t>(i)]->getPositionX(), kW);
         EXPECT_FLOAT_EQ(balls[static_cast<size_t>(i)]->getPositionY(), heights[i]);
         EXPECT_FALSE(scene->contains(balls[static_cast<size_t>(i)])); // retired at the edge
-        balls[static_cast<size_t>(i)]->release();
     }
 }
 

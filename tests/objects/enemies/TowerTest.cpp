@@ -16,10 +16,7 @@ TEST_F(EnemyTest, ATowerHitTwiceLaunchesTwoBallsStraightUpAndIsNotHurt) {
     harness.advance(0.2f);
     tower->actionWithBullet();
     ASSERT_EQ(scene->projectiles.size(), 2u);
-    for (BulletEnemy* ball : scene->projectiles) {
-        ball->retain();
-        EXPECT_EQ(ball->getPositionX(), 300);
-    }
+    for (BulletEnemy* ball : scene->projectiles) EXPECT_EQ(ball->getPositionX(), 300);
     EXPECT_EQ(scene->thrownBullets[0].moveKind, 3);
     EXPECT_EQ(scene->thrownBullets[0].projectileKind, ObjectKind::kProjectileBall);
     EXPECT_GT(scene->projectiles[0]->getPositionY(), 316); // on its way up from the launch height
@@ -28,7 +25,6 @@ TEST_F(EnemyTest, ATowerHitTwiceLaunchesTwoBallsStraightUpAndIsNotHurt) {
         EXPECT_EQ(ball->getPositionX(), 300);
         EXPECT_EQ(ball->getPositionY(), 640);
         EXPECT_FALSE(scene->contains(ball));
-        ball->release();
     }
     EXPECT_EQ(tower->hitPoints, 1);
     EXPECT_EQ(tower->objectState, GameObject::kStateInPlay);
