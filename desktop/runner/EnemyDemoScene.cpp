@@ -23,7 +23,7 @@ using namespace engine;
 namespace {
 
 constexpr const char* kSheets[] = {"vornel47.plist", "vornel47_2.plist", "vornel47_3.plist"};
-constexpr float kGroundY = 296.0f;
+constexpr float kGroundY = Enemy::kGroundY;
 
 // Each round's kinds; the plain running kinds (0, 1, 6, 8) are made as the spawner makes them.
 const std::vector<std::vector<int>> kGroups = {
@@ -250,14 +250,7 @@ void EnemyDemoScene::throwBulletFromEnemy(Enemy* thrower, int moveKind, int proj
     auto* bullet = BulletEnemy::create();
     bullet->scaleFactorX = scaleFactorX;
     bullet->initBulletEnemy(projectileKind, thrower->side, round, this);
-    Vec2 at = position;
-    if (moveKind == BulletEnemy::kMoveThunder)
-        at = {thrower->getPositionX(), kGroundY + thrower->getContentSize().height / 2};
-    else if (projectileKind == ObjectKind::kProjectileStone)
-        at = thrower->getPosition();
-    else if (position == Vec2::ZERO)
-        at = {thrower->getPositionX(), 316.0f};
-    play(bullet, at);
+    play(bullet, BulletEnemy::startPoint(thrower, moveKind, projectileKind, position));
     bullet->move(moveKind, moveParam);
 }
 

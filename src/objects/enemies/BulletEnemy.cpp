@@ -28,6 +28,15 @@ BulletEnemy* BulletEnemy::create() {
     return engine::createNode<BulletEnemy>();
 }
 
+engine::Vec2 BulletEnemy::startPoint(const Enemy* thrower, int moveKind, int projectileKind,
+                                     engine::Vec2 given) {
+    if (moveKind == kMoveThunder)
+        return {thrower->getPositionX(), kGroundY + thrower->getContentSize().height / 2};
+    if (projectileKind == ObjectKind::kProjectileStone) return thrower->getPosition();
+    if (given == engine::Vec2::ZERO) return {thrower->getPositionX(), kLaunchY};
+    return given;
+}
+
 BulletEnemy::BulletEnemy() {
     srand48(static_cast<long>(engine::Clock::nowSeconds()));
 }

@@ -12,10 +12,16 @@ public:
     static constexpr int kMoveThunder = 2;  // the thunder moves by itself
     static constexpr int kMoveUp = 3;       // straight up off the screen
     static constexpr float kSpeed = 600.0f;
+    static constexpr float kLaunchY = 316.0f;
     static constexpr int32_t kAnimationStrike = 1;
 
     // Autoreleased. Reseeds the random generator with the current second.
     static BulletEnemy* create();
+    // Where the scene starts a projectile a thrower asked for: a thunder on the ground below the
+    // thrower, a stone at the thrower, anything else at `given`, or with (0, 0) given at the
+    // thrower's x at the launch height.
+    static engine::Vec2 startPoint(const Enemy* thrower, int moveKind, int projectileKind,
+                                   engine::Vec2 given);
     BulletEnemy();
     ~BulletEnemy() override;
 

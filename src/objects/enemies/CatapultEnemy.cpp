@@ -26,7 +26,7 @@ void CatapultEnemy::update(float dt) {
         timer = 0.0f;
         if (scene)
             scene->throwBulletFromEnemy(this, BulletEnemy::kMoveLob, ObjectKind::kProjectileBall,
-                                        {getPositionX(), kLaunchY}, 0.0f);
+                                        {getPositionX(), BulletEnemy::kLaunchY}, 0.0f);
     }
     animationUpdate(dt);
     Enemy::update(dt);

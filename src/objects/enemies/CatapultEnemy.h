@@ -6,8 +6,6 @@
 class CatapultEnemy : public Enemy {
 public:
     static constexpr float kThrowInterval = 1.0f;
-    // The lobbed ball starts at this height above the catapult's x.
-    static constexpr float kLaunchY = 316.0f;
 
     static CatapultEnemy* create();
     ~CatapultEnemy() override;

@@ -231,6 +231,23 @@ TEST_F(EnemyTest, HealthBarsShowTheShareOfHitPointsLeftAndAKindWithoutABarIsUnto
     EXPECT_EQ(giant->hpBar->getPercentage(), 100.0f);
 }
 
+TEST_F(EnemyTest, DestroyWithoutAnExplosionAnimationRetiresAtOnceAndOnlyOnce) {
+    struct Counting : Enemy {
+        void onDestroy() override {
+            ++calls;
+            Enemy::onDestroy();
+        }
+        int calls = 0;
+    };
+    auto* enemy = new Counting();
+    enemy->autorelease();
+    enemy->destroy();
+    EXPECT_EQ(enemy->calls, 1);
+    EXPECT_EQ(enemy->objectState, GameObject::kStateFinished);
+    enemy->animationUpdate(1.0f);
+    EXPECT_EQ(enemy->calls, 1);
+}
+
 TEST_F(EnemyTest, AHeldEnemyStandsStillUntilReleased) {
     Enemy* enemy = spawn(ObjectKind::kStoneGiant, 0, 0, {300, 400});
     walk(enemy, 300, 900, 100);

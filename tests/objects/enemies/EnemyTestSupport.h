@@ -94,14 +94,7 @@ public:
         bullet->scaleFactorX = scaleFactorX;
         bullet->initBulletEnemy(projectileKind, thrower->side, 0, this);
         bullet->initCollision(&resolver);
-        engine::Vec2 at = position;
-        if (moveKind == BulletEnemy::kMoveThunder)
-            at = {thrower->getPositionX(), Enemy::kGroundY + thrower->getContentSize().height / 2};
-        else if (projectileKind == 9)
-            at = thrower->getPosition();
-        else if (position == engine::Vec2::ZERO)
-            at = {thrower->getPositionX(), 316.0f};
-        bullet->setPosition(at);
+        bullet->setPosition(BulletEnemy::startPoint(thrower, moveKind, projectileKind, position));
         bullet->move(moveKind, moveParam);
         addChild(bullet);
         objects.pushBack(bullet);
