@@ -27,6 +27,7 @@
 #include "persistence/UserData.h"
 #include "platform/AnalyticsEvents.h"
 #include "platform/ButtonPlatformSupport.h"
+#include "scenes/DailyReward.h"
 #include "scenes/PopupTopLayer.h"
 
 using engine::Ref;
@@ -188,7 +189,7 @@ void HomeScene::addConfigLayer() {
 }
 
 void HomeScene::touchDailyReward() {
-    engine::debugLog("HomeScene: no daily reward in this build");
+    DailyReward::system();
 }
 
 void HomeScene::highScoreButtonHandler(Ref* /*sender*/) {

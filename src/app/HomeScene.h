@@ -79,8 +79,7 @@ private:
     // The remote-configuration layer over the menu, made with "Kadrin_Vornel" and
     // "GRENSHOLT_GOOGLE"; a log line while the build has none.
     void addConfigLayer();
-    // The daily gift check starts with the reward system's first use; a log line while the
-    // build has none.
+    // The daily gift check starts with the reward system's first use.
     static void touchDailyReward();
     // A caption below a small button, in the content layer.
     engine::Label* addCaptionBelow(MenuItemSpriteScale* button, const char* english, const char* vietnamese);

@@ -7,7 +7,7 @@
 #include "app/GameApplication.h"
 #include "app/HomeScene.h"
 #include "app/LoadingScene.h"
-#include "app/ShellTestSupport.h"
+#include "app/SceneFlowTestSupport.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -193,6 +193,7 @@ TEST_F(Launch, BackgroundStopsTheLoopAndMusicAndTheSessionStaysStoppedAfterRetur
 
 TEST_F(Launch, StartsOnTheSplashGoesHomeAndPlayStartsARun) {
     EngineHarness harness({1136.0f, 640.0f});
+    shell_test::sendTimeCheckNowhere();
     launch(harness);
     ASSERT_NE(dynamic_cast<LoadingScene*>(harness.runningScene()), nullptr);
     const bool home = harness.stepUntil([&] {
@@ -205,4 +206,5 @@ TEST_F(Launch, StartsOnTheSplashGoesHomeAndPlayStartsARun) {
     homeScene->playButtonHander(nullptr);
     harness.step();
     EXPECT_NE(dynamic_cast<GameSence*>(harness.runningScene()), nullptr);
+    shell_test::finishTimeCheck();
 }

@@ -6,7 +6,7 @@
 
 #include "app/HomeScene.h"
 #include "app/LoadingScene.h"
-#include "app/ShellTestSupport.h"
+#include "app/SceneFlowTestSupport.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -21,6 +21,14 @@ namespace {
 
 class Loading : public shell_test::ShellTest {
 protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        shell_test::sendTimeCheckNowhere();
+    }
+    void TearDown() override {
+        shell_test::finishTimeCheck();
+        ShellTest::TearDown();
+    }
     engine::AudioNullBackend* audio() {
         return dynamic_cast<engine::AudioNullBackend*>(engine::AudioEngine::getInstance()->getBackend());
     }

@@ -1,23 +1,47 @@
-// Shared by the tests of the scenes that lead into one another (home, result): every sheet a run
-// draws from, a fresh store, and counts of the scenes built, read from what they log.
+// Shared by the tests of the scenes that lead into one another (loading, home, result): every
+// sheet a run draws from, a fresh store, counts of the scenes built (read from what they log),
+// and the daily gift's time check, which the first home scene starts, kept off the network.
 #pragma once
 
 #include <algorithm>
 #include <string>
 
 #include "app/ShellTestSupport.h"
+#include "engine/HttpClient.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/UserDefault.h"
+#include "engine/http/LoopbackServer.h"
 #include "persistence/DataEncrypt.h"
+#include "platform/PlatformSettings.h"
 
 namespace shell_test {
+
+// Whatever may run at the build's default address, the time check goes where nothing listens
+// and its reply (a refusal) changes nothing. Set per harness: each has settings of its own.
+inline void sendTimeCheckNowhere() {
+    engine::UserDefault::getInstance()->setStringForKey(
+        PlatformSettings::webServiceAddressKey,
+        "http://127.0.0.1:" + std::to_string(testing_support::LoopbackServer::closedPort()));
+}
+// Joins the HTTP client's thread and drops what it delivered, before the harness goes.
+inline void finishTimeCheck() {
+    engine::HttpClient::destroyInstance();
+    engine::MainThreadQueue::instance().drain();
+}
 
 class SceneFlowTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
+        sendTimeCheckNowhere();
         for (const char* sheet : {"vornel47.plist", "vornel47_2.plist", "vornel47_3.plist"})
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         DataEncrypt::share()->createNewData();
+    }
+    void TearDown() override {
+        finishTimeCheck();
+        ShellTest::TearDown();
     }
 
     int analyticsCount(const std::string& call) const {
