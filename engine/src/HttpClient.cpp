@@ -124,7 +124,11 @@ CURL* makeEasy(Transfer* transfer, long connectTimeoutMs, long totalTimeoutMs) {
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     // Addresses come from settings and server replies: never let them reach file:// and the like.
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A secure request never continues in the clear.
+    std::string scheme = transfer->url.substr(0, 6);
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool secure = scheme == "https:";
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "vornel/0.1");
     return easy;
@@ -286,7 +290,9 @@ HttpClient::RequestId HttpClient::get(const std::string& url, const std::string&
             _state->incoming.push_back(State::Request{id, url, tag, connectMs, totalMs});
     }
     if (!isFetchableScheme(url)) {
-        debugLog("HttpClient: refusing \"%s\": only http and https are fetched", url.c_str());
+        // Not the address itself: its query may hold a password.
+        debugLog("HttpClient: refusing an address of scheme \"%s\": only http and https are fetched",
+                 url.substr(0, std::min(url.find(':'), std::size_t{16})).c_str());
         HttpResponse response;
         response.tag = tag;
         response.url = url;
