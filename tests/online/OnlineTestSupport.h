@@ -50,6 +50,8 @@ protected:
         settings->setDoubleForKey("http_timeout", 2.0);
         PromoSystem::system()->setCatalogue({});
         host.install();
+        // Nothing listens here: a test that forgets its server fails fast and reaches no one.
+        useBase("http://127.0.0.1:" + std::to_string(GatewayTestServer::closedPort()));
     }
     void TearDown() override {
         engine::HttpClient::destroyInstance();
@@ -59,6 +61,11 @@ protected:
         engine::UserDefault::getInstance()->deleteValueForKey(PromoSystem::kLastUpdateKey);
         ShellTest::TearDown();
     }
+
+    static std::vector<std::uint8_t> readFile(const std::string& path) {
+        return engine::FileUtils::getInstance()->getDataFromFile(path);
+    }
+    static std::string writable() { return engine::FileUtils::getInstance()->getWritablePath(); }
 
     void useServer(const GatewayTestServer& server) {
         engine::UserDefault::getInstance()->setStringForKey(GatewayClient::kBaseAddressSetting,
