@@ -5,6 +5,8 @@
 #include "OnlineTestSupport.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "online/Md5.h"
 #include "online/OTFLayer.h"
@@ -86,6 +88,24 @@ TEST_F(OTFLayerTest, AnUpdateWithinADaySendsNothing) {
     ASSERT_TRUE(settle());
     EXPECT_THAT(server.targets(), IsEmpty());
     EXPECT_THAT(host.adsNetwork, IsEmpty());
+}
+
+TEST_F(OTFLayerTest, TheLayerNeverTakesATouchFromTheSceneBelow) {
+    GatewayTestServer server([](const std::string&) { return Reply::ok("[]"); });
+    useServer(server);
+    engine::Scene* scene = engine::Scene::create();
+    int pressed = 0;
+    engine::MenuItem* button = engine::MenuItem::create([&](engine::Ref*) { ++pressed; });
+    button->setContentSize({200, 200});
+    button->setPosition(300, 300);
+    engine::Menu* menu = engine::Menu::create({button});
+    menu->setPosition(engine::Vec2::ZERO);
+    scene->addChild(menu);
+    scene->addChild(OTFLayer::scene("Kadrin_Vornel", "GRENSHOLT_GOOGLE"), 10); // above the menu
+    harness.runScene(scene);
+    harness.tap({300, 300});
+    EXPECT_EQ(pressed, 1);
+    ASSERT_TRUE(settle());
 }
 
 TEST_F(OTFLayerTest, AReplyAfterTheHomeSceneHasGoneIsStillHandedOver) {
