@@ -6,12 +6,15 @@
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 #include "online/GatewayReplies.h"
+#include "platform/PlatformSettings.h"
 
 std::string GatewayClient::baseAddress() {
     std::string base;
     if (const char* fromEnvironment = std::getenv(kBaseAddressEnvironment)) base = fromEnvironment;
-    if (base.empty()) base = engine::UserDefault::getInstance()->getStringForKey(kBaseAddressSetting, "");
-    if (base.empty()) base = kDefaultBaseAddress;
+    if (base.empty()) {
+        base = engine::UserDefault::getInstance()->getStringForKey(PlatformSettings::webServiceAddressKey,
+                                                                   PlatformSettings::webServiceAddress);
+    }
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base;
 }

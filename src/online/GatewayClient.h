@@ -36,11 +36,10 @@ public:
     static constexpr const char* kGameId = "Plinkard2";
     // Replies are small; anything bigger is treated as a failure.
     static constexpr std::size_t kMaxReplyBytes = 1u << 20;
-    static constexpr const char* kDefaultBaseAddress = "http://127.0.0.1:8780";
-    // Where the base address comes from: the environment (the desktop scripts point the game
-    // at their local server) before the stored setting before the default. No trailing "/".
-    static constexpr const char* kBaseAddressEnvironment = "VORNEL_SERVER_URL";
-    static constexpr const char* kBaseAddressSetting = "server_url";
+    // Where the base address comes from: the environment (scripts/play points the game at its
+    // local server there), else the stored setting, else the build's default (PlatformSettings).
+    // No trailing "/".
+    static constexpr const char* kBaseAddressEnvironment = "VORNEL_SERVICE_URL";
 
     static std::string baseAddress();
 

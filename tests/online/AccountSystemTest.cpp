@@ -13,6 +13,7 @@
 namespace {
 
 using online_test::GatewayTestServer;
+using online_test::Replies;
 using online_test::Reply;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -40,8 +41,8 @@ struct RecordingAccountListener : AccountListener {
 TEST_F(AccountSystemTest, FirstNeedCreatesTheAccountAndTheNextEntrySendsTheBestScoreUnderIt) {
     GatewayTestServer server([](const std::string& target) {
         if (GatewayTestServer::apiOf(target) == "SUser.getrandom")
-            return Reply::ok(R"({"status":1,"user_name":"rnd_41","user_token":"tok-41"})");
-        return Reply::ok(R"({"status":1})");
+            return Replies::ok(R"({"status":1,"user_name":"rnd_41","user_token":"tok-41"})");
+        return Replies::ok(R"({"status":1})");
     });
     useServer(server);
     UserData::setHighScore(1234);
@@ -77,7 +78,7 @@ TEST_F(AccountSystemTest, OnlyAnIntegralStatus1WithANameIsStored) {
         R"({"status":1,"user_name":"a")",
     };
     for (const char* body : bodies) {
-        GatewayTestServer server([&](const std::string&) { return Reply::ok(body); });
+        GatewayTestServer server([&](const std::string&) { return Replies::ok(body); });
         useServer(server);
         accounts->requestCreateAccount();
         ASSERT_TRUE(settle());
@@ -91,8 +92,9 @@ TEST_F(AccountSystemTest, OfTwoCreationsInFlightOnlyTheFirstReplyIsKept) {
     std::atomic<int> made{0};
     GatewayTestServer server([&](const std::string&) {
         const int n = ++made;
-        return Reply::late(R"({"status":1,"user_name":"rnd_)" + std::to_string(n) + R"(","user_token":"t"})",
-                           n == 1 ? 0 : 150);
+        return Replies::late(R"({"status":1,"user_name":"rnd_)" + std::to_string(n) +
+                                 R"(","user_token":"t"})",
+                             n == 1 ? 0 : 150);
     });
     useServer(server);
     EXPECT_EQ(accounts->getAccount(), nullptr);
@@ -103,7 +105,7 @@ TEST_F(AccountSystemTest, OfTwoCreationsInFlightOnlyTheFirstReplyIsKept) {
 }
 
 TEST_F(AccountSystemTest, LoginTiesTheAccountWithEveryValueEncoded) {
-    GatewayTestServer server([](const std::string&) { return Reply::ok(R"({"status":1})"); });
+    GatewayTestServer server([](const std::string&) { return Replies::ok(R"({"status":1})"); });
     useServer(server);
     accounts->saveAccount("rnd 9&x", "tok-9");
     RecordingAccountListener listener;
@@ -130,8 +132,8 @@ TEST_F(AccountSystemTest, LoginTiesTheAccountWithEveryValueEncoded) {
 TEST_F(AccountSystemTest, LoginBeforeAnyAccountSendsAnEmptyRandomName) {
     GatewayTestServer server([](const std::string& target) {
         if (GatewayTestServer::apiOf(target) == "SUser.getrandom")
-            return Reply::late(R"({"status":1,"user_name":"rnd_2","user_token":"t"})", 100);
-        return Reply::ok(R"({"status":1})");
+            return Replies::late(R"({"status":1,"user_name":"rnd_2","user_token":"t"})", 100);
+        return Replies::ok(R"({"status":1})");
     });
     useServer(server);
     accounts->onLoginMessage(1, "bob", "pw");
@@ -148,8 +150,8 @@ TEST_F(AccountSystemTest, LoginBeforeAnyAccountSendsAnEmptyRandomName) {
 TEST_F(AccountSystemTest, OnlyTheLatestLoginsReplyCounts) {
     GatewayTestServer server([](const std::string& target) {
         // The first login is accepted, but late; the second is refused at once.
-        if (target.find("username=first") != std::string::npos) return Reply::late(R"({"status":1})", 200);
-        return Reply::ok(R"({"status":0})");
+        if (target.find("username=first") != std::string::npos) return Replies::late(R"({"status":1})", 200);
+        return Replies::ok(R"({"status":0})");
     });
     useServer(server);
     accounts->saveAccount("rnd_5", "t");
@@ -166,7 +168,7 @@ TEST_F(AccountSystemTest, OnlyTheLatestLoginsReplyCounts) {
 }
 
 TEST_F(AccountSystemTest, AFailedOrMissingLoginSendsNothingButStillReachesTheListeners) {
-    GatewayTestServer server([](const std::string&) { return Reply::ok(R"({"status":1})"); });
+    GatewayTestServer server([](const std::string&) { return Replies::ok(R"({"status":1})"); });
     useServer(server);
     accounts->saveAccount("rnd_5", "t");
     RecordingAccountListener listener;
@@ -189,7 +191,7 @@ TEST_F(AccountSystemTest, AFailedOrMissingLoginSendsNothingButStillReachesTheLis
 TEST_F(AccountSystemTest, TheTiesAddressNeverReachesTheLog) {
     // A refused scheme (the HTTP client logs what it refuses), a closed port and an error status.
     const std::string secret = "s3cr3t-pw";
-    GatewayTestServer failing([](const std::string&) { return Reply::error(500, "oops"); });
+    GatewayTestServer failing([](const std::string&) { return Replies::error(500, "oops"); });
     for (const std::string& base :
          {std::string("ftp://127.0.0.1:1"),
           "http://127.0.0.1:" + std::to_string(GatewayTestServer::closedPort()), failing.base()}) {

@@ -8,6 +8,7 @@
 namespace {
 
 using online_test::GatewayTestServer;
+using online_test::Replies;
 using online_test::Reply;
 
 struct RecordingTableListener : HighScoreListener {
@@ -48,7 +49,7 @@ std::string rows(int n) {
 }
 
 TEST_F(HighScoreSystemTest, TheTableComesBackRankedWithItsTag) {
-    GatewayTestServer server([](const std::string&) { return Reply::ok(rows(3)); });
+    GatewayTestServer server([](const std::string&) { return Replies::ok(rows(3)); });
     useServer(server);
     HighScoreSystem::system()->getHighScore(7);
     ASSERT_TRUE(settle());
@@ -72,13 +73,13 @@ TEST_F(HighScoreSystemTest, EveryFaultEndsAsAFailureOrAnEmptyTable) {
         std::function<Reply()> reply;
         int status;
     } cases[] = {
-        {"HTTP 500", [] { return Reply::error(500, rows(2)); }, -1},
-        {"stalled", [] { return Reply::silent(); }, -1},
-        {"10 MB body", [&] { return Reply::ok(huge); }, -1},
-        {"cut mid-way", [] { return Reply::cut(rows(50), 100); }, -1},
-        {"garbage", [] { return Reply::ok("<html>oops</html>"); }, 1},
-        {"an object", [] { return Reply::ok("{}"); }, 1},
-        {"empty body", [] { return Reply::ok(""); }, 1},
+        {"HTTP 500", [] { return Replies::error(500, rows(2)); }, -1},
+        {"stalled", [] { return Replies::silent(); }, -1},
+        {"10 MB body", [&] { return Replies::ok(huge); }, -1},
+        {"cut mid-way", [] { return Replies::cut(rows(50), 100); }, -1},
+        {"garbage", [] { return Replies::ok("<html>oops</html>"); }, 1},
+        {"an object", [] { return Replies::ok("{}"); }, 1},
+        {"empty body", [] { return Replies::ok(""); }, 1},
     };
     engine::UserDefault::getInstance()->setDoubleForKey("http_timeout", 0.5);
     for (const auto& c : cases) {
@@ -109,7 +110,7 @@ TEST_F(HighScoreSystemTest, EveryFaultEndsAsAFailureOrAnEmptyTable) {
 }
 
 TEST_F(HighScoreSystemTest, NoScoreIsSentWhileThereIsNoAccount) {
-    GatewayTestServer server([](const std::string&) { return Reply::error(503); });
+    GatewayTestServer server([](const std::string&) { return Replies::error(503); });
     useServer(server);
     HighScoreSystem::system()->pushHighscore();
     HighScoreSystem::system()->pushHighscore();

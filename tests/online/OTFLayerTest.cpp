@@ -15,6 +15,7 @@
 namespace {
 
 using online_test::GatewayTestServer;
+using online_test::Replies;
 using online_test::Reply;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -51,7 +52,7 @@ protected:
 
 TEST_F(OTFLayerTest, EachElementHandsItsNineValuesToTheHostInKeyOrder) {
     GatewayTestServer server([](const std::string& target) {
-        return GatewayTestServer::apiOf(target) == "SAds.get" ? Reply::ok(kAds) : Reply::ok("[]");
+        return GatewayTestServer::apiOf(target) == "SAds.get" ? Replies::ok(kAds) : Replies::ok("[]");
     });
     useServer(server);
     engine::LogCapture log;
@@ -79,7 +80,7 @@ TEST_F(OTFLayerTest, EachElementHandsItsNineValuesToTheHostInKeyOrder) {
 }
 
 TEST_F(OTFLayerTest, AnUpdateWithinADaySendsNothing) {
-    GatewayTestServer server([](const std::string&) { return Reply::ok(kAds); });
+    GatewayTestServer server([](const std::string&) { return Replies::ok(kAds); });
     useServer(server);
     engine::UserDefault::getInstance()->setStringForKey(PromoSystem::kLastUpdateKey,
                                                         std::to_string(engine::Clock::nowSeconds() - 100));
@@ -91,7 +92,7 @@ TEST_F(OTFLayerTest, AnUpdateWithinADaySendsNothing) {
 }
 
 TEST_F(OTFLayerTest, TheLayerNeverTakesATouchFromTheSceneBelow) {
-    GatewayTestServer server([](const std::string&) { return Reply::ok("[]"); });
+    GatewayTestServer server([](const std::string&) { return Replies::ok("[]"); });
     useServer(server);
     engine::Scene* scene = engine::Scene::create();
     int pressed = 0;
@@ -110,7 +111,7 @@ TEST_F(OTFLayerTest, TheLayerNeverTakesATouchFromTheSceneBelow) {
 
 TEST_F(OTFLayerTest, AReplyAfterTheHomeSceneHasGoneIsStillHandedOver) {
     GatewayTestServer server([](const std::string& target) {
-        return Reply::late(GatewayTestServer::apiOf(target) == "SAds.get" ? kAds : "[]", 150);
+        return Replies::late(GatewayTestServer::apiOf(target) == "SAds.get" ? kAds : "[]", 150);
     });
     useServer(server);
     home();
@@ -126,12 +127,12 @@ TEST_F(OTFLayerTest, FaultsLeaveTheHostAsItWas) {
         const char* name;
         std::function<Reply()> reply;
     } cases[] = {
-        {"HTTP 500", [] { return Reply::error(500, kAds); }},
-        {"garbage", [] { return Reply::ok("\x01\x02 not json"); }},
-        {"stalled", [] { return Reply::silent(); }},
-        {"cut mid-way", [] { return Reply::cut(kAds, 40); }},
-        {"10 MB body", [&] { return Reply::ok(huge); }},
-        {"an object", [] { return Reply::ok(R"({"startapp_devID":"d"})"); }},
+        {"HTTP 500", [] { return Replies::error(500, kAds); }},
+        {"garbage", [] { return Replies::ok("\x01\x02 not json"); }},
+        {"stalled", [] { return Replies::silent(); }},
+        {"cut mid-way", [] { return Replies::cut(kAds, 40); }},
+        {"10 MB body", [&] { return Replies::ok(huge); }},
+        {"an object", [] { return Replies::ok(R"({"startapp_devID":"d"})"); }},
     };
     engine::UserDefault::getInstance()->setDoubleForKey("http_timeout", 0.5);
     for (const auto& c : cases) {
@@ -161,13 +162,13 @@ TEST_F(OTFLayerTest, ThePromotionUpdateKeepsOnlyWholePicturesWithAcceptableNames
         {"img":"torn.png","link_qc":"market://details?id=torn","des":"","md5":")" +
                                   md5Hex(other) + R"("}])";
     GatewayTestServer server([&](const std::string& target) {
-        if (GatewayTestServer::apiOf(target) == "SQuangCao.get") return Reply::ok(catalogue);
-        if (GatewayTestServer::apiOf(target) == "SAds.get") return Reply::ok("[]");
+        if (GatewayTestServer::apiOf(target) == "SQuangCao.get") return Replies::ok(catalogue);
+        if (GatewayTestServer::apiOf(target) == "SAds.get") return Replies::ok("[]");
         std::lock_guard<std::mutex> lock(mutex);
         ++fetched[target];
-        if (target == "/lurenne/Quangcao/hd/good.png") return Reply::ok(good);
-        if (target == "/lurenne/Quangcao/hd/torn.png") return Reply::ok(other.substr(0, other.size() / 2));
-        return Reply::error(404);
+        if (target == "/lurenne/Quangcao/hd/good.png") return Replies::ok(good);
+        if (target == "/lurenne/Quangcao/hd/torn.png") return Replies::ok(other.substr(0, other.size() / 2));
+        return Replies::error(404);
     });
     useServer(server);
     DataEncrypt::share()->setStringForKey("account", "kept");

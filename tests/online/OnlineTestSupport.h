@@ -20,6 +20,7 @@
 #include "online/OnlineHostCalls.h"
 #include "online/PromoSystem.h"
 #include "persistence/DataEncrypt.h"
+#include "platform/PlatformSettings.h"
 
 namespace online_test {
 
@@ -57,7 +58,7 @@ protected:
         engine::HttpClient::destroyInstance();
         OnlineHostCalls::reset();
         PromoSystem::system()->setCatalogue({});
-        engine::UserDefault::getInstance()->deleteValueForKey(GatewayClient::kBaseAddressSetting);
+        engine::UserDefault::getInstance()->deleteValueForKey(PlatformSettings::webServiceAddressKey);
         engine::UserDefault::getInstance()->deleteValueForKey(PromoSystem::kLastUpdateKey);
         ShellTest::TearDown();
     }
@@ -68,11 +69,11 @@ protected:
     static std::string writable() { return engine::FileUtils::getInstance()->getWritablePath(); }
 
     void useServer(const GatewayTestServer& server) {
-        engine::UserDefault::getInstance()->setStringForKey(GatewayClient::kBaseAddressSetting,
+        engine::UserDefault::getInstance()->setStringForKey(PlatformSettings::webServiceAddressKey,
                                                             server.base());
     }
     void useBase(const std::string& base) {
-        engine::UserDefault::getInstance()->setStringForKey(GatewayClient::kBaseAddressSetting, base);
+        engine::UserDefault::getInstance()->setStringForKey(PlatformSettings::webServiceAddressKey, base);
     }
 
     // Runs frames, in real time, until `done` or the deadline.

@@ -16,6 +16,7 @@ namespace {
 
 using engine::testing::EngineHarness;
 using online_test::GatewayTestServer;
+using online_test::Replies;
 using online_test::Reply;
 
 std::string table(const std::vector<std::pair<std::string, int>>& rows) {
@@ -57,8 +58,8 @@ TEST_F(HighScoreTest, RowsFromTheServiceAreListedTopDownUpToAHundred) {
     };
     for (int i = 2; i < 150; ++i) rows.emplace_back("p" + std::to_string(i), 700 - i);
     GatewayTestServer server([&](const std::string& target) {
-        return GatewayTestServer::apiOf(target) == "SHighScore.get" ? Reply::ok(table(rows))
-                                                                    : Reply::ok(R"({"status":0})");
+        return GatewayTestServer::apiOf(target) == "SHighScore.get" ? Replies::ok(table(rows))
+                                                                    : Replies::ok(R"({"status":0})");
     });
     useServer(server);
 
@@ -104,7 +105,7 @@ TEST_F(HighScoreTest, EveryDeliveryReloadsTheOneTable) {
 }
 
 TEST_F(HighScoreTest, AFailedFetchShowsTheErrorAndNoTable) {
-    GatewayTestServer server([](const std::string&) { return Reply::error(500); });
+    GatewayTestServer server([](const std::string&) { return Replies::error(500); });
     useServer(server);
     HighScore* layer = show();
     ASSERT_TRUE(settle());
@@ -137,7 +138,7 @@ TEST_F(HighScoreTest, TheLoginButtonOpensTheDialogAndGoesAfterALogin) {
 }
 
 TEST_F(HighScoreTest, ALayerThatHasGoneHearsNothing) {
-    GatewayTestServer server([](const std::string&) { return Reply::late("[]", 100); });
+    GatewayTestServer server([](const std::string&) { return Replies::late("[]", 100); });
     useServer(server);
     HighScore* layer = show();
     layer->removeFromParent(); // released before its rows arrive
