@@ -98,6 +98,8 @@ bool isValidUtf8(std::string_view text) {
 
 bool isSafeName(std::string_view text, std::size_t maxBytes) {
     if (text.empty() || text.size() > maxBytes || !isValidUtf8(text)) return false;
+    // The store reads a value of spaces alone back as empty.
+    if (text.find_first_not_of(' ') == std::string_view::npos) return false;
     for (char c : text) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7F) return false;

@@ -22,7 +22,8 @@ bool parseJson(std::string_view body, Json::Value& out, std::string& errors);
 // "status" counts as success only as the integer 1 ("1", true and 1.5 do not).
 bool isSuccess(const Json::Value& reply);
 
-// Text safe to keep in the store and show: valid UTF-8, no control characters, 1 ... maxBytes.
+// Text safe to keep in the store and show: valid UTF-8, no control characters, not only spaces,
+// 1 ... maxBytes.
 bool isSafeName(std::string_view text, std::size_t maxBytes = 64);
 bool isValidUtf8(std::string_view text);
 

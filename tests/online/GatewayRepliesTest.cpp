@@ -66,6 +66,7 @@ TEST(GatewayReplies, RandomAccountNeedsStatus1AndASafeName) {
         R"({"status":1})",
         R"({"status":1,"user_name":""})",
         R"({"status":1,"user_name":7})",
+        R"({"status":1,"user_name":"  "})", // the store would read it back empty
         R"({"status":1,"user_name":{"x":1}})",
         R"({"status":1,"user_name":"a\u0001b"})",
         std::string(R"({"status":1,"user_name":"a)") + "\xC3(" + R"("})", // ill-formed UTF-8
