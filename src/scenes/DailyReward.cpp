@@ -28,8 +28,8 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/UserDefault.h"
-#include "platform/ButtonPlatformSupport.h"
 #include "online/GatewayClient.h"
+#include "platform/ButtonPlatformSupport.h"
 #include "platform/VideoNotifications.h"
 #include "scenes/PopupTopLayer.h"
 
