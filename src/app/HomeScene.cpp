@@ -24,6 +24,7 @@
 #include "engine/Touch.h"
 #include "engine/UserDefault.h"
 #include "gameplay/GameSence.h"
+#include "online/OTFLayer.h"
 #include "persistence/UserData.h"
 #include "platform/AnalyticsEvents.h"
 #include "platform/ButtonPlatformSupport.h"
@@ -185,7 +186,7 @@ void HomeScene::openTutorial() {
 }
 
 void HomeScene::addConfigLayer() {
-    engine::debugLog("HomeScene: no remote-configuration layer in this build");
+    addChild(OTFLayer::scene("Kadrin_Vornel", "GRENSHOLT_GOOGLE"));
 }
 
 void HomeScene::touchDailyReward() {

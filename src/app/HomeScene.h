@@ -76,8 +76,7 @@ private:
     // Replaces the running scene with the tutorial; while the build has no tutorial scene, with
     // a run (and a log line).
     void openTutorial();
-    // The remote-configuration layer over the menu, made with "Kadrin_Vornel" and
-    // "GRENSHOLT_GOOGLE"; a log line while the build has none.
+    // The remote-configuration layer, made with "Kadrin_Vornel" and "GRENSHOLT_GOOGLE".
     void addConfigLayer();
     // The daily gift check starts with the reward system's first use.
     static void touchDailyReward();

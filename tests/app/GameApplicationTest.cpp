@@ -193,7 +193,7 @@ TEST_F(Launch, BackgroundStopsTheLoopAndMusicAndTheSessionStaysStoppedAfterRetur
 
 TEST_F(Launch, StartsOnTheSplashGoesHomeAndPlayStartsARun) {
     EngineHarness harness({1136.0f, 640.0f});
-    shell_test::sendTimeCheckNowhere();
+    shell_test::sendServiceCallsNowhere();
     launch(harness);
     ASSERT_NE(dynamic_cast<LoadingScene*>(harness.runningScene()), nullptr);
     const bool home = harness.stepUntil([&] {
@@ -206,5 +206,5 @@ TEST_F(Launch, StartsOnTheSplashGoesHomeAndPlayStartsARun) {
     homeScene->playButtonHander(nullptr);
     harness.step();
     EXPECT_NE(dynamic_cast<GameSence*>(harness.runningScene()), nullptr);
-    shell_test::finishTimeCheck();
+    shell_test::finishServiceCalls();
 }

@@ -23,10 +23,10 @@ class Loading : public shell_test::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        shell_test::sendTimeCheckNowhere();
+        shell_test::sendServiceCallsNowhere();
     }
     void TearDown() override {
-        shell_test::finishTimeCheck();
+        shell_test::finishServiceCalls();
         ShellTest::TearDown();
     }
     engine::AudioNullBackend* audio() {

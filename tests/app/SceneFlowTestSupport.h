@@ -1,9 +1,10 @@
 // Shared by the tests of the scenes that lead into one another (loading, home, result): every
 // sheet a run draws from, a fresh store, counts of the scenes built (read from what they log),
-// and the daily gift's time check, which the first home scene starts, kept off the network.
+// and the home scene's calls to the web service kept off the network.
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "app/ShellTestSupport.h"
@@ -12,20 +13,23 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/UserDefault.h"
 #include "engine/http/LoopbackServer.h"
+#include "online/GatewayClient.h"
 #include "persistence/DataEncrypt.h"
 #include "platform/PlatformSettings.h"
 
 namespace shell_test {
 
-// Whatever may run at the build's default address, the time check goes where nothing listens
-// and its reply (a refusal) changes nothing. Set per harness: each has settings of its own.
-inline void sendTimeCheckNowhere() {
+// Whatever may run at the build's default address, the home scene's calls to the web service
+// (the daily gift's time check, the remote configuration) go where nothing listens and their
+// refusals change nothing. Set per harness: each has settings of its own.
+inline void sendServiceCallsNowhere() {
+    unsetenv(GatewayClient::kBaseAddressEnvironment);
     engine::UserDefault::getInstance()->setStringForKey(
         PlatformSettings::webServiceAddressKey,
         "http://127.0.0.1:" + std::to_string(testing_support::LoopbackServer::closedPort()));
 }
 // Joins the HTTP client's thread and drops what it delivered, before the harness goes.
-inline void finishTimeCheck() {
+inline void finishServiceCalls() {
     engine::HttpClient::destroyInstance();
     engine::MainThreadQueue::instance().drain();
 }
@@ -34,13 +38,13 @@ class SceneFlowTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        sendTimeCheckNowhere();
+        sendServiceCallsNowhere();
         for (const char* sheet : {"vornel47.plist", "vornel47_2.plist", "vornel47_3.plist"})
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         DataEncrypt::share()->createNewData();
     }
     void TearDown() override {
-        finishTimeCheck();
+        finishServiceCalls();
         ShellTest::TearDown();
     }
 
