@@ -17,6 +17,7 @@
 #include "gameplay/InputRecorder.h"
 #include "gameplay/InputReplayer.h"
 #include "gameplay/RunStateHash.h"
+#include "gameplay/RunStoredValues.h"
 #include "sdl/SdlAudioBackend.h"
 #include "sdl/SdlBackend.h"
 
@@ -86,10 +87,13 @@ bool DesktopLauncher::prepare() {
     _backend->setDefaultFrameSize(_options.frameSize);
     // Both fix the clock, before the first scene reads it.
     engine::Backend* input = _backend.get();
+    // What the run reads from the store decides as much as the input does.
     if (!_options.recordPath.empty()) {
         _recorder = std::make_unique<InputRecorder>(*_backend);
+        _recorder->setStoredValues(captureRunStoredValues());
         input = _recorder.get();
     } else if (!_options.replayPath.empty()) {
+        applyRunStoredValues(recording.storedValues);
         _replayer = std::make_unique<InputReplayer>(*_backend, std::move(recording));
         input = _replayer.get();
     }
@@ -121,7 +125,10 @@ int DesktopLauncher::run(engine::Application& app) {
 void DesktopLauncher::runFrames() {
     engine::Director* director = engine::Director::getInstance();
     const bool fixed = _options.fixedDt > 0.0f;
-    for (long frame = 0; !director->isEnded() && (_options.frames == 0 || frame < _options.frames); ++frame) {
+    for (long frame = 0; !director->isEnded() && (_options.frames == 0 || frame < _options.frames);) {
+        // A replay counts the recorded frames it ran, not loop turns: the way back from the
+        // background takes a turn of its own.
+        if (!_replayer || director->isAnimating()) ++frame;
         engine::View* view = director->getOpenGLView();
         if (view && view->isEnded()) director->end();
         const double start = _backend->getTime();
@@ -180,7 +187,11 @@ bool DesktopLauncher::finishRecordOrReplay() {
         engine::debugLog("vornel: replayed %llu of %llu frames of %s", _replayer->getFrame(),
                          recording.frameCount, _options.replayPath.c_str());
         if (run) engine::debugLog("vornel: run state %016llx", state);
-        if (run && recording.hasRunState && _replayer->isFinished()) {
+        if (!_replayer->isFinished()) {
+            engine::debugLog("vornel: the replay stopped before the end of the recording");
+            return false;
+        }
+        if (run && recording.hasRunState) {
             if (state != recording.runState) {
                 engine::debugLog("vornel: the replay went another way: the recording ended in state %016llx",
                                  static_cast<unsigned long long>(recording.runState));

@@ -28,12 +28,13 @@ public:
 
     // The writable folder, the language and the backend (the director's from now on), with
     // the recorder or the replayer in front of it. False, with a log line, when no backend can
-    // draw at all or the recording to replay cannot be read.
+    // draw at all or the recording to replay cannot be read. A recording keeps the stored values
+    // the run starts from; a replay puts them back in the store first.
     bool prepare();
     // Launches `app` (which creates its view through the backend) and runs the frames; then
     // saves the recording, writes the screenshot, ends the director and closes the backend.
     // The process exit code: 0, or 1 when the launch, the recording or the screenshot failed
-    // or a whole replay did not end in the recorded state.
+    // or a replay did not run every recorded frame or did not end in the recorded state.
     int run(engine::Application& app);
 
     const DesktopOptions& options() const { return _options; }

@@ -20,6 +20,10 @@ public:
         _recording.runState = state;
         _recording.hasRunState = true;
     }
+    // The stored values the run starts from, written with the recording.
+    void setStoredValues(std::vector<InputRecording::StoredValue> values) {
+        _recording.storedValues = std::move(values);
+    }
     bool save(const std::string& path) const { return _recording.save(path); }
 
     bool createWindow(const std::string& title, const engine::Size& frameSize) override;

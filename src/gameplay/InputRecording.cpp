@@ -72,6 +72,40 @@ engine::InputEvent touchEvent(int index, int id, engine::Vec2 at) {
     }
 }
 
+// A stored value as one word: '%', white space, control bytes and DEL as %XX.
+std::string encodeStored(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string word;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7f || byte == '%') {
+            word += '%';
+            word += hex[byte >> 4];
+            word += hex[byte & 0xf];
+        } else {
+            word += c;
+        }
+    }
+    return word;
+}
+
+bool decodeStored(const std::string& word, std::string& text) {
+    text.clear();
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (word[i] != '%') {
+            text += word[i];
+            continue;
+        }
+        unsigned value = 0;
+        if (i + 2 >= word.size()) return false;
+        const auto read = std::from_chars(word.data() + i + 1, word.data() + i + 3, value, 16);
+        if (read.ec != std::errc() || read.ptr != word.data() + i + 3 || value == 0) return false;
+        text += static_cast<char>(value);
+        i += 2;
+    }
+    return true;
+}
+
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> result;
     std::istringstream in(line);
@@ -107,6 +141,11 @@ std::string InputRecording::toText() const {
     std::string text = std::string(kMagic) + " " + number(kVersion) + "\n";
     text += "frame-size " + number(frameSize.width) + " " + number(frameSize.height) + "\n";
     text += "clock " + number(clockStart) + "\n";
+    for (const StoredValue& value : storedValues) {
+        text += "stored " + value.key;
+        if (value.present && !value.text.empty()) text += " " + encodeStored(value.text);
+        text += "\n";
+    }
     // Frame times and events merged in frame order; a frame's time comes before its input.
     std::size_t t = 0;
     for (std::size_t e = 0; t < frameTimes.size() || e < events.size();) {
@@ -171,6 +210,19 @@ bool InputRecording::fromText(const std::string& text, InputRecording& out, std:
             if (read.ec != std::errc() || read.ptr != end) return fail("bad run state");
             result.runState = state;
             result.hasRunState = true;
+            continue;
+        }
+        if (w[0] == "stored") {
+            // Keys are the store's element names: one word, never a number.
+            StoredValue value;
+            if (w.size() < 2 || w.size() > 3 || w[1].find('%') != std::string::npos)
+                return fail("bad stored value");
+            value.key = w[1];
+            if (w.size() == 3) {
+                if (!decodeStored(w[2], value.text)) return fail("bad stored value");
+                value.present = !value.text.empty();
+            }
+            result.storedValues.push_back(std::move(value));
             continue;
         }
         if (w[0] == "clock") {

@@ -6,6 +6,8 @@
 //     vornel-input 1
 //     frame-size 1136 640
 //     clock 1700000000
+//     stored PLAYER_CHRACTER_ID_KEY 2    optional: a stored value the run reads at its start
+//     stored note                        (a key without a value: not stored)
 //     0 dt 0.0166666675
 //     12 began 0 852 300       frame, kind, touch id, window pixels (y down)
 //     30 ended 0 852 300
@@ -32,6 +34,14 @@ public:
         unsigned long long frame = 0;
         float frameTime = 0.0f;
     };
+    // A value of the player's store as the run found it at its start; a replay starts from the
+    // same. Absent and empty are one: a store read from its file has no empty values.
+    struct StoredValue {
+        std::string key;
+        bool present = false;
+        std::string text;
+        bool operator==(const StoredValue&) const = default;
+    };
 
     static constexpr float kDefaultFrameTime = 1.0f / 60.0f;
 
@@ -41,6 +51,7 @@ public:
     std::vector<FrameTimeChange> frameTimes;
     // In frame order, and in polling order within a frame.
     std::vector<Entry> events;
+    std::vector<StoredValue> storedValues;
     unsigned long long frameCount = 0;
     // What the recorded run came to, so that a replay can tell whether it went the same way.
     bool hasRunState = false;

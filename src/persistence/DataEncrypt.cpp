@@ -347,6 +347,12 @@ void DataEncrypt::setStringForKey(const char* key, const std::string& value) {
     setValueForKey(key, document, value.c_str());
 }
 
+void DataEncrypt::removeValueForKey(const char* key) {
+    if (!document) return;
+    XMLElement* root = document->FirstChildElement();
+    if (XMLElement* element = getNodeForKey(key, root)) root->DeleteChild(element);
+}
+
 XMLElement* getNodeForKey(const char* key, XMLElement* root) {
     if (!key || !root) return nullptr;
     for (XMLElement* element = root->FirstChildElement(); element; element = element->NextSiblingElement()) {

@@ -68,6 +68,8 @@ public:
     void setDoubleForKey(const char* key, double value);
     void setFloatForKey(const char* key, float value);
     void setStringForKey(const char* key, const std::string& value);
+    // Takes the key's element (the first, if a hand-edited file has several) out of the store.
+    void removeValueForKey(const char* key);
 
     tinyxml2::XMLDocument* getDocument() const { return document; }
 
