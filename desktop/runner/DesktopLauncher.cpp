@@ -11,11 +11,11 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
+#include "engine/InputRecorder.h"
+#include "engine/InputReplayer.h"
 #include "engine/Log.h"
 #include "engine/View.h"
 #include "gameplay/GameSence.h"
-#include "gameplay/InputRecorder.h"
-#include "gameplay/InputReplayer.h"
 #include "gameplay/RunStateHash.h"
 #include "gameplay/RunStoredValues.h"
 #include "sdl/SdlAudioBackend.h"
@@ -58,10 +58,10 @@ bool DesktopLauncher::prepare() {
     if (!_options.writablePath.empty())
         engine::FileUtils::getInstance()->setWritablePath(_options.writablePath);
     if (!_options.language.empty()) engine::Application::setCurrentLanguageCode(_options.language);
-    InputRecording recording;
+    engine::InputRecording recording;
     if (!_options.replayPath.empty()) {
         std::string error;
-        if (!InputRecording::load(_options.replayPath, recording, error)) {
+        if (!engine::InputRecording::load(_options.replayPath, recording, error)) {
             engine::debugLog("vornel: cannot replay %s: %s", _options.replayPath.c_str(), error.c_str());
             return false;
         }
@@ -89,12 +89,12 @@ bool DesktopLauncher::prepare() {
     engine::Backend* input = _backend.get();
     // What the run reads from the store decides as much as the input does.
     if (!_options.recordPath.empty()) {
-        _recorder = std::make_unique<InputRecorder>(*_backend);
+        _recorder = std::make_unique<engine::InputRecorder>(*_backend);
         _recorder->setStoredValues(captureRunStoredValues());
         input = _recorder.get();
     } else if (!_options.replayPath.empty()) {
         applyRunStoredValues(recording.storedValues);
-        _replayer = std::make_unique<InputReplayer>(*_backend, std::move(recording));
+        _replayer = std::make_unique<engine::InputReplayer>(*_backend, std::move(recording));
         input = _replayer.get();
     }
     engine::Director::getInstance()->setBackend(input);
@@ -183,7 +183,7 @@ bool DesktopLauncher::finishRecordOrReplay() {
                          _options.recordPath.c_str());
     }
     if (_replayer) {
-        const InputRecording& recording = _replayer->getRecording();
+        const engine::InputRecording& recording = _replayer->getRecording();
         engine::debugLog("vornel: replayed %llu of %llu frames of %s", _replayer->getFrame(),
                          recording.frameCount, _options.replayPath.c_str());
         if (run) engine::debugLog("vornel: run state %016llx", state);

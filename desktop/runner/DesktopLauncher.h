@@ -8,12 +8,11 @@
 
 #include "DesktopOptions.h"
 
-class InputRecorder;
-class InputReplayer;
-
 namespace engine {
 class Application;
 class Backend;
+class InputRecorder;
+class InputReplayer;
 class SdlBackend;
 } // namespace engine
 
@@ -51,8 +50,8 @@ private:
     DesktopOptions _options;
     std::unique_ptr<engine::SdlBackend> _backend;
     // Between the director and the backend while recording or replaying.
-    std::unique_ptr<InputRecorder> _recorder;
-    std::unique_ptr<InputReplayer> _replayer;
+    std::unique_ptr<engine::InputRecorder> _recorder;
+    std::unique_ptr<engine::InputReplayer> _replayer;
     double _lastFrameTime = -1.0;
 };
 

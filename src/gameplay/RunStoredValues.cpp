@@ -8,8 +8,8 @@ const std::vector<std::string>& runStoredKeys() {
     return keys;
 }
 
-std::vector<InputRecording::StoredValue> captureRunStoredValues() {
-    std::vector<InputRecording::StoredValue> values;
+std::vector<engine::InputRecording::StoredValue> captureRunStoredValues() {
+    std::vector<engine::InputRecording::StoredValue> values;
     DataEncrypt* store = DataEncrypt::share();
     for (const std::string& key : runStoredKeys()) {
         const char* text = store->getCStringForKey(key.c_str());
@@ -19,9 +19,9 @@ std::vector<InputRecording::StoredValue> captureRunStoredValues() {
     return values;
 }
 
-void applyRunStoredValues(const std::vector<InputRecording::StoredValue>& values) {
+void applyRunStoredValues(const std::vector<engine::InputRecording::StoredValue>& values) {
     DataEncrypt* store = DataEncrypt::share();
-    for (const InputRecording::StoredValue& value : values) {
+    for (const engine::InputRecording::StoredValue& value : values) {
         if (value.present)
             store->setStringForKey(value.key.c_str(), value.text);
         else

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/InputRecording.h"
+#include "engine/InputRecording.h"
 
 // The keys, in the order they are recorded.
 const std::vector<std::string>& runStoredKeys();
 // Every key's value in the shared store, present or not.
-std::vector<InputRecording::StoredValue> captureRunStoredValues();
+std::vector<engine::InputRecording::StoredValue> captureRunStoredValues();
 // Into the shared store, in memory (a save writes them like any other value); a key recorded
 // without a value is taken out. Values of other keys are left alone.
-void applyRunStoredValues(const std::vector<InputRecording::StoredValue>& values);
+void applyRunStoredValues(const std::vector<engine::InputRecording::StoredValue>& values);

@@ -11,7 +11,7 @@ TEST(RunStoredValues, CaptureAndApplyTheCharacterPresentOrNot) {
     DataEncrypt* store = DataEncrypt::share();
     store->createNewData();
     store->setStringForKey("other", "kept");
-    using Stored = InputRecording::StoredValue;
+    using Stored = engine::InputRecording::StoredValue;
     EXPECT_EQ(captureRunStoredValues(), (std::vector<Stored>{{"PLAYER_CHRACTER_ID_KEY", false, ""}}));
 
     applyRunStoredValues({{"PLAYER_CHRACTER_ID_KEY", true, "3"}});

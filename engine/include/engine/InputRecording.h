@@ -23,11 +23,13 @@
 #include "engine/InputEvent.h"
 #include "engine/Types.h"
 
+namespace engine {
+
 class InputRecording {
 public:
     struct Entry {
         unsigned long long frame = 0;
-        engine::InputEvent event;
+        InputEvent event;
     };
     // From `frame` on, frames last `frameTime` seconds.
     struct FrameTimeChange {
@@ -45,7 +47,7 @@ public:
 
     static constexpr float kDefaultFrameTime = 1.0f / 60.0f;
 
-    engine::Size frameSize{1136.0f, 640.0f};
+    Size frameSize{1136.0f, 640.0f};
     double clockStart = 0.0;
     // In frame order; the first one, at frame 0, always exists once a frame was recorded.
     std::vector<FrameTimeChange> frameTimes;
@@ -59,7 +61,7 @@ public:
 
     float frameTimeAt(unsigned long long frame) const;
     void addFrameTime(unsigned long long frame, float frameTime);
-    void addEvent(unsigned long long frame, const engine::InputEvent& event);
+    void addEvent(unsigned long long frame, const InputEvent& event);
 
     std::string toText() const;
     // False, with the line and what is wrong with it in `error`, for anything that is not a
@@ -69,3 +71,5 @@ public:
     bool save(const std::string& path) const;
     static bool load(const std::string& path, InputRecording& out, std::string& error);
 };
+
+} // namespace engine

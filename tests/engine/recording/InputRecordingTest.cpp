@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "gameplay/InputRecording.h"
+#include "engine/InputRecording.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The text form of a recorded session: writing, and a reader that refuses anything damaged.
-#include "gameplay/InputRecording.h"
+#include "engine/InputRecording.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,6 +9,8 @@
 #include <type_traits>
 
 #include "engine/FileUtils.h"
+
+namespace engine {
 
 namespace {
 
@@ -40,8 +42,7 @@ struct TouchKind {
 };
 constexpr TouchKind kTouchKinds[] = {{"began", 0}, {"moved", 1}, {"ended", 2}, {"cancelled", 3}};
 
-std::string eventText(const engine::InputEvent& event) {
-    using namespace engine;
+std::string eventText(const InputEvent& event) {
     auto touch = [](const char* name, int id, const Vec2& at) {
         return std::string(name) + " " + number(id) + " " + number(at.x) + " " + number(at.y);
     };
@@ -58,8 +59,7 @@ std::string eventText(const engine::InputEvent& event) {
     return "quit";
 }
 
-engine::InputEvent touchEvent(int index, int id, engine::Vec2 at) {
-    using namespace engine;
+InputEvent touchEvent(int index, int id, Vec2 at) {
     switch (index) {
     case 0:
         return TouchBeganInput{id, at};
@@ -133,7 +133,7 @@ void InputRecording::addFrameTime(unsigned long long frame, float frameTime) {
     frameTimes.push_back({frame, frameTime});
 }
 
-void InputRecording::addEvent(unsigned long long frame, const engine::InputEvent& event) {
+void InputRecording::addEvent(unsigned long long frame, const InputEvent& event) {
     events.push_back({frame, event});
 }
 
@@ -252,19 +252,19 @@ bool InputRecording::fromText(const std::string& text, InputRecording& out, std:
         } else if (kind == "key-pressed" || kind == "key-released") {
             int code = 0;
             if (args != 1 || !parse(w[2], code) || code < 0 || code > 255) return fail("bad key code");
-            const auto key = static_cast<engine::EventKeyboard::KeyCode>(code);
+            const auto key = static_cast<EventKeyboard::KeyCode>(code);
             if (kind == "key-pressed")
-                result.addEvent(frame, engine::KeyPressedInput{key});
+                result.addEvent(frame, KeyPressedInput{key});
             else
-                result.addEvent(frame, engine::KeyReleasedInput{key});
+                result.addEvent(frame, KeyReleasedInput{key});
         } else if (kind == "focus-lost" || kind == "focus-gained" || kind == "quit") {
             if (args != 0) return fail("unexpected values after " + kind);
             if (kind == "focus-lost")
-                result.addEvent(frame, engine::FocusLostInput{});
+                result.addEvent(frame, FocusLostInput{});
             else if (kind == "focus-gained")
-                result.addEvent(frame, engine::FocusGainedInput{});
+                result.addEvent(frame, FocusGainedInput{});
             else
-                result.addEvent(frame, engine::QuitInput{});
+                result.addEvent(frame, QuitInput{});
         } else {
             const TouchKind* touch = nullptr;
             for (const TouchKind& k : kTouchKinds)
@@ -291,7 +291,7 @@ bool InputRecording::fromText(const std::string& text, InputRecording& out, std:
 }
 
 bool InputRecording::save(const std::string& path) const {
-    return engine::FileUtils::getInstance()->writeStringToFile(toText(), path);
+    return FileUtils::getInstance()->writeStringToFile(toText(), path);
 }
 
 // Paths are the user's (relative to the working directory), not resource names.
@@ -305,3 +305,5 @@ bool InputRecording::load(const std::string& path, InputRecording& out, std::str
     text << file.rdbuf();
     return fromText(text.str(), out, error);
 }
+
+} // namespace engine
