@@ -62,6 +62,7 @@ void SdlBackend::destroy() {
     _renderer = nullptr;
     _window = nullptr;
     _surface = nullptr;
+    _glFlush = nullptr;
     if (_ownsVideo) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         _ownsVideo = false;
@@ -116,6 +117,9 @@ bool SdlBackend::createWindow(const std::string& title, const Size& frameSize) {
             if (_surface) _renderer = SDL_CreateSoftwareRenderer(_surface);
         }
     }
+    _glFlush = nullptr;
+    if (_window && _mode == Mode::Offscreen)
+        _glFlush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
     if (!_renderer) {
         debugLog("SdlBackend: no renderer for \"%s\": %s", title.c_str(), SDL_GetError());
         destroy();
@@ -170,6 +174,9 @@ void SdlBackend::endFrame() {
         SDL_RenderPresent(_renderer);
     } else {
         SDL_RenderFlush(_renderer);
+        // Nothing swaps an off-screen GL context, and the driver holds every frame's commands
+        // and vertex data until something submits them: about 0.2 MB a frame, for ever.
+        if (_glFlush) _glFlush();
     }
     ++_presented;
 }
