@@ -23,8 +23,8 @@ struct Outcome {
 class ReplayRun : public testing::Test {
 protected:
     Outcome vornel(const std::string& writable, const std::string& args) {
-        const std::string command =
-            std::string(VORNEL_RUNNER) + " --headless --writable " + writable + " " + args + " 2>&1";
+        const std::string command = std::string(VORNEL_RUNNER_ENV " " VORNEL_RUNNER) +
+                                    " --headless --writable " + writable + " " + args + " 2>&1";
         Outcome run;
         std::FILE* pipe = popen(command.c_str(), "r");
         char buffer[4096];
