@@ -117,9 +117,6 @@ bool SdlBackend::createWindow(const std::string& title, const Size& frameSize) {
             if (_surface) _renderer = SDL_CreateSoftwareRenderer(_surface);
         }
     }
-    _glFlush = nullptr;
-    if (_window && _mode == Mode::Offscreen)
-        _glFlush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
     if (!_renderer) {
         debugLog("SdlBackend: no renderer for \"%s\": %s", title.c_str(), SDL_GetError());
         destroy();
@@ -127,6 +124,9 @@ bool SdlBackend::createWindow(const std::string& title, const Size& frameSize) {
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(_renderer, &info) == 0 && info.name) _rendererName = info.name;
+    _glFlush = nullptr;
+    if (_window && _mode == Mode::Offscreen && _rendererName.rfind("opengl", 0) == 0)
+        _glFlush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
     _frame = SDL_CreateTexture(_renderer, kFrameFormat, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!_frame) {
         debugLog("SdlBackend: the %s renderer has no %dx%d target: %s", _rendererName.c_str(), w, h,
