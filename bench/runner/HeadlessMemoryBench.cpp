@@ -1,7 +1,7 @@
-// Peak memory of the desktop runner drawing the game off screen: `vornel --headless --frames N`
-// in a child process, N = 300 and N = 3,000 in the same iteration, read from the child's own
-// resource usage. Reports both peaks, their ratio and the growth per frame between them, on the
-// GL path (SDL's off-screen driver through EGL) and, for reference, on SDL's software renderer.
+// Peak memory of the desktop runner drawing the game off screen: `vornel --headless --frames N
+// --screenshot FILE` in a child process, N = 300 and N = 3,000 in the same iteration, read from the child's
+// own resource usage. Reports both peaks, their ratio and the growth per frame between them, on the GL path
+// (SDL's off-screen driver through EGL) and, for reference, on SDL's software renderer.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -21,8 +21,9 @@ namespace {
 
 // The child's peak resident set in MB, or a negative value when it did not run to the end.
 double peakMegabytes(int frames, bool software, const std::string& writable) {
-    std::vector<std::string> args = {VORNEL_RUNNER,          "--headless", "--frames",
-                                     std::to_string(frames), "--writable", writable};
+    // A screenshot to write makes every frame drawn; without one the frames are only simulated.
+    std::vector<std::string> args = {VORNEL_RUNNER, "--headless", "--frames",     std::to_string(frames),
+                                     "--writable",  writable,     "--screenshot", writable + "/last.png"};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);

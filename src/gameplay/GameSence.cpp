@@ -8,6 +8,7 @@
 #include "app/MenuItemSpriteScale.h"
 #include "collision/CollisionResolver.h"
 #include "collision/RectShape.h"
+#include "collision/ShapeCollision.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
@@ -88,6 +89,38 @@ void GameSence::initColision() {
     // The blast ring measures a shape by its owner's picture.
     resolver->setOwnerWidth(
         [](void* owner) { return static_cast<GameObject*>(owner)->getContentSize().width; });
+    resolver->addHandler(this, &GameSence::BulletEnemyVsPlayer, 8, 1, 1);
+    resolver->addHandler(this, &GameSence::EnemyVsPlayer, 4, 1, 1);
+    resolver->addHandler(this, &GameSence::BulletVsPlayer, 2, 1, 1);
+}
+
+void GameSence::BulletEnemyVsPlayer(ShapeCollision* projectile, ShapeCollision* playerShape) {
+    if (projectile->active && playerShape->active) endRunBy(kEndedByProjectile);
+}
+
+void GameSence::EnemyVsPlayer(ShapeCollision* enemy, ShapeCollision* playerShape) {
+    if (enemy->active && playerShape->active) endRunBy(kEndedByEnemy);
+}
+
+void GameSence::BulletVsPlayer(ShapeCollision* bullet, ShapeCollision* playerShape) {
+    // The bullet flies on: it is not burst.
+    const auto* hit = static_cast<const Player*>(playerShape->getUserData());
+    if (bullet->active && playerShape->active && hit && hit->actionState != Player::kDead)
+        endRunBy(kEndedByBullet);
+}
+
+void GameSence::endRunBy(int32_t cause) {
+    if (!runOver) runEndCause = cause;
+    handerEndGame();
+}
+
+void GameSence::handerEndGame() {
+    if (runOver) return;
+    runOver = true;
+    engine::debugLog("GameSence: the run is over");
+    if (player) player->die();
+    engine::AudioEngine::getInstance()->stopAllEffects();
+    playEffect("die-effect.wav", false);
 }
 
 void GameSence::initComponent() {
