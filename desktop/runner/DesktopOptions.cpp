@@ -61,6 +61,7 @@ const char* DesktopOptions::usage() {
            "  --autoplay         the bot plays, until the player is hit (headless: 36000 frames at most)\n"
            "  --seed N           the run the bot plays (default 1); the same seed plays the same run\n"
            "  --demo             the engine's demonstration scene instead of the game\n"
+           "  --demo enemies     every enemy kind at work, with health bars and hit boxes\n"
            "  --mute             no sound\n"
            "  --help             this text\n";
 }
@@ -100,6 +101,15 @@ bool DesktopOptions::parse(int argc, const char* const* argv, DesktopOptions& op
             options.seed = static_cast<uint64_t>(seed);
         } else if (name == "--demo") {
             options.demo = true;
+            // An optional scene name: "--demo enemies" or "--demo=enemies".
+            if (inlineValue || (i + 1 < argc && argv[i + 1][0] != '-')) {
+                if (!takeValue()) return false;
+                if (value != "enemies") {
+                    error = "--demo knows the scene \"enemies\", not \"" + value + "\"";
+                    return false;
+                }
+                options.demoName = value;
+            }
         } else if (name == "--mute") {
             options.mute = true;
         } else if (name == "--help" || name == "-h") {

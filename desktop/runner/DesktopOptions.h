@@ -32,8 +32,10 @@ struct DesktopOptions {
     // kAutoplayFrameLimit frames unless --frames).
     bool autoplay = false;
     uint64_t seed = 1;
-    // Runs the engine's own demonstration scene (DemoApplication) instead of the game.
+    // Runs a demonstration (DemoApplication) instead of the game: the engine's own scene, or
+    // the one named in demoName ("enemies").
     bool demo = false;
+    std::string demoName;
     // Keeps the recording audio backend even in a window.
     bool mute = false;
     bool help = false;

@@ -22,8 +22,10 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "objects/GameController.h"
+#include "objects/ObjectKinds.h"
 #include "objects/PathPoint.h"
 #include "objects/Player.h"
+#include "platform/Achievements.h"
 #include "platform/AnalyticsEvents.h"
 #include "platform/ButtonPlatformSupport.h"
 #include "platform/PlatformServices.h"
@@ -41,8 +43,26 @@ struct KindAchievement {
     int achievement;
 };
 constexpr KindAchievement kKindAchievements[] = {
-    {2, 15}, {3, 19}, {4, 17}, {5, 18}, {12, 0}, {13, 1},  {14, 2},  {16, 5},  {17, 13}, {18, 14},
-    {19, 6}, {20, 4}, {21, 7}, {22, 8}, {23, 9}, {24, 10}, {25, 11}, {26, 12}, {28, 3},  {29, 16},
+    {ObjectKind::kTower, Achievement::kMetTower},
+    {ObjectKind::kDice, Achievement::kMetDice},
+    {ObjectKind::kCapWearer, Achievement::kMetCapWearer},
+    {ObjectKind::kDemon, Achievement::kMetDemon},
+    {ObjectKind::kBall, Achievement::kMetBall},
+    {ObjectKind::kSquare, Achievement::kMetSquare},
+    {ObjectKind::kStoneGiant, Achievement::kMetStoneGiant},
+    {ObjectKind::kHelicopter, Achievement::kMetHelicopter},
+    {ObjectKind::kBallDropper, Achievement::kMetBallDropper},
+    {ObjectKind::kAlienShip, Achievement::kMetAlienShip},
+    {ObjectKind::kCatapult, Achievement::kMetCatapult},
+    {ObjectKind::kToughRunner, Achievement::kMetToughRunner},
+    {ObjectKind::kWall, Achievement::kMetWall},
+    {ObjectKind::kDinosaur, Achievement::kMetDinosaur},
+    {ObjectKind::kPirate, Achievement::kMetPirate},
+    {ObjectKind::kShieldRunner, Achievement::kMetShieldRunner},
+    {ObjectKind::kGunner, Achievement::kMetGunner},
+    {ObjectKind::kGrowingShield, Achievement::kMetGrowingShield},
+    {ObjectKind::kCloud, Achievement::kMetCloud},
+    {ObjectKind::kTank, Achievement::kMetTank},
 };
 
 } // namespace
@@ -127,7 +147,7 @@ void GameSence::initComponent() {
     const float w = winSize.width;
     const float h = winSize.height;
 
-    ButtonPlatformSupport::increamentAchiement(0, 1);
+    ButtonPlatformSupport::increamentAchiement(Achievement::kRunsPlayed, 1);
     initBackground("bgGame.png", true);
 
     engine::Sprite* wall = engine::Sprite::create("wall.png");
