@@ -125,8 +125,9 @@ public:
     engine::Vector<GameObject*> gameObjects;
     engine::LayerColor* dialogLayer = nullptr; // not owned
     Player* player = nullptr;                  // child of the content layer
-    // Touches that began on the right half and have not ended.
+    // Touches that began on the right half and have not ended, and their ids.
     int32_t heldFireTouches = 0;
+    std::vector<int> heldFireTouchIds;
     int32_t plainKills = 0;
     int32_t wave = 0;
     float spawnTimer = 0.0f;

@@ -180,6 +180,32 @@ TEST_F(GameplayTest, BackKeyPausesAndResumesAndTapsFireNothingWhilePaused) {
     EXPECT_GT(shotsFired(), shots);
 }
 
+TEST_F(GameplayTest, FireHeldAcrossAPauseEndsWithTheFingerThatHeldIt) {
+    // The pad's button lifted during the pause: no fire is left held.
+    GameSence* scene = startRun();
+    harness.touchBegan(kFireButton, 0);
+    harness.pressBack();
+    harness.touchEnded(kFireButton, 0);
+    harness.pressBack();
+    EXPECT_FALSE(scene->fireButtonHeld);
+    int shots = shotsFired();
+    harness.step(60);
+    EXPECT_EQ(shotsFired(), shots);
+
+    // A tap begun during the pause ends without taking away another finger's held fire.
+    scene = startRun();
+    harness.touchBegan(kRight, 0);
+    harness.pressBack();
+    harness.tap(kRight, 1);
+    harness.pressBack();
+    EXPECT_EQ(scene->heldFireTouches, 1);
+    shots = shotsFired();
+    harness.step(60);
+    EXPECT_GT(shotsFired(), shots);
+    harness.touchEnded(kRight, 0);
+    EXPECT_EQ(scene->heldFireTouches, 0);
+}
+
 // Bursts the bullet of every bullet-enemy pair it is told about, as the combat rules do.
 struct BurstingHandler {
     void bulletVsEnemy(ShapeCollision* bullet, ShapeCollision* enemy) {

@@ -3,13 +3,15 @@
 #pragma once
 
 #include "engine/ForwardingBackend.h"
-#include "gameplay/InputRecording.h"
+#include "engine/InputRecording.h"
 
-class InputRecorder : public engine::ForwardingBackend {
+namespace engine {
+
+class InputRecorder : public ForwardingBackend {
 public:
     // Fixes the clock where it stands: the session then runs on frame time, which a replay
     // repeats. Install the recorder as the director's backend before the first scene is made.
-    explicit InputRecorder(engine::Backend& inner);
+    explicit InputRecorder(Backend& inner);
 
     // One frame of dt seconds: the clock advances by dt, then the director runs the frame.
     void stepFrame(float dt);
@@ -20,11 +22,17 @@ public:
         _recording.runState = state;
         _recording.hasRunState = true;
     }
+    // The stored values the run starts from, written with the recording.
+    void setStoredValues(std::vector<InputRecording::StoredValue> values) {
+        _recording.storedValues = std::move(values);
+    }
     bool save(const std::string& path) const { return _recording.save(path); }
 
-    bool createWindow(const std::string& title, const engine::Size& frameSize) override;
-    void pollInput(std::vector<engine::InputEvent>& events) override;
+    bool createWindow(const std::string& title, const Size& frameSize) override;
+    void pollInput(std::vector<InputEvent>& events) override;
 
 private:
     InputRecording _recording;
 };
+
+} // namespace engine

@@ -4,13 +4,15 @@
 #pragma once
 
 #include "engine/ForwardingBackend.h"
-#include "gameplay/InputRecording.h"
+#include "engine/InputRecording.h"
 
-class InputReplayer : public engine::ForwardingBackend {
+namespace engine {
+
+class InputReplayer : public ForwardingBackend {
 public:
     // Fixes the clock at the recording's start. Install the replayer as the director's backend
     // before the first scene is made; its window gets the recorded frame size.
-    InputReplayer(engine::Backend& inner, InputRecording recording);
+    InputReplayer(Backend& inner, InputRecording recording);
 
     // The next recorded frame: the clock advances by its frame time, then the director runs it.
     // Does nothing once the recording is over.
@@ -19,8 +21,8 @@ public:
     unsigned long long getFrame() const { return _frame; }
     const InputRecording& getRecording() const { return _recording; }
 
-    bool createWindow(const std::string& title, const engine::Size& frameSize) override;
-    void pollInput(std::vector<engine::InputEvent>& events) override;
+    bool createWindow(const std::string& title, const Size& frameSize) override;
+    void pollInput(std::vector<InputEvent>& events) override;
 
 private:
     InputRecording _recording;
@@ -29,3 +31,5 @@ private:
     std::size_t _nextFrameTime = 0;
     float _frameTime = InputRecording::kDefaultFrameTime;
 };
+
+} // namespace engine

@@ -6,6 +6,8 @@
 //     vornel-input 1
 //     frame-size 1136 640
 //     clock 1700000000
+//     stored PLAYER_CHRACTER_ID_KEY 2    optional: a stored value the run reads at its start
+//     stored note                        (a key without a value: not stored)
 //     0 dt 0.0166666675
 //     12 began 0 852 300       frame, kind, touch id, window pixels (y down)
 //     30 ended 0 852 300
@@ -21,26 +23,37 @@
 #include "engine/InputEvent.h"
 #include "engine/Types.h"
 
+namespace engine {
+
 class InputRecording {
 public:
     struct Entry {
         unsigned long long frame = 0;
-        engine::InputEvent event;
+        InputEvent event;
     };
     // From `frame` on, frames last `frameTime` seconds.
     struct FrameTimeChange {
         unsigned long long frame = 0;
         float frameTime = 0.0f;
     };
+    // A value of the player's store as the run found it at its start; a replay starts from the
+    // same. Absent and empty are one: a store read from its file has no empty values.
+    struct StoredValue {
+        std::string key;
+        bool present = false;
+        std::string text;
+        bool operator==(const StoredValue&) const = default;
+    };
 
     static constexpr float kDefaultFrameTime = 1.0f / 60.0f;
 
-    engine::Size frameSize{1136.0f, 640.0f};
+    Size frameSize{1136.0f, 640.0f};
     double clockStart = 0.0;
     // In frame order; the first one, at frame 0, always exists once a frame was recorded.
     std::vector<FrameTimeChange> frameTimes;
     // In frame order, and in polling order within a frame.
     std::vector<Entry> events;
+    std::vector<StoredValue> storedValues;
     unsigned long long frameCount = 0;
     // What the recorded run came to, so that a replay can tell whether it went the same way.
     bool hasRunState = false;
@@ -48,7 +61,7 @@ public:
 
     float frameTimeAt(unsigned long long frame) const;
     void addFrameTime(unsigned long long frame, float frameTime);
-    void addEvent(unsigned long long frame, const engine::InputEvent& event);
+    void addEvent(unsigned long long frame, const InputEvent& event);
 
     std::string toText() const;
     // False, with the line and what is wrong with it in `error`, for anything that is not a
@@ -58,3 +71,5 @@ public:
     bool save(const std::string& path) const;
     static bool load(const std::string& path, InputRecording& out, std::string& error);
 };
+
+} // namespace engine

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "gameplay/InputRecording.h"
+#include "engine/InputRecording.h"
 
 namespace {
 
@@ -28,6 +28,9 @@ TEST(InputRecordingTest, EveryEntrySurvivesTheTextForm) {
     recording.frameCount = 13;
     recording.hasRunState = true;
     recording.runState = 0xfedcba9876543210ull;
+    recording.storedValues = {{"PLAYER_CHRACTER_ID_KEY", true, "2"},
+                              {"note", false, ""},
+                              {"account", true, "a b\tc%d\r\n\x7f \xc4\x90"}};
 
     InputRecording back;
     std::string error;
@@ -46,6 +49,7 @@ TEST(InputRecordingTest, EveryEntrySurvivesTheTextForm) {
     EXPECT_TRUE(std::holds_alternative<QuitInput>(back.events.back().event));
     EXPECT_TRUE(back.hasRunState);
     EXPECT_EQ(back.runState, 0xfedcba9876543210ull);
+    EXPECT_EQ(back.storedValues, recording.storedValues);
 }
 
 TEST(InputRecordingTest, DamagedRecordingsAreRefusedWithTheLineAtFault) {
@@ -76,6 +80,11 @@ TEST(InputRecordingTest, DamagedRecordingsAreRefusedWithTheLineAtFault) {
         {head + "9 end\n10 quit\n", "line 5: text after the end line"},
         {head + "run-state 12xz\n9 end\n", "line 4: bad run state"},
         {head + "run-state 1ffffffffffffffff\n9 end\n", "line 4: bad run state"},
+        {head + "stored\n9 end\n", "line 4: bad stored value"},
+        {head + "stored key one two\n9 end\n", "line 4: bad stored value"},
+        {head + "stored key 1%4\n9 end\n", "line 4: bad stored value"},
+        {head + "stored key %zz\n9 end\n", "line 4: bad stored value"},
+        {head + "stored key a%00\n9 end\n", "line 4: bad stored value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,5 +1,5 @@
 // The text form of a recorded session: writing, and a reader that refuses anything damaged.
-#include "gameplay/InputRecording.h"
+#include "engine/InputRecording.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,6 +9,8 @@
 #include <type_traits>
 
 #include "engine/FileUtils.h"
+
+namespace engine {
 
 namespace {
 
@@ -40,8 +42,7 @@ struct TouchKind {
 };
 constexpr TouchKind kTouchKinds[] = {{"began", 0}, {"moved", 1}, {"ended", 2}, {"cancelled", 3}};
 
-std::string eventText(const engine::InputEvent& event) {
-    using namespace engine;
+std::string eventText(const InputEvent& event) {
     auto touch = [](const char* name, int id, const Vec2& at) {
         return std::string(name) + " " + number(id) + " " + number(at.x) + " " + number(at.y);
     };
@@ -58,8 +59,7 @@ std::string eventText(const engine::InputEvent& event) {
     return "quit";
 }
 
-engine::InputEvent touchEvent(int index, int id, engine::Vec2 at) {
-    using namespace engine;
+InputEvent touchEvent(int index, int id, Vec2 at) {
     switch (index) {
     case 0:
         return TouchBeganInput{id, at};
@@ -70,6 +70,40 @@ engine::InputEvent touchEvent(int index, int id, engine::Vec2 at) {
     default:
         return TouchCancelledInput{id, at};
     }
+}
+
+// A stored value as one word: '%', white space, control bytes and DEL as %XX.
+std::string encodeStored(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string word;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7f || byte == '%') {
+            word += '%';
+            word += hex[byte >> 4];
+            word += hex[byte & 0xf];
+        } else {
+            word += c;
+        }
+    }
+    return word;
+}
+
+bool decodeStored(const std::string& word, std::string& text) {
+    text.clear();
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (word[i] != '%') {
+            text += word[i];
+            continue;
+        }
+        unsigned value = 0;
+        if (i + 2 >= word.size()) return false;
+        const auto read = std::from_chars(word.data() + i + 1, word.data() + i + 3, value, 16);
+        if (read.ec != std::errc() || read.ptr != word.data() + i + 3 || value == 0) return false;
+        text += static_cast<char>(value);
+        i += 2;
+    }
+    return true;
 }
 
 std::vector<std::string> words(const std::string& line) {
@@ -99,7 +133,7 @@ void InputRecording::addFrameTime(unsigned long long frame, float frameTime) {
     frameTimes.push_back({frame, frameTime});
 }
 
-void InputRecording::addEvent(unsigned long long frame, const engine::InputEvent& event) {
+void InputRecording::addEvent(unsigned long long frame, const InputEvent& event) {
     events.push_back({frame, event});
 }
 
@@ -107,6 +141,11 @@ std::string InputRecording::toText() const {
     std::string text = std::string(kMagic) + " " + number(kVersion) + "\n";
     text += "frame-size " + number(frameSize.width) + " " + number(frameSize.height) + "\n";
     text += "clock " + number(clockStart) + "\n";
+    for (const StoredValue& value : storedValues) {
+        text += "stored " + value.key;
+        if (value.present && !value.text.empty()) text += " " + encodeStored(value.text);
+        text += "\n";
+    }
     // Frame times and events merged in frame order; a frame's time comes before its input.
     std::size_t t = 0;
     for (std::size_t e = 0; t < frameTimes.size() || e < events.size();) {
@@ -173,6 +212,19 @@ bool InputRecording::fromText(const std::string& text, InputRecording& out, std:
             result.hasRunState = true;
             continue;
         }
+        if (w[0] == "stored") {
+            // Keys are the store's element names: one word, never a number.
+            StoredValue value;
+            if (w.size() < 2 || w.size() > 3 || w[1].find('%') != std::string::npos)
+                return fail("bad stored value");
+            value.key = w[1];
+            if (w.size() == 3) {
+                if (!decodeStored(w[2], value.text)) return fail("bad stored value");
+                value.present = !value.text.empty();
+            }
+            result.storedValues.push_back(std::move(value));
+            continue;
+        }
         if (w[0] == "clock") {
             double clock = 0;
             if (w.size() != 2 || !parse(w[1], clock) || clock < 0) return fail("bad clock");
@@ -200,19 +252,19 @@ bool InputRecording::fromText(const std::string& text, InputRecording& out, std:
         } else if (kind == "key-pressed" || kind == "key-released") {
             int code = 0;
             if (args != 1 || !parse(w[2], code) || code < 0 || code > 255) return fail("bad key code");
-            const auto key = static_cast<engine::EventKeyboard::KeyCode>(code);
+            const auto key = static_cast<EventKeyboard::KeyCode>(code);
             if (kind == "key-pressed")
-                result.addEvent(frame, engine::KeyPressedInput{key});
+                result.addEvent(frame, KeyPressedInput{key});
             else
-                result.addEvent(frame, engine::KeyReleasedInput{key});
+                result.addEvent(frame, KeyReleasedInput{key});
         } else if (kind == "focus-lost" || kind == "focus-gained" || kind == "quit") {
             if (args != 0) return fail("unexpected values after " + kind);
             if (kind == "focus-lost")
-                result.addEvent(frame, engine::FocusLostInput{});
+                result.addEvent(frame, FocusLostInput{});
             else if (kind == "focus-gained")
-                result.addEvent(frame, engine::FocusGainedInput{});
+                result.addEvent(frame, FocusGainedInput{});
             else
-                result.addEvent(frame, engine::QuitInput{});
+                result.addEvent(frame, QuitInput{});
         } else {
             const TouchKind* touch = nullptr;
             for (const TouchKind& k : kTouchKinds)
@@ -239,7 +291,7 @@ bool InputRecording::fromText(const std::string& text, InputRecording& out, std:
 }
 
 bool InputRecording::save(const std::string& path) const {
-    return engine::FileUtils::getInstance()->writeStringToFile(toText(), path);
+    return FileUtils::getInstance()->writeStringToFile(toText(), path);
 }
 
 // Paths are the user's (relative to the working directory), not resource names.
@@ -253,3 +305,5 @@ bool InputRecording::load(const std::string& path, InputRecording& out, std::str
     text << file.rdbuf();
     return fromText(text.str(), out, error);
 }
+
+} // namespace engine
