@@ -39,7 +39,6 @@ namespace {
 constexpr const char* kCharacterKey = "PLAYER_CHRACTER_ID_KEY";
 constexpr const char* kFirstInstallKey = "FIRST_INSTALL";
 constexpr const char* kArrowName = "chose_switch";
-constexpr int kPopupZOrder = 5;
 constexpr float kPressedScale = 0.95f;
 constexpr float kArrowHeight = 100.0f;
 const engine::Color3B kGrey{117, 117, 117};
@@ -269,8 +268,7 @@ void HomeScene::switchButtonHandler(Ref* /*sender*/) {
     dialog->setPosition(w / 2, 1.5f * h);
     dialog->runAction(engine::EaseBounceOut::create(engine::MoveBy::create(1.0f, {0, -h})));
 
-    addChild(popup, kPopupZOrder);
-    popupLayer = popup;
+    showPopup(popup);
 }
 
 void HomeScene::switchPlayer(Ref* sender) {
@@ -316,8 +314,7 @@ void HomeScene::onTouchesBegan(const std::vector<engine::Touch*>& touches, engin
 
 void HomeScene::onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event* /*event*/) {
     if (popupLayer) {
-        popupLayer->removeFromParentAndCleanup(true);
-        popupLayer = nullptr;
+        closePopup();
         return;
     }
     if (keyCode != engine::EventKeyboard::KeyCode::KEY_BACK || leaving) return;
