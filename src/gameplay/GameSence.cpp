@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-#include "app/MenuItemSpriteScale.h"
 #include "collision/CollisionResolver.h"
 #include "collision/RectShape.h"
 #include "engine/Application.h"
@@ -32,16 +31,6 @@ namespace {
 constexpr float kBulletPathX[2][3] = {{508.0f, 0.0f, 1136.0f}, {628.0f, 1136.0f, 0.0f}};
 // How far above the player's centre the bullets fly.
 constexpr float kBulletHeight = 20.0f;
-
-// Object kind → achievement unlocked when an object of that kind leaves play.
-struct KindAchievement {
-    int kind;
-    int achievement;
-};
-constexpr KindAchievement kKindAchievements[] = {
-    {2, 15}, {3, 19}, {4, 17}, {5, 18}, {12, 0}, {13, 1},  {14, 2},  {16, 5},  {17, 13}, {18, 14},
-    {19, 6}, {20, 4}, {21, 7}, {22, 8}, {23, 9}, {24, 10}, {25, 11}, {26, 12}, {28, 3},  {29, 16},
-};
 
 } // namespace
 
@@ -82,13 +71,6 @@ GameSence::~GameSence() {
     resolver = nullptr;
 }
 
-void GameSence::initColision() {
-    resolver = new CollisionResolver();
-    // The blast ring measures a shape by its owner's picture.
-    resolver->setOwnerWidth(
-        [](void* owner) { return static_cast<GameObject*>(owner)->getContentSize().width; });
-}
-
 void GameSence::initComponent() {
     const float w = winSize.width;
     const float h = winSize.height;
@@ -127,11 +109,7 @@ void GameSence::initComponent() {
         addChild(layer);
     }
 
-    scoreLabel = engine::Label::createWithTTF("0", "UVNBaiSau_R.TTF", 35);
-    scoreLabel->setTextColor(engine::Color4B::BLACK);
-    scoreLabel->setAnchorPoint({0.5f, 0.5f});
-    scoreLabel->setPosition(w / 2, h - 40.0f);
-    addChild(scoreLabel);
+    addScoreLabel();
 
     player = Player::create();
     player->setGame(this);
@@ -168,9 +146,7 @@ void GameSence::initComponent() {
     dispatcher->addEventListenerWithSceneGraphPriority(keyListener, this);
     listeners.pushBack(keyListener);
 
-    MenuItemSpriteScale* pause =
-        initButton("pause button.png", [this](engine::Ref* sender) { pauseButtonHandler(sender); });
-    if (pause) pause->setPosition(w - 60.0f, h - 60.0f);
+    addPauseButton();
 }
 
 void GameSence::onEnter() {
@@ -205,18 +181,6 @@ void GameSence::update(float dt) {
     if (heldFireTouches < 0) heldFireTouches = 0;
     if (fireButtonHeld || heldFireTouches > 0) updateAutoFireBulletWhenHoldFire(dt);
     updateCharactor(dt);
-}
-
-void GameSence::updateGenMap(float dt) {
-    (void)dt;
-    if (spawnTimer >= kSpawnInterval) {
-        spawnTimer -= kSpawnInterval;
-        createEnemy();
-    }
-}
-
-void GameSence::createEnemy() {
-    // The spawn tick; the enemies it sends arrive with the enemy kinds.
 }
 
 void GameSence::takeOffField(GameObject* object) {
@@ -311,18 +275,6 @@ void GameSence::onControllerFireButtonUp() {
     if (heldFireTouches == 0) autoFireTimer = 0.0f;
 }
 
-void GameSence::actionWhenDestroyObject(bool clearField) {
-    bossWaveActive = false;
-    if (clearField && bossClearsField) {
-        bossClearsField = false;
-        for (GameObject* object : gameObjects) {
-            if (object->objectState == GameObject::kStateRemoved) continue;
-            object->destroyCollision();
-            object->objectState = GameObject::kStateFinished;
-        }
-    }
-}
-
 void GameSence::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) {
     (void)event;
     if (!touchesEnabled) return;
@@ -345,31 +297,6 @@ void GameSence::onTouchesEnded(const std::vector<engine::Touch*>& touches, engin
     if (heldFireTouches == 0 && !fireButtonHeld) autoFireTimer = 0.0f;
 }
 
-void GameSence::pauseGame() {
-    running = false;
-}
-
-void GameSence::resumeGame() {
-    running = true;
-}
-
-void GameSence::pauseButtonHandler(engine::Ref* sender) {
-    (void)sender;
-    // Until the pause dialog (and its backdrop, which takes the touches) exists, the button
-    // itself resumes, and touches and the pad are off while the run stands still.
-    if (running)
-        pauseGame();
-    else
-        resumeGame();
-    touchesEnabled = running;
-    if (controller) controller->setEnableGameControll(running);
-}
-
-void GameSence::onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event* event) {
-    (void)event;
-    if (keyCode == engine::EventKeyboard::KeyCode::KEY_BACK) pauseButtonHandler(nullptr);
-}
-
 void GameSence::playMusic(const char* file, bool loop) {
     engine::debugLog("play music ");
     engine::AudioEngine::getInstance()->playBackgroundMusic(file, loop);
@@ -377,13 +304,4 @@ void GameSence::playMusic(const char* file, bool loop) {
 
 void GameSence::playEffect(const char* file, bool loop) {
     engine::AudioEngine::getInstance()->playEffect(file, loop, 1.0f, 0.0f, 1.0f);
-}
-
-void GameSence::updateAchiment(int kind) {
-    for (const KindAchievement& entry : kKindAchievements) {
-        if (entry.kind == kind) {
-            ButtonPlatformSupport::unlockAchiement(entry.achievement);
-            return;
-        }
-    }
 }
