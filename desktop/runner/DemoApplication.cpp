@@ -2,8 +2,8 @@
 #include "DemoApplication.h"
 
 #include "DemoScene.h"
+#include "app/GameResources.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/View.h"
 
@@ -20,7 +20,7 @@ bool DemoApplication::applicationDidFinishLaunching() {
     const engine::Size frame = view->getFrameSize();
     view->setDesignResolutionSize(kDesignWidth, kDesignWidth * frame.height / frame.width,
                                   engine::ResolutionPolicy::SHOW_ALL);
-    engine::FileUtils::getInstance()->setSearchPaths({"iphone-hd", "Sound", "fonts"});
+    GameResources::useSearchPaths();
     director->runWithScene(DemoScene::create());
     return true;
 }

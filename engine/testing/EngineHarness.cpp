@@ -70,6 +70,16 @@ void EngineHarness::setUp(const Options& options) {
         _isolatedWritable = true;
     }
 
+    if (options.strictResources) {
+        _strictResources = true;
+        FileUtils::setMissingResourceHandler(
+            [this, handler = options.onMissingResource](const std::string& kind, const std::string& name) {
+                _missingResources.push_back(kind + " \"" + name + "\"");
+                if (handler) handler(kind, name);
+            });
+        FileUtils::setStrictResources(true);
+    }
+
     Clock::fix(options.clockStart);
     Director* d = Director::getInstance();
     d->setBackend(&_backend);
@@ -87,6 +97,10 @@ EngineHarness::~EngineHarness() {
     TextureCache::destroyInstance();
     AutoreleasePool::current().clear();
     Clock::unfix();
+    if (_strictResources) {
+        FileUtils::setStrictResources(false);
+        FileUtils::setMissingResourceHandler(nullptr);
+    }
     FileUtils* files = FileUtils::getInstance();
     files->setSearchPaths(_savedSearchPaths);
     if (_isolatedWritable) {
