@@ -125,7 +125,7 @@ Scene* EngineHarness::runningScene() const {
 
 std::string EngineHarness::writePicture(const std::string& name, int width, int height,
                                         const Color4B& color) {
-    const std::string path = _tempDir + name;
+    std::string path = _tempDir + name;
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     if (!writePng(path, width, height, color)) debugLog("EngineHarness: cannot write %s", path.c_str());
@@ -133,7 +133,7 @@ std::string EngineHarness::writePicture(const std::string& name, int width, int 
 }
 
 std::string EngineHarness::writeFile(const std::string& name, const std::string& contents) {
-    const std::string path = _tempDir + name;
+    std::string path = _tempDir + name;
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     std::ofstream(path, std::ios::binary) << contents;

@@ -14,7 +14,7 @@
 #include "platform/SocialSdk.h"
 #include "platform/VideoAds.h"
 
-const char* getTextMuliLanguage(const char* english, const char* vietnamese, std::string code) {
+const char* getTextMuliLanguage(const char* english, const char* vietnamese, const std::string& code) {
     return code == "vi" ? vietnamese : english;
 }
 

@@ -62,13 +62,13 @@ void SdlInputMapper::goBackground(std::vector<InputEvent>& out) {
     _background = true;
     // The director cancels the touches that were down; nothing of them comes later.
     reset();
-    out.push_back(FocusLostInput{});
+    out.emplace_back(FocusLostInput{});
 }
 
 void SdlInputMapper::goForeground(std::vector<InputEvent>& out) {
     if (!_background) return;
     _background = false;
-    out.push_back(FocusGainedInput{});
+    out.emplace_back(FocusGainedInput{});
 }
 
 void SdlInputMapper::map(const SDL_Event& event, std::vector<InputEvent>& out) {
@@ -78,19 +78,19 @@ void SdlInputMapper::map(const SDL_Event& event, std::vector<InputEvent>& out) {
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || _mouseDown)
             break;
         _mouseDown = true;
-        out.push_back(
+        out.emplace_back(
             TouchBeganInput{0, Vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y))});
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) break;
-        out.push_back(
+        out.emplace_back(
             TouchMovedInput{0, Vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))});
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !_mouseDown)
             break;
         _mouseDown = false;
-        out.push_back(
+        out.emplace_back(
             TouchEndedInput{0, Vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y))});
         break;
     case SDL_FINGERDOWN:
@@ -104,11 +104,11 @@ void SdlInputMapper::map(const SDL_Event& event, std::vector<InputEvent>& out) {
         const bool known = _fingers.count(finger) != 0;
         if (event.type == SDL_FINGERDOWN) {
             if (known) break;
-            out.push_back(TouchBeganInput{touchIdFor(finger), at});
+            out.emplace_back(TouchBeganInput{touchIdFor(finger), at});
         } else if (event.type == SDL_FINGERMOTION) {
-            if (known) out.push_back(TouchMovedInput{_fingers[finger], at});
+            if (known) out.emplace_back(TouchMovedInput{_fingers[finger], at});
         } else if (known) {
-            out.push_back(TouchEndedInput{_fingers[finger], at});
+            out.emplace_back(TouchEndedInput{_fingers[finger], at});
             _fingers.erase(finger);
         }
         break;
@@ -119,9 +119,9 @@ void SdlInputMapper::map(const SDL_Event& event, std::vector<InputEvent>& out) {
         const EventKeyboard::KeyCode code = keyCodeFor(event.key.keysym.sym);
         if (code == EventKeyboard::KeyCode::KEY_NONE) break;
         if (event.type == SDL_KEYDOWN) {
-            out.push_back(KeyPressedInput{code});
+            out.emplace_back(KeyPressedInput{code});
         } else {
-            out.push_back(KeyReleasedInput{code});
+            out.emplace_back(KeyReleasedInput{code});
         }
         break;
     }
@@ -146,7 +146,7 @@ void SdlInputMapper::map(const SDL_Event& event, std::vector<InputEvent>& out) {
         goForeground(out);
         break;
     case SDL_QUIT:
-        out.push_back(QuitInput{});
+        out.emplace_back(QuitInput{});
         break;
     default:
         break;
