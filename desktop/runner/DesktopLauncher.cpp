@@ -1,6 +1,8 @@
 // The desktop host: backend choice, launch, the frame loop and the closing screenshot.
 #include "DesktopLauncher.h"
 
+#include "DesktopControls.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -84,6 +86,8 @@ bool DesktopLauncher::prepare() {
     _backend = std::make_unique<engine::SdlBackend>(offscreen ? engine::SdlBackend::Mode::Offscreen
                                                               : engine::SdlBackend::Mode::Window);
     _backend->setDefaultFrameSize(_options.frameSize);
+    // Keys and pads make touches before the recorder sees them: a replay needs neither.
+    DesktopControls::install(*_backend);
     // Both fix the clock, before the first scene reads it.
     engine::Backend* input = _backend.get();
     if (!_options.recordPath.empty()) {

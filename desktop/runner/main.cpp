@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "DemoApplication.h"
+#include "DesktopControls.h"
 #include "DesktopLauncher.h"
 #include "DesktopOptions.h"
 #include "app/AppMain.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(desktop::DesktopOptions::usage(), stdout);
+        std::fputs(desktop::DesktopControls::help(), stdout);
         return 0;
     }
     desktop::DesktopLauncher launcher(options);
