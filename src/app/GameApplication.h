@@ -52,4 +52,4 @@ protected:
 
 // The language rule: `vietnamese` when `code` is exactly "vi", `english` otherwise. Returns
 // one of its arguments.
-const char* getTextMuliLanguage(const char* english, const char* vietnamese, std::string code);
+const char* getTextMuliLanguage(const char* english, const char* vietnamese, const std::string& code);

@@ -140,7 +140,7 @@ void GameObject::fallingToGround() {}
 
 void GameObject::actionWhenDestroyObject() {}
 
-void GameObject::applyPathMoveToEnemy(std::vector<std::string> path, float scale, float speed,
+void GameObject::applyPathMoveToEnemy(const std::vector<std::string>& path, float scale, float speed,
                                       float duration) {
     std::vector<PathPoint> points = pointsFromStrings(path);
     const int count = static_cast<int>(points.size());
