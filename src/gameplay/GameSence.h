@@ -26,7 +26,9 @@
 #include "platform/SocialSdk.h"
 
 class CollisionResolver;
+class Enemy;
 class GameController;
+class RunningEnemy;
 class ShapeCollision;
 class Player;
 
@@ -114,12 +116,42 @@ public:
     // Spawning (GameSenceSpawning.cpp).
 
     static constexpr float kSpawnInterval = 0.4f;
+    // Plain kills that bring the next boss wave.
+    static constexpr int32_t kPlainKillsPerBossWave = 10;
+
+    // How a plain enemy comes in: which walk, and whether down a ladder or from the sky instead
+    // of walking in from its edge.
+    struct PlainEntry {
+        int path = 0;
+        bool viaEntry = false;
+        bool fromSky = false;
+        // How much farther out than the ladder a parachutist starts, 0 … 149.
+        int skyDrift = 0;
+    };
 
     // The spawn clock: at most one tick (createEnemy) per frame, every kSpawnInterval.
     void updateGenMap(float dt);
+    // One tick: nothing during a boss wave that holds spawning, the next boss wave after enough
+    // plain kills, else a plain enemy from each side with chance 1/3.
     void createEnemy();
-    // An enemy of a boss wave left play: plain spawning resumes.
+    // A plain enemy on the side (0 left, 1 right), its entry drawn at random.
+    RunningEnemy* spawnPlainEnemy(int side);
+    // The two halves of that: the enemy, then its placement and movement, listed.
+    RunningEnemy* makePlainEnemy(int side);
+    void sendPlainEnemy(RunningEnemy* enemy, int side, const PlainEntry& entry);
+    // The warning, then (0.9 s later, as an engine action) createBoss.
+    void startBossWave();
+    // The boss objects of the wave's row, placed, moving and listed.
+    void createBoss(int bossWave);
+    void throwEnemyFromFly(int side, Enemy* thrower) override;
+    void throwBulletFromEnemy(Enemy* thrower, int moveKind, int projectileKind, engine::Vec2 position,
+                              float moveParam) override;
+    // Every enemy a wall held walks on.
+    void wakeUpAllRunningEnemy() override;
+    // An enemy of a boss wave left play: plain spawning resumes; a tower also clears the field.
     void actionWhenDestroyObject(bool clearField) override;
+    // The centre y of an object standing on the ground line.
+    static float groundYOf(const GameObject* object);
 
     // Plain running enemies killed since the last boss wave.
     int32_t plainKills = 0;
@@ -137,11 +169,27 @@ public:
     void initColision();
     // Reports a removed object's kind to the game service's achievements.
     void updateAchiment(int kind);
+    // The achievement met with the kind, or -1 for a kind that earns none.
+    static int achievementOfKind(int kind);
+    // A player bullet meets an enemy: a shield turns it back; otherwise it bursts and the enemy
+    // loses a hit point, reacts in its own way, or dies and scores.
+    void BulletVsEnemy(ShapeCollision* bullet, ShapeCollision* enemy);
+    // A wall stops each enemy once.
+    void WallVsEnemy(ShapeCollision* wall, ShapeCollision* enemy);
+    // A wall bursts bullets and loses a hit point for each; it dies (and scores) once.
+    void WallVsBullet(ShapeCollision* wall, ShapeCollision* bullet);
+    // Shooting a projectile bursts the bullet and ends the projectile (a thunder flies off).
+    void BulletEnemyVsBullet(ShapeCollision* projectile, ShapeCollision* bullet);
+    // Projectiles kill leapers and wear clouds down; other enemies let them through.
+    void BulletEnemyVsEnemy(ShapeCollision* projectile, ShapeCollision* enemy);
     // What the player meets. Each ends the run when both shapes are active; a returning bullet
     // only while the player is not already dead. Called on every frame of an overlap.
     void BulletEnemyVsPlayer(ShapeCollision* projectile, ShapeCollision* playerShape);
     void EnemyVsPlayer(ShapeCollision* enemy, ShapeCollision* playerShape);
     void BulletVsPlayer(ShapeCollision* bullet, ShapeCollision* playerShape);
+
+    // The enemy's point value onto the score and its label.
+    void award(const Enemy* enemy);
 
     NumberEncrypt score;
 

@@ -8,6 +8,7 @@
 #include "objects/GameController.h"
 #include "objects/MyObjectFactory.h"
 #include "objects/Player.h"
+#include "objects/enemies/Enemy.h"
 
 namespace {
 
@@ -137,18 +138,9 @@ TEST_F(Frame, HeldFireShootsOnTheFirstFrameThatFindsTheTimerAtTheInterval) {
 }
 
 // Bursts the bullet of every bullet-enemy pair it is told about, as the combat rules do.
-struct BurstingHandler {
-    void bulletVsEnemy(ShapeCollision* bullet, ShapeCollision* enemy) {
-        (void)enemy;
-        static_cast<Bullet*>(bullet->getUserData())->burst();
-        ++calls;
-    }
-    int calls = 0;
-};
-
-// A plain object with the enemy bits standing where `at` is.
+// A bare enemy (kind 0, one hit) standing where `at` is.
 GameObject* enemyAt(GameSence* scene, const engine::Vec2& at) {
-    GameObject* enemy = MyObjectFactory::getObject(12, 1.0f, 1.0f);
+    Enemy* enemy = Enemy::create();
     enemy->initImage("bullet0.png");
     enemy->setPosition(at);
     enemy->initCollision(scene->resolver);
@@ -158,7 +150,7 @@ GameObject* enemyAt(GameSence* scene, const engine::Vec2& at) {
 }
 
 TEST_F(Frame, BulletBurstInACollisionLeavesInTheSameFramesWalk) {
-    GameSence* scene = startRun();
+    GameSence* scene = startQuietRun();
     harness.tap(kRight);
     harness.step(1);
     Bullet* hit = scene->bullets.at(0);
@@ -167,12 +159,12 @@ TEST_F(Frame, BulletBurstInACollisionLeavesInTheSameFramesWalk) {
     ShapeCollision* hitShape = hit->shape;
     const engine::Vec2 hitAt = hit->getPosition();
     const engine::Vec2 otherAt = other->getPosition();
-    BurstingHandler handler;
-    scene->resolver->addHandler(&handler, &BurstingHandler::bulletVsEnemy, 2, 4, 1);
-    enemyAt(scene, hitAt);
+    GameObject* enemy = enemyAt(scene, hitAt);
+    enemy->retain();
 
+    // The combat rule bursts the bullet and kills the enemy.
     harness.step(1);
-    EXPECT_GE(handler.calls, 1);
+    EXPECT_NE(enemy->objectState, GameObject::kStateInPlay);
     ASSERT_EQ(scene->bullets.size(), 1u);
     EXPECT_EQ(scene->bullets.at(0), other);
     EXPECT_NE(other->getPosition(), otherAt) << "the bullets after it were still stepped";
@@ -182,6 +174,7 @@ TEST_F(Frame, BulletBurstInACollisionLeavesInTheSameFramesWalk) {
     EXPECT_FALSE(scene->resolver->findTarget(hitShape));
     EXPECT_EQ(hit->shape, nullptr);
     hit->release();
+    enemy->release();
 }
 
 TEST_F(Frame, FinishedObjectLeavesItsLayerTheListAndTheResolver) {
@@ -214,7 +207,7 @@ TEST_F(Frame, FinishedObjectLeavesItsLayerTheListAndTheResolver) {
 }
 
 TEST_F(Frame, BulletsFlyOutTurnAndAreRemovedAtTheFarEdgeWithTheirShapes) {
-    GameSence* scene = startRun();
+    GameSence* scene = startQuietRun();
     harness.tap(kRight);
     harness.step(1);
     const std::size_t shapesInFlight = scene->resolver->getShapes().size();

@@ -41,6 +41,13 @@ protected:
         return scene;
     }
 
+    // A run with no plain enemies coming: the spawner waits as it does during a boss wave.
+    GameSence* startQuietRun() {
+        GameSence* scene = startRun();
+        scene->bossWaveActive = true;
+        return scene;
+    }
+
     // Every shot plays the fire sound once.
     int shotsFired() const {
         int shots = 0;
