@@ -4,61 +4,16 @@
 // peak over the run, once with the shapes of removed objects taken out of the resolver and once
 // with them kept (inactive) as the game used to.
 #include <benchmark/benchmark.h>
-#include <malloc.h> // malloc_usable_size: the heap counter below
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 
 #include "EngineHarness.h"
+#include "HeapCounter.h"
 #include "app/GameResources.h"
 #include "collision/CollisionResolver.h"
 #include "engine/Log.h"
 #include "gameplay/GameSence.h"
 #include "persistence/DataEncrypt.h"
-
-namespace {
-
-std::atomic<long long> liveBytes{0};
-std::atomic<long long> peakBytes{0};
-
-void* countedAlloc(std::size_t size) {
-    void* p = std::malloc(size ? size : 1);
-    if (!p) throw std::bad_alloc();
-    const long long live = liveBytes += static_cast<long long>(malloc_usable_size(p));
-    for (long long peak = peakBytes.load(); live > peak && !peakBytes.compare_exchange_weak(peak, live);) {
-    }
-    return p;
-}
-
-void countedFree(void* p) {
-    if (!p) return;
-    liveBytes -= static_cast<long long>(malloc_usable_size(p));
-    std::free(p);
-}
-
-} // namespace
-
-// Every allocation through new is counted, so that the peak of one run can be read in isolation.
-void* operator new(std::size_t size) {
-    return countedAlloc(size);
-}
-void* operator new[](std::size_t size) {
-    return countedAlloc(size);
-}
-void operator delete(void* p) noexcept {
-    countedFree(p);
-}
-void operator delete[](void* p) noexcept {
-    countedFree(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    countedFree(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    countedFree(p);
-}
 
 namespace {
 
@@ -82,8 +37,7 @@ void tenMinuteRun(benchmark::State& state) {
         scene->unscheduleUpdate();
         harness.touchBegan({900.0f, 450.0f});
 
-        const long long baseline = liveBytes.load();
-        peakBytes = baseline;
+        const long long baseline = heap_counter::startPeak();
         using Clock = std::chrono::steady_clock;
         Clock::duration update[2]{}, frame[2]{};
         for (int i = 0; i < kMinutes * kFramesPerMinute; ++i) {
@@ -110,7 +64,7 @@ void tenMinuteRun(benchmark::State& state) {
         state.counters["frame_last/first"] = perFrameMicros(frame[1]) / perFrameMicros(frame[0]);
         state.counters["shapes_at_end"] = static_cast<double>(scene->resolver->getShapes().size());
         state.counters["bullets_in_flight"] = static_cast<double>(scene->bullets.size());
-        state.counters["peak_heap_kB"] = static_cast<double>(peakBytes.load() - baseline) / 1024.0;
+        state.counters["peak_heap_kB"] = heap_counter::peakKiloBytesAbove(baseline);
         harness.touchEnded({900.0f, 450.0f});
     }
     engine::setLogSink(nullptr);
@@ -119,5 +73,3 @@ void tenMinuteRun(benchmark::State& state) {
 BENCHMARK(tenMinuteRun)->ArgName("keep_shapes")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();
