@@ -8,6 +8,7 @@
 #include "collision/RectShape.h"
 #include "engine/ActionsInterval.h"
 #include "engine/Director.h"
+#include "engine/Scene.h"
 #include "gameplay/GameplayTestSupport.h"
 #include "gameplay/RunStateHash.h"
 #include "objects/ObjectKinds.h"
@@ -39,6 +40,8 @@ protected:
         BotRun run{hashRunState(*scene), scene->runOver, bot.getJumps(), bot.getShots()};
         endCause = scene->getRunEndCause();
         director->setBackend(&harness.backend());
+        // The next run starts from an empty stage, not from this run's last frame.
+        harness.runScene(engine::Scene::create());
         return run;
     }
 
