@@ -57,7 +57,7 @@ MomentSetup setupOf(Moment moment) {
     return {-1, false, false};
 }
 
-// The game's frame, step for step, with the resolver's part timed on its own.
+// The game's frame with the resolver's part timed on its own.
 class TimedScene : public GameSence {
 public:
     static TimedScene* create() {
@@ -75,15 +75,7 @@ public:
         const auto t0 = Clock::now();
         if (resolver) resolver->resolve();
         collisionTime = Clock::now() - t0;
-        if (!runOver) {
-            spawnTimer += dt;
-            updateGenMap(dt);
-        }
-        updateBullets(dt);
-        updateGameObj(dt);
-        if (heldFireTouches < 0) heldFireTouches = 0;
-        if (fireButtonHeld || heldFireTouches > 0) updateAutoFireBulletWhenHoldFire(dt);
-        updateCharactor(dt);
+        updateAfterCollisions(dt);
     }
 
     Clock::duration collisionTime{};

@@ -13,6 +13,7 @@
 #include "collision/CollisionResolver.h"
 #include "engine/Log.h"
 #include "gameplay/GameSence.h"
+#include "objects/Player.h"
 #include "persistence/DataEncrypt.h"
 
 namespace {
@@ -35,6 +36,8 @@ void tenMinuteRun(benchmark::State& state) {
         harness.runScene(scene);
         // The update is timed on its own: called here rather than by the scheduler.
         scene->unscheduleUpdate();
+        // Out of play, so that the run lasts its ten minutes, enemies and boss waves included.
+        scene->player->destroyCollision();
         harness.touchBegan({900.0f, 450.0f});
 
         const long long baseline = heap_counter::startPeak();
@@ -64,7 +67,10 @@ void tenMinuteRun(benchmark::State& state) {
         state.counters["frame_last/first"] = perFrameMicros(frame[1]) / perFrameMicros(frame[0]);
         state.counters["shapes_at_end"] = static_cast<double>(scene->resolver->getShapes().size());
         state.counters["bullets_in_flight"] = static_cast<double>(scene->bullets.size());
+        state.counters["boss_waves"] = static_cast<double>(scene->wave);
         state.counters["peak_heap_kB"] = heap_counter::peakKiloBytesAbove(baseline);
+        state.counters["live_heap_at_end_kB"] =
+            static_cast<double>(heap_counter::liveBytes.load() - baseline) / 1024.0;
         harness.touchEnded({900.0f, 450.0f});
     }
     engine::setLogSink(nullptr);

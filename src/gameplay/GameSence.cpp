@@ -175,6 +175,10 @@ void GameSence::drawCollision() {}
 void GameSence::update(float dt) {
     if (!running) return;
     if (resolver) resolver->resolve();
+    updateAfterCollisions(dt);
+}
+
+void GameSence::updateAfterCollisions(float dt) {
     if (!runOver) {
         spawnTimer += dt;
         updateGenMap(dt);

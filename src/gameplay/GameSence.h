@@ -73,6 +73,8 @@ public:
     // The frame, while running: collisions, spawning (unless the run is over), bullets, enemies,
     // held fire, the player.
     void update(float dt) override;
+    // The frame past the collisions: spawning, bullets, enemies, held fire, the player.
+    void updateAfterCollisions(float dt);
     // The walks: a finished object (state 4) is taken off its layer, out of the resolver and off
     // the list; removed ones (state 5) are skipped; the rest are stepped.
     void updateBullets(float dt);
