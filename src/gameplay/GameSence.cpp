@@ -21,6 +21,7 @@
 #include "objects/GameController.h"
 #include "objects/PathPoint.h"
 #include "objects/Player.h"
+#include "platform/Achievements.h"
 #include "platform/AnalyticsEvents.h"
 #include "platform/ButtonPlatformSupport.h"
 #include "platform/PlatformServices.h"
@@ -75,7 +76,7 @@ void GameSence::initComponent() {
     const float w = winSize.width;
     const float h = winSize.height;
 
-    ButtonPlatformSupport::increamentAchiement(0, 1);
+    ButtonPlatformSupport::increamentAchiement(Achievement::kRunsPlayed, 1);
     initBackground("bgGame.png", true);
 
     engine::Sprite* wall = engine::Sprite::create("wall.png");

@@ -27,6 +27,7 @@
 
 class CollisionResolver;
 class GameController;
+class ShapeCollision;
 class Player;
 
 namespace engine {
@@ -134,6 +135,11 @@ public:
 
     // Creates the resolver and registers the combat handlers on it.
     void initColision();
+    // What the player meets. Each ends the run when both shapes are active; a returning bullet
+    // only while the player is not already dead. Called on every frame of an overlap.
+    void BulletEnemyVsPlayer(ShapeCollision* projectile, ShapeCollision* playerShape);
+    void EnemyVsPlayer(ShapeCollision* enemy, ShapeCollision* playerShape);
+    void BulletVsPlayer(ShapeCollision* bullet, ShapeCollision* playerShape);
     // Reports a removed object's kind to the game service's achievements.
     void updateAchiment(int kind);
 
@@ -141,6 +147,15 @@ public:
 
     // The end of a run, revival and pause (GameSenceEndOfRun.cpp).
 
+    // The player was hit: the first call ends the run (the player dies, effects stop, the death
+    // sound plays); later ones change nothing while the run stays over.
+    void handerEndGame();
+    // The collision type of what ended the run: kEndedByBullet, kEndedByEnemy or
+    // kEndedByProjectile; 0 while it goes on.
+    static constexpr int32_t kEndedByBullet = 2;
+    static constexpr int32_t kEndedByEnemy = 4;
+    static constexpr int32_t kEndedByProjectile = 8;
+    int32_t getRunEndCause() const { return runEndCause; }
     void pauseGame();
     void resumeGame();
     void pauseButtonHandler(engine::Ref* sender);
@@ -170,6 +185,11 @@ protected:
 private:
     // State 5, shape out of play and out of the resolver, sprite off its layer.
     void takeOffField(GameObject* object);
+
+    // handerEndGame, remembering what touched the player first.
+    void endRunBy(int32_t cause);
+    int32_t runEndCause = 0;
+
     // At the top centre, above the enemy and bullet layers.
     void addScoreLabel();
     // In the top-right corner.

@@ -6,6 +6,10 @@
 
 #include "collision/CollisionResolver.h"
 #include "collision/ShapeCollision.h"
+#include "objects/CollisionBits.h"
+#include "objects/ObjectKinds.h"
+#include "objects/Player.h"
+#include "platform/Achievements.h"
 #include "platform/ButtonPlatformSupport.h"
 
 namespace {
@@ -18,8 +22,12 @@ struct CombatRule {
     void (GameSence::*handler)(ShapeCollision* first, ShapeCollision* second);
 };
 
-// Registered in this order; the rules arrive with the enemies they concern.
-constexpr std::array<CombatRule, 0> kCombatRules{};
+// Registered in this order.
+constexpr std::array kCombatRules{
+    CombatRule{CollisionBits::kEnemyProjectile, CollisionBits::kPlayer, &GameSence::BulletEnemyVsPlayer},
+    CombatRule{CollisionBits::kEnemy, CollisionBits::kPlayer, &GameSence::EnemyVsPlayer},
+    CombatRule{CollisionBits::kPlayerBullet, CollisionBits::kPlayer, &GameSence::BulletVsPlayer},
+};
 
 // The resolver's mode for handlers called when a contact begins.
 constexpr int kBeginHandler = 1;
@@ -30,8 +38,26 @@ struct KindAchievement {
     int achievement;
 };
 constexpr KindAchievement kKindAchievements[] = {
-    {2, 15}, {3, 19}, {4, 17}, {5, 18}, {12, 0}, {13, 1},  {14, 2},  {16, 5},  {17, 13}, {18, 14},
-    {19, 6}, {20, 4}, {21, 7}, {22, 8}, {23, 9}, {24, 10}, {25, 11}, {26, 12}, {28, 3},  {29, 16},
+    {ObjectKind::kTower, Achievement::kMetTower},
+    {ObjectKind::kDice, Achievement::kMetDice},
+    {ObjectKind::kCapWearer, Achievement::kMetCapWearer},
+    {ObjectKind::kDemon, Achievement::kMetDemon},
+    {ObjectKind::kBall, Achievement::kMetBall},
+    {ObjectKind::kSquare, Achievement::kMetSquare},
+    {ObjectKind::kStoneGiant, Achievement::kMetStoneGiant},
+    {ObjectKind::kHelicopter, Achievement::kMetHelicopter},
+    {ObjectKind::kBallDropper, Achievement::kMetBallDropper},
+    {ObjectKind::kAlienShip, Achievement::kMetAlienShip},
+    {ObjectKind::kCatapult, Achievement::kMetCatapult},
+    {ObjectKind::kToughRunner, Achievement::kMetToughRunner},
+    {ObjectKind::kWall, Achievement::kMetWall},
+    {ObjectKind::kDinosaur, Achievement::kMetDinosaur},
+    {ObjectKind::kPirate, Achievement::kMetPirate},
+    {ObjectKind::kShieldRunner, Achievement::kMetShieldRunner},
+    {ObjectKind::kGunner, Achievement::kMetGunner},
+    {ObjectKind::kGrowingShield, Achievement::kMetGrowingShield},
+    {ObjectKind::kCloud, Achievement::kMetCloud},
+    {ObjectKind::kTank, Achievement::kMetTank},
 };
 
 } // namespace
@@ -43,6 +69,21 @@ void GameSence::initColision() {
         [](void* owner) { return static_cast<GameObject*>(owner)->getContentSize().width; });
     for (const CombatRule& rule : kCombatRules)
         resolver->addHandler(this, rule.handler, rule.firstType, rule.secondType, kBeginHandler);
+}
+
+void GameSence::BulletEnemyVsPlayer(ShapeCollision* projectile, ShapeCollision* playerShape) {
+    if (projectile->active && playerShape->active) endRunBy(kEndedByProjectile);
+}
+
+void GameSence::EnemyVsPlayer(ShapeCollision* enemy, ShapeCollision* playerShape) {
+    if (enemy->active && playerShape->active) endRunBy(kEndedByEnemy);
+}
+
+void GameSence::BulletVsPlayer(ShapeCollision* bullet, ShapeCollision* playerShape) {
+    // The bullet flies on: it is not burst.
+    const auto* hit = static_cast<const Player*>(playerShape->getUserData());
+    if (bullet->active && playerShape->active && hit && hit->actionState != Player::kDead)
+        endRunBy(kEndedByBullet);
 }
 
 void GameSence::updateAchiment(int kind) {

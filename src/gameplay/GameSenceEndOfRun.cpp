@@ -1,7 +1,24 @@
 // The end of a run, revival and pause: what stops the run's frame and what starts it again.
 #include "gameplay/GameSence.h"
 
+#include "engine/AudioEngine.h"
+#include "engine/Log.h"
 #include "objects/GameController.h"
+#include "objects/Player.h"
+
+void GameSence::endRunBy(int32_t cause) {
+    if (!runOver) runEndCause = cause;
+    handerEndGame();
+}
+
+void GameSence::handerEndGame() {
+    if (runOver) return;
+    runOver = true;
+    engine::debugLog("GameSence: the run is over");
+    if (player) player->die();
+    engine::AudioEngine::getInstance()->stopAllEffects();
+    playEffect("die-effect.wav", false);
+}
 
 void GameSence::pauseGame() {
     running = false;
