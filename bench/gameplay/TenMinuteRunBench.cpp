@@ -12,10 +12,9 @@
 #include <new>
 
 #include "EngineHarness.h"
+#include "app/GameResources.h"
 #include "collision/CollisionResolver.h"
-#include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/SpriteFrameCache.h"
 #include "gameplay/GameSence.h"
 #include "persistence/DataEncrypt.h"
 
@@ -72,11 +71,8 @@ void tenMinuteRun(benchmark::State& state) {
     engine::setLogSink([](const std::string&) {});
     for (auto _ : state) {
         engine::testing::EngineHarness harness{engine::Size(1136, 640)};
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        for (const char* path : {"iphone-hd", "Sound", "fonts"}) files->addSearchPath(path);
-        for (const char* sheet :
-             {"vornel47.plist", "vornel47_2.plist", "vornel47_3.plist", "vornel47_4.plist"})
-            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        GameResources::addSearchPaths();
+        GameResources::addGameSheets();
         DataEncrypt::share()->createNewData();
 
         GameSence* scene = GameSence::create(_GameData{});
