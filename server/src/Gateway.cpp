@@ -21,9 +21,52 @@ const std::string& param(const Query& query, const char* key) {
     return found == query.end() ? kEmpty : found->second;
 }
 
-Reply jsonReply(const Json::Value& value) { return Reply{200, "application/json", Gateway::toJson(value)}; }
+Reply jsonReply(const Json::Value& value) {
+    return Reply{200, "application/json", Gateway::toJson(value)};
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string decodeComponent(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+                   hexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 } // namespace
+
+Query parseQuery(std::string_view raw) {
+    Query query;
+    while (!raw.empty()) {
+        std::size_t end = raw.find('&');
+        std::string_view pair = raw.substr(0, end);
+        raw = end == std::string_view::npos ? std::string_view() : raw.substr(end + 1);
+        if (pair.empty()) continue;
+        std::size_t equals = pair.find('=');
+        std::string_view key = pair.substr(0, equals);
+        std::string_view value =
+            equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1);
+        query.emplace(decodeComponent(key), decodeComponent(value));
+    }
+    return query;
+}
 
 std::int64_t nowMicros() {
     using namespace std::chrono;
@@ -42,7 +85,9 @@ std::string Gateway::toJson(const Json::Value& value) {
     return out.str();
 }
 
-Reply Gateway::statusReply(int status) { return Reply{200, "application/json", status ? "{\"status\":1}" : "{\"status\":0}"}; }
+Reply Gateway::statusReply(int status) {
+    return Reply{200, "application/json", status ? "{\"status\":1}" : "{\"status\":0}"};
+}
 
 Reply Gateway::handle(const Query& query, const std::string& address) {
     const std::string& api = param(query, "api");

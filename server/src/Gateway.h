@@ -11,10 +11,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace vornel::server {
 
 using Query = std::multimap<std::string, std::string>; // percent-decoded
+
+// Splits "a=1&b=x+y%21" into decoded pairs; "+" is a space, a broken "%" escape stays as it is.
+Query parseQuery(std::string_view raw);
 
 struct Reply {
     int httpStatus = 200;
@@ -24,7 +28,8 @@ struct Reply {
 
 class Gateway {
 public:
-    Gateway(Store& store, RateLimiter& limiter, std::unique_ptr<AdsConfig> ads, std::unique_ptr<PromoCatalogue> promo)
+    Gateway(Store& store, RateLimiter& limiter, std::unique_ptr<AdsConfig> ads,
+            std::unique_ptr<PromoCatalogue> promo)
         : store_(store), limiter_(limiter), ads_(std::move(ads)), promo_(std::move(promo)) {}
 
     Reply handle(const Query& query, const std::string& address);

@@ -91,12 +91,23 @@ std::string escapeHtml(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -107,7 +118,8 @@ std::string LeaderboardPage::page(const std::string& game) {
     std::string html = kHead;
     html += "<h1>" + escapeHtml(game) + " leaderboard</h1>\n";
     html += "<table id=\"rows\" data-game=\"" + escapeHtml(game) + "\">\n";
-    html += "<thead><tr><th>#</th><th>Player</th><th class=\"score\">Score</th><th>When</th></tr></thead>\n<tbody>\n";
+    html += "<thead><tr><th>#</th><th>Player</th><th "
+            "class=\"score\">Score</th><th>When</th></tr></thead>\n<tbody>\n";
     int rank = 0;
     for (const auto& row : list) {
         html += "<tr><td class=\"rank\">" + std::to_string(++rank) + "</td><td class=\"name\">" +

@@ -13,7 +13,8 @@ std::string escapeHtml(const std::string& text);
 
 class LeaderboardPage {
 public:
-    LeaderboardPage(Store& store, std::string defaultGame) : store_(store), defaultGame_(std::move(defaultGame)) {}
+    LeaderboardPage(Store& store, std::string defaultGame)
+        : store_(store), defaultGame_(std::move(defaultGame)) {}
 
     // GET /?game=G → the page (rows already in it, so it reads without scripts too).
     std::string page(const std::string& game);

@@ -15,10 +15,14 @@ std::mutex gMutex;
 
 const char* levelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Error: return "error";
-    case LogLevel::Warn: return "warn";
-    case LogLevel::Info: return "info";
-    case LogLevel::Debug: return "debug";
+    case LogLevel::Error:
+        return "error";
+    case LogLevel::Warn:
+        return "warn";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Debug:
+        return "debug";
     }
     return "?";
 }
@@ -35,9 +39,13 @@ bool parseLogLevel(std::string_view text, LogLevel& out) {
     return false;
 }
 
-void setLogLevel(LogLevel level) { gLevel = static_cast<int>(level); }
+void setLogLevel(LogLevel level) {
+    gLevel = static_cast<int>(level);
+}
 
-bool logEnabled(LogLevel level) { return static_cast<int>(level) <= gLevel.load(std::memory_order_relaxed); }
+bool logEnabled(LogLevel level) {
+    return static_cast<int>(level) <= gLevel.load(std::memory_order_relaxed);
+}
 
 void logLine(LogLevel level, const std::string& message) {
     if (!logEnabled(level)) return;

@@ -58,7 +58,8 @@ std::shared_ptr<const Json::Value> WatchedJsonFile::get() {
     auto parsed = std::make_shared<Json::Value>();
     std::string errors;
     if (!reader->parse(text.data(), text.data() + text.size(), parsed.get(), &errors)) {
-        logLine(LogLevel::Warn, path_.string() + " is not valid JSON, keeping what was read before: " + errors);
+        logLine(LogLevel::Warn,
+                path_.string() + " is not valid JSON, keeping what was read before: " + errors);
         return value_;
     }
     logLine(LogLevel::Info, "read " + path_.string());
@@ -67,7 +68,7 @@ std::shared_ptr<const Json::Value> WatchedJsonFile::get() {
 }
 
 Json::Value AdsConfig::rowsFor(const std::string& appName) {
-    static constexpr const char* kKeys[] = {"startapp_devID", "startapp_appID",       "admob_bannerID",
+    static constexpr const char* kKeys[] = {"startapp_devID",       "startapp_appID", "admob_bannerID",
                                             "admob_interstitialID", "vserv_bannerID", "vserv_interstitialID",
                                             "smaato_pubID",         "smaato_adspace", "campaign"};
     Json::Value out(Json::arrayValue);
@@ -77,7 +78,8 @@ Json::Value AdsConfig::rowsFor(const std::string& appName) {
     auto addRow = [&](const Json::Value& row) {
         if (!row.isObject()) return;
         Json::Value clean(Json::objectValue);
-        for (const char* key : kKeys) clean[key] = asText(row[key], std::string_view(key) == "campaign" ? "1" : "");
+        for (const char* key : kKeys)
+            clean[key] = asText(row[key], std::string_view(key) == "campaign" ? "1" : "");
         out.append(std::move(clean));
     };
     if (rows.isArray()) {

@@ -50,7 +50,8 @@ public:
     // The entries offered to one game: not the game itself, only for its platform when one is set.
     Json::Value entriesFor(const std::string& gameName, const std::string& platform);
     // The picture bytes for /lurenne/Quangcao/<resolution>/<name>, or false.
-    bool picture(const std::string& resolution, const std::string& name, std::string& bytes, std::string& type);
+    bool picture(const std::string& resolution, const std::string& name, std::string& bytes,
+                 std::string& type);
 
 private:
     std::string md5Of(const std::string& img);

@@ -66,7 +66,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             ok = parseListen(value, options);
         } else if (arg == "--store") {
             options.store = value;
-            ok = value.starts_with("sqlite:") || value.starts_with("postgresql://") || value.starts_with("postgres://");
+            ok = value.starts_with("sqlite:") || value.starts_with("postgresql://") ||
+                 value.starts_with("postgres://");
         } else if (arg == "--ads") {
             options.ads = value;
         } else if (arg == "--promo") {

@@ -95,8 +95,8 @@ private:
         }
         std::vector<const char*> values;
         for (const auto& t : texts) values.push_back(t.c_str());
-        return PQexecPrepared(conn_, found->second.c_str(), static_cast<int>(values.size()), values.data(), nullptr,
-                              nullptr, 0);
+        return PQexecPrepared(conn_, found->second.c_str(), static_cast<int>(values.size()), values.data(),
+                              nullptr, nullptr, 0);
     }
 
     void check(PGresult* result) {

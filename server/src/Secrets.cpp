@@ -16,14 +16,17 @@ std::counting_semaphore<4>& hashSlots() {
 
 std::string hashWith(const std::string& secret, unsigned long long ops, std::size_t memory) {
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(out, secret.data(), secret.size(), ops, memory, crypto_pwhash_ALG_ARGON2ID13) != 0)
+    if (crypto_pwhash_str_alg(out, secret.data(), secret.size(), ops, memory, crypto_pwhash_ALG_ARGON2ID13) !=
+        0)
         throw std::runtime_error("argon2id: out of memory");
     return out;
 }
 
 } // namespace
 
-bool initSecrets() { return sodium_init() >= 0; }
+bool initSecrets() {
+    return sodium_init() >= 0;
+}
 
 std::string hashPassword(const std::string& password) {
     hashSlots().acquire();

@@ -62,7 +62,8 @@ public:
                     row.emplace_back(std::nullopt);
                 } else {
                     auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-                    row.emplace_back(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, c))));
+                    row.emplace_back(
+                        std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, c))));
                 }
             }
             rows.push_back(std::move(row));
@@ -92,7 +93,8 @@ private:
         sqlite3_stmt*& stmt = statements_[sql];
         if (!stmt) {
             std::string text = toSqliteParameters(sql);
-            if (sqlite3_prepare_v3(db_, text.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+            if (sqlite3_prepare_v3(db_, text.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+                SQLITE_OK) {
                 stmt = nullptr;
                 fail(sqlite3_errmsg(db_));
             }
@@ -101,7 +103,8 @@ private:
         for (std::size_t i = 0; i < params.size(); ++i) {
             int index = static_cast<int>(i + 1);
             if (const auto* text = std::get_if<std::string>(&params[i])) {
-                sqlite3_bind_text(stmt, index, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(stmt, index, text->data(), static_cast<int>(text->size()),
+                                  SQLITE_TRANSIENT);
             } else {
                 sqlite3_bind_int64(stmt, index, std::get<std::int64_t>(params[i]));
             }
@@ -130,6 +133,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Database> openSqlite(const std::string& path) { return std::make_unique<SqliteDatabase>(path); }
+std::unique_ptr<Database> openSqlite(const std::string& path) {
+    return std::make_unique<SqliteDatabase>(path);
+}
 
 } // namespace vornel::server

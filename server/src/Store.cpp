@@ -34,14 +34,16 @@ constexpr const char* kFindAccount = "SELECT kind, secret_hash, tied_to FROM acc
 constexpr const char* kAddMembership =
     "INSERT INTO memberships (game_id, name) VALUES ($1, $2) ON CONFLICT (game_id, name) DO NOTHING";
 constexpr const char* kIsMember = "SELECT 1 FROM memberships WHERE game_id = $1 AND name = $2";
-constexpr const char* kTie = "UPDATE accounts SET tied_to = $2 WHERE name = $1 AND kind = 0 AND tied_to IS NULL";
+constexpr const char* kTie =
+    "UPDATE accounts SET tied_to = $2 WHERE name = $1 AND kind = 0 AND tied_to IS NULL";
 constexpr const char* kTiedTo = "SELECT tied_to FROM accounts WHERE name = $1 AND kind = 0";
 // An equal best keeps the earlier moment it was reached, so the merge never pushes a player down.
 constexpr const char* kMergeScores =
     "INSERT INTO scores (game_id, name, best, reached_at) "
     "SELECT game_id, $2, best, reached_at FROM scores WHERE name = $1 "
     "ON CONFLICT (game_id, name) DO UPDATE SET best = excluded.best, reached_at = excluded.reached_at "
-    "WHERE excluded.best > scores.best OR (excluded.best = scores.best AND excluded.reached_at < scores.reached_at)";
+    "WHERE excluded.best > scores.best OR (excluded.best = scores.best AND excluded.reached_at < "
+    "scores.reached_at)";
 constexpr const char* kDropScores = "DELETE FROM scores WHERE name = $1";
 // One statement, so that concurrent writers (threads or processes) keep the true maximum.
 constexpr const char* kRaiseBest =

@@ -46,7 +46,8 @@ public:
     TieOutcome tie(const std::string& randomName, const std::string& user);
 
     // best = max(best, score); returns whether the best was raised.
-    bool raiseBest(const std::string& gameId, const std::string& name, std::int64_t score, std::int64_t nowMicros);
+    bool raiseBest(const std::string& gameId, const std::string& name, std::int64_t score,
+                   std::int64_t nowMicros);
 
     // Best first; equal scores in the order they were reached.
     std::vector<ScoreRow> top(const std::string& gameId, int limit, std::int64_t offset);

@@ -4,7 +4,9 @@
 namespace vornel::server {
 namespace {
 
-bool isControl(std::uint32_t cp) { return cp < 0x20 || (cp >= 0x7f && cp < 0xa0) || cp == 0x2028 || cp == 0x2029; }
+bool isControl(std::uint32_t cp) {
+    return cp < 0x20 || (cp >= 0x7f && cp < 0xa0) || cp == 0x2028 || cp == 0x2029;
+}
 
 } // namespace
 

@@ -30,6 +30,11 @@ std::unique_ptr<Store> openStore(const Options& options) {
                                    options.connections ? options.connections : 8);
 }
 
+Query queryOf(const httplib::Request& req) {
+    auto mark = req.target.find('?');
+    return mark == std::string::npos ? Query() : parseQuery(std::string_view(req.target).substr(mark + 1));
+}
+
 std::size_t requestBytes(const httplib::Request& req) {
     std::size_t bytes = req.method.size() + req.target.size() + req.version.size() + 4;
     for (const auto& [key, value] : req.headers) bytes += key.size() + value.size() + 4;
@@ -38,8 +43,9 @@ std::size_t requestBytes(const httplib::Request& req) {
 
 // The query of a login carries a password: only the operation's name reaches the log.
 std::string loggedTarget(const httplib::Request& req) {
-    auto api = req.params.find("api");
-    if (req.path == "/api/gateway.php" && api != req.params.end() && api->second == "SUser.synch")
+    Query query = queryOf(req);
+    auto api = query.find("api");
+    if (req.path == "/api/gateway.php" && api != query.end() && api->second == "SUser.synch")
         return req.path + "?api=SUser.synch";
     std::string target = req.target.size() > 200 ? req.target.substr(0, 200) + "..." : req.target;
     for (char& c : target) {
@@ -63,7 +69,7 @@ void installRoutes(httplib::Server& server, Gateway& gateway, LeaderboardPage& p
     server.Get("/api/gateway.php", [&](const httplib::Request& req, httplib::Response& res) {
         if (requestBytes(req) > kMaxRequestBytes) return send(res, Gateway::statusReply(0));
         try {
-            send(res, gateway.handle(req.params, req.remote_addr));
+            send(res, gateway.handle(queryOf(req), req.remote_addr));
         } catch (const std::exception& e) {
             storeFailed(res, e);
         }
@@ -90,15 +96,16 @@ void installRoutes(httplib::Server& server, Gateway& gateway, LeaderboardPage& p
         }
     });
 
-    server.Get(R"(/lurenne/Quangcao/(hd|sd)/([^/]+))", [&](const httplib::Request& req, httplib::Response& res) {
-        std::string bytes, type;
-        if (!gateway.promo() || !gateway.promo()->picture(req.matches[1], req.matches[2], bytes, type)) {
-            res.status = 404;
-            return;
-        }
-        res.set_content(std::move(bytes), type.c_str());
-        res.set_header("X-Content-Type-Options", "nosniff");
-    });
+    server.Get(
+        R"(/lurenne/Quangcao/(hd|sd)/([^/]+))", [&](const httplib::Request& req, httplib::Response& res) {
+            std::string bytes, type;
+            if (!gateway.promo() || !gateway.promo()->picture(req.matches[1], req.matches[2], bytes, type)) {
+                res.status = 404;
+                return;
+            }
+            res.set_content(std::move(bytes), type.c_str());
+            res.set_header("X-Content-Type-Options", "nosniff");
+        });
 
     server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
         if (!logEnabled(LogLevel::Info)) return;
@@ -162,6 +169,7 @@ int main(int argc, char** argv) {
     }
     int threads = options->threads;
     server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    server->set_tcp_nodelay(true);
     server->set_keep_alive_max_count(10000);
     server->set_keep_alive_timeout(5);
     server->set_payload_max_length(kMaxRequestBytes);
