@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -49,6 +50,7 @@ std::unique_ptr<Database> openSqlite(const std::string& path);
 std::unique_ptr<Database> openPostgres(const std::string& conninfo);
 
 // Hands connections to request threads; opens them lazily up to a limit and drops broken ones.
+// Waiting requests are served first come, first served, so none waits behind later arrivals.
 class DatabasePool {
 public:
     using Factory = std::function<std::unique_ptr<Database>()>;
@@ -71,14 +73,21 @@ public:
     Lease take();
 
 private:
+    struct Waiter {
+        std::condition_variable wake;
+        std::unique_ptr<Database> db; // handed over by giveBack
+        bool ready = false;           // with db, or with leave to open a new connection
+    };
+
     void giveBack(std::unique_ptr<Database> db);
+    Lease open();
 
     Factory factory_;
     std::size_t limit_;
     std::size_t open_ = 0;
     std::vector<std::unique_ptr<Database>> idle_;
+    std::deque<Waiter*> waiters_;
     std::mutex mutex_;
-    std::condition_variable available_;
 };
 
 // Rolls back unless committed: a failed statement inside a transaction leaves nothing behind.

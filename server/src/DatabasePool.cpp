@@ -9,32 +9,53 @@ DatabasePool::DatabasePool(Factory factory, std::size_t limit) : factory_(std::m
 
 DatabasePool::Lease DatabasePool::take() {
     std::unique_lock lock(mutex_);
-    available_.wait(lock, [&] { return !idle_.empty() || open_ < limit_; });
-    if (!idle_.empty()) {
+    if (waiters_.empty() && !idle_.empty()) {
         auto db = std::move(idle_.back());
         idle_.pop_back();
         return Lease(*this, std::move(db));
     }
-    ++open_;
+    if (waiters_.empty() && open_ < limit_) {
+        ++open_;
+        lock.unlock();
+        return open();
+    }
+    Waiter waiter;
+    waiters_.push_back(&waiter);
+    waiter.wake.wait(lock, [&] { return waiter.ready; });
+    if (waiter.db) return Lease(*this, std::move(waiter.db));
     lock.unlock();
+    return open(); // a broken connection was retired and its slot passed on
+}
+
+DatabasePool::Lease DatabasePool::open() {
     try {
         return Lease(*this, factory_());
     } catch (...) {
-        lock.lock();
-        --open_;
-        available_.notify_one();
+        giveBack(nullptr);
         throw;
     }
 }
 
 void DatabasePool::giveBack(std::unique_ptr<Database> db) {
     std::lock_guard lock(mutex_);
-    if (db && db->healthy()) {
-        idle_.push_back(std::move(db));
-    } else {
+    bool usable = db && db->healthy();
+    if (!usable) {
+        db.reset();
         --open_;
     }
-    available_.notify_one();
+    if (waiters_.empty()) {
+        if (usable) idle_.push_back(std::move(db));
+        return;
+    }
+    Waiter* next = waiters_.front();
+    waiters_.pop_front();
+    if (usable) {
+        next->db = std::move(db);
+    } else {
+        ++open_;
+    }
+    next->ready = true;
+    next->wake.notify_one();
 }
 
 } // namespace vornel::server

@@ -13,7 +13,7 @@ const char* const kUsage = R"(usage: vornel-server [options]
   --promo DIR           promotion catalogue (DIR/catalogue.json) and pictures (DIR/hd, DIR/sd)
   --log-level LEVEL     error, warn, info (default; one access line per request) or debug
   --threads N           request threads (default 64)
-  --db-connections N    database connections (default 16 for SQLite, 8 for PostgreSQL)
+  --db-connections N    database connections (default: one per thread for SQLite, 16 for PostgreSQL)
   --rate-limit N        account and score requests per address and minute (default 60; 0 = off)
   --reuse-port          share the port with other vornel-server processes
   --tls-cert FILE       serve HTTPS with this certificate chain (PEM) ...

@@ -16,7 +16,7 @@ struct Options {
     std::string promo; // promotion folder, optional
     LogLevel logLevel = LogLevel::Info;
     int threads = 64;       // each keeps one client connection open at a time
-    int connections = 0;    // to the database; 0 picks 16 for SQLite, 8 for PostgreSQL
+    int connections = 0;    // to the database; 0: one per thread for SQLite, 16 for PostgreSQL
     int rateLimit = 60;     // per address and writing operation, per minute; 0 = off
     bool reusePort = false; // several processes on one port, the kernel spreads connections
     std::string tlsCert, tlsKey;

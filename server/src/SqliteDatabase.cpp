@@ -3,6 +3,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
 namespace vornel::server {
@@ -17,6 +20,17 @@ std::string toSqliteParameters(const char* sql) {
     return out;
 }
 
+// SQLite admits one writer at a time. Writers of this process queue on this lock instead of
+// meeting in SQLite's busy handler, whose sleeps of up to 100 ms would make the latency.
+std::mutex gWriteLock;
+
+// Other processes on the same file still meet here: retry in short steps for up to 10 s.
+int retryBusy(void*, int attempt) {
+    if (attempt >= 20000) return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(attempt < 20 ? 50 : 500));
+    return 1;
+}
+
 class SqliteDatabase final : public Database {
 public:
     explicit SqliteDatabase(const std::string& path) {
@@ -28,7 +42,7 @@ public:
             db_ = nullptr;
             throw DatabaseError("sqlite: cannot open " + path + ": " + message);
         }
-        sqlite3_busy_timeout(db_, 10000);
+        sqlite3_busy_handler(db_, retryBusy, nullptr);
         // WAL lets readers run beside the writer; NORMAL keeps every commit across a killed
         // process (only a power cut may lose the last commits).
         script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
@@ -73,6 +87,8 @@ public:
     }
 
     std::int64_t execute(const char* sql, const std::vector<SqlParam>& params) override {
+        std::unique_lock<std::mutex> writing;
+        if (!writer_.owns_lock()) writing = std::unique_lock(gWriteLock);
         sqlite3_stmt* stmt = prepare(sql, params);
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -82,13 +98,31 @@ public:
         return sqlite3_changes64(db_);
     }
 
-    void begin() override { script("BEGIN IMMEDIATE"); }
-    void commit() override { script("COMMIT"); }
-    void rollback() override { script("ROLLBACK"); }
+    void begin() override {
+        writer_ = std::unique_lock(gWriteLock);
+        try {
+            script("BEGIN IMMEDIATE");
+        } catch (...) {
+            writer_.unlock();
+            throw;
+        }
+    }
+    void commit() override { endTransaction("COMMIT"); }
+    void rollback() override { endTransaction("ROLLBACK"); }
     void lockSchema() override {} // schema statements run inside one IMMEDIATE transaction
     bool healthy() const override { return !broken_; }
 
 private:
+    void endTransaction(const char* sql) {
+        struct Unlock {
+            std::unique_lock<std::mutex>& lock;
+            ~Unlock() {
+                if (lock.owns_lock()) lock.unlock();
+            }
+        } unlock{writer_};
+        script(sql);
+    }
+
     sqlite3_stmt* prepare(const char* sql, const std::vector<SqlParam>& params) {
         sqlite3_stmt*& stmt = statements_[sql];
         if (!stmt) {
@@ -129,6 +163,7 @@ private:
     sqlite3* db_ = nullptr;
     std::unordered_map<const char*, sqlite3_stmt*> statements_;
     bool broken_ = false;
+    std::unique_lock<std::mutex> writer_; // held from begin() to commit() or rollback()
 };
 
 } // namespace

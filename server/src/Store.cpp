@@ -1,6 +1,9 @@
 // The SQL of the store, one text for SQLite and PostgreSQL alike.
 #include "Store.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace vornel::server {
 namespace {
 
@@ -55,7 +58,17 @@ constexpr const char* kTop = "SELECT name, best, reached_at FROM scores WHERE ga
 
 } // namespace
 
-Store::Store(DatabasePool::Factory open, std::size_t connections) : pool_(std::move(open), connections) {}
+Store::Store(DatabasePool::Factory open, std::size_t connections)
+    : pool_(std::move(open), connections), committer_([this] { commitRaises(); }) {}
+
+Store::~Store() {
+    {
+        std::lock_guard lock(raiseMutex_);
+        stopping_ = true;
+    }
+    raiseQueued_.notify_one();
+    committer_.join();
+}
 
 void Store::prepareSchema() {
     auto db = pool_.take();
@@ -108,8 +121,51 @@ TieOutcome Store::tie(const std::string& randomName, const std::string& user) {
 
 bool Store::raiseBest(const std::string& gameId, const std::string& name, std::int64_t score,
                       std::int64_t nowMicros) {
-    auto db = pool_.take();
-    return db->execute(kRaiseBest, {gameId, name, score, nowMicros}) == 1;
+    Raise raise{&gameId, &name, score, nowMicros, false, false, {}};
+    std::unique_lock lock(raiseMutex_);
+    raiseQueue_.push_back(&raise);
+    raiseQueued_.notify_one();
+    raiseDone_.wait(lock, [&] { return raise.done; });
+    if (!raise.error.empty()) throw DatabaseError(raise.error);
+    return raise.raised;
+}
+
+void Store::commitRaises() {
+    constexpr std::size_t kMaxBatch = 1024;
+    std::unique_lock lock(raiseMutex_);
+    for (;;) {
+        raiseQueued_.wait(lock, [&] { return stopping_ || !raiseQueue_.empty(); });
+        if (raiseQueue_.empty()) return; // stopping, nothing left
+        std::vector<Raise*> batch;
+        if (raiseQueue_.size() <= kMaxBatch) {
+            batch.swap(raiseQueue_);
+        } else {
+            batch.assign(raiseQueue_.begin(), raiseQueue_.begin() + kMaxBatch);
+            raiseQueue_.erase(raiseQueue_.begin(), raiseQueue_.begin() + kMaxBatch);
+        }
+        lock.unlock();
+        std::stable_sort(batch.begin(), batch.end(), [](const Raise* a, const Raise* b) {
+            return std::tie(*a->game, *a->name) < std::tie(*b->game, *b->name);
+        });
+        std::string error;
+        try {
+            auto db = pool_.take();
+            Transaction transaction(*db);
+            for (Raise* r : batch) {
+                r->raised = db->execute(kRaiseBest, {*r->game, *r->name, r->score, r->nowMicros}) == 1;
+            }
+            transaction.commit();
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        lock.lock();
+        for (Raise* r : batch) {
+            r->done = true;
+            r->error = error;
+            if (!error.empty()) r->raised = false;
+        }
+        raiseDone_.notify_all();
+    }
 }
 
 std::vector<ScoreRow> Store::top(const std::string& gameId, int limit, std::int64_t offset) {

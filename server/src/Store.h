@@ -4,9 +4,12 @@
 
 #include "Database.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vornel::server {
@@ -45,15 +48,37 @@ public:
     // in one transaction.
     TieOutcome tie(const std::string& randomName, const std::string& user);
 
-    // best = max(best, score); returns whether the best was raised.
+    // best = max(best, score); returns whether the best was raised, once it is committed. Raises
+    // from all request threads are committed together in batches, in a fixed row order so that
+    // batches of different processes never deadlock.
     bool raiseBest(const std::string& gameId, const std::string& name, std::int64_t score,
                    std::int64_t nowMicros);
 
     // Best first; equal scores in the order they were reached.
     std::vector<ScoreRow> top(const std::string& gameId, int limit, std::int64_t offset);
 
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+    ~Store();
+
 private:
+    struct Raise {
+        const std::string* game;
+        const std::string* name;
+        std::int64_t score;
+        std::int64_t nowMicros;
+        bool done = false;
+        bool raised = false;
+        std::string error;
+    };
+    void commitRaises();
+
     DatabasePool pool_;
+    std::mutex raiseMutex_;
+    std::condition_variable raiseQueued_, raiseDone_;
+    std::vector<Raise*> raiseQueue_;
+    bool stopping_ = false;
+    std::thread committer_;
 };
 
 } // namespace vornel::server

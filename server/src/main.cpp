@@ -22,12 +22,13 @@ namespace {
 std::unique_ptr<Store> openStore(const Options& options) {
     if (options.store.starts_with("sqlite:")) {
         std::string path = options.store.substr(7);
+        // Readers never wait for each other in WAL mode: one connection per request thread.
         return std::make_unique<Store>([path] { return openSqlite(path); },
-                                       options.connections ? options.connections : 16);
+                                       options.connections ? options.connections : options.threads);
     }
     std::string conninfo = options.store;
     return std::make_unique<Store>([conninfo] { return openPostgres(conninfo); },
-                                   options.connections ? options.connections : 8);
+                                   options.connections ? options.connections : 16);
 }
 
 Query queryOf(const httplib::Request& req) {
