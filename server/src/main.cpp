@@ -60,6 +60,7 @@ void send(httplib::Response& res, const Reply& reply) {
     res.set_content(reply.body, reply.contentType.c_str());
 }
 
+// The handlers outlive this function: they hold the gateway and the page, and copies of the helpers.
 void installRoutes(httplib::Server& server, Gateway& gateway, LeaderboardPage& page) {
     auto storeFailed = [](httplib::Response& res, const std::exception& e) {
         logLine(LogLevel::Error, e.what());
@@ -67,20 +68,21 @@ void installRoutes(httplib::Server& server, Gateway& gateway, LeaderboardPage& p
         res.set_content("store unavailable\n", "text/plain");
     };
 
-    server.Get("/api/gateway.php", [&](const httplib::Request& req, httplib::Response& res) {
-        if (requestBytes(req) > kMaxRequestBytes) return send(res, Gateway::statusReply(0));
-        try {
-            send(res, gateway.handle(queryOf(req), req.remote_addr));
-        } catch (const std::exception& e) {
-            storeFailed(res, e);
-        }
-    });
+    server.Get("/api/gateway.php",
+               [&gateway, storeFailed](const httplib::Request& req, httplib::Response& res) {
+                   if (requestBytes(req) > kMaxRequestBytes) return send(res, Gateway::statusReply(0));
+                   try {
+                       send(res, gateway.handle(queryOf(req), req.remote_addr));
+                   } catch (const std::exception& e) {
+                       storeFailed(res, e);
+                   }
+               });
 
-    auto gameOf = [&](const httplib::Request& req) {
+    auto gameOf = [&page](const httplib::Request& req) {
         std::string game = req.get_param_value("game");
         return isValidName(game) ? game : page.defaultGame();
     };
-    server.Get("/", [&](const httplib::Request& req, httplib::Response& res) {
+    server.Get("/", [&page, gameOf, storeFailed](const httplib::Request& req, httplib::Response& res) {
         try {
             res.set_content(page.page(gameOf(req)), "text/html; charset=utf-8");
             res.set_header("Content-Security-Policy", LeaderboardPage::contentSecurityPolicy());
@@ -89,13 +91,14 @@ void installRoutes(httplib::Server& server, Gateway& gateway, LeaderboardPage& p
             storeFailed(res, e);
         }
     });
-    server.Get("/api/leaderboard", [&](const httplib::Request& req, httplib::Response& res) {
-        try {
-            res.set_content(page.rows(gameOf(req)), "application/json");
-        } catch (const std::exception& e) {
-            storeFailed(res, e);
-        }
-    });
+    server.Get("/api/leaderboard",
+               [&page, gameOf, storeFailed](const httplib::Request& req, httplib::Response& res) {
+                   try {
+                       res.set_content(page.rows(gameOf(req)), "application/json");
+                   } catch (const std::exception& e) {
+                       storeFailed(res, e);
+                   }
+               });
 
     server.Get(
         R"(/lurenne/Quangcao/(hd|sd)/([^/]+))", [&](const httplib::Request& req, httplib::Response& res) {
