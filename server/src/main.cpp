@@ -100,16 +100,16 @@ void installRoutes(httplib::Server& server, Gateway& gateway, LeaderboardPage& p
                    }
                });
 
-    server.Get(
-        R"(/lurenne/Quangcao/(hd|sd)/([^/]+))", [&](const httplib::Request& req, httplib::Response& res) {
-            std::string bytes, type;
-            if (!gateway.promo() || !gateway.promo()->picture(req.matches[1], req.matches[2], bytes, type)) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(std::move(bytes), type.c_str());
-            res.set_header("X-Content-Type-Options", "nosniff");
-        });
+    server.Get(R"(/lurenne/Quangcao/(hd|sd)/([^/]+))", [&gateway](const httplib::Request& req,
+                                                                  httplib::Response& res) {
+        std::string bytes, type;
+        if (!gateway.promo() || !gateway.promo()->picture(req.matches[1], req.matches[2], bytes, type)) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(std::move(bytes), type.c_str());
+        res.set_header("X-Content-Type-Options", "nosniff");
+    });
 
     server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
         if (!logEnabled(LogLevel::Info)) return;
