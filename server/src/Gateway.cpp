@@ -17,8 +17,8 @@ namespace {
 
 const std::string& param(const Query& query, const char* key) {
     static const std::string kEmpty;
-    auto found = query.find(key);
-    return found == query.end() ? kEmpty : found->second;
+    auto found = query.lower_bound(key); // the first of repeated keys
+    return found == query.end() || found->first != key ? kEmpty : found->second;
 }
 
 Reply jsonReply(const Json::Value& value) {

@@ -44,10 +44,12 @@ std::size_t requestBytes(const httplib::Request& req) {
 
 // The query of a login carries a password: only the operation's name reaches the log.
 std::string loggedTarget(const httplib::Request& req) {
-    Query query = queryOf(req);
-    auto api = query.find("api");
-    if (req.path == "/api/gateway.php" && api != query.end() && api->second == "SUser.synch")
-        return req.path + "?api=SUser.synch";
+    if (req.path == "/api/gateway.php") {
+        auto [first, last] = queryOf(req).equal_range("api");
+        for (auto it = first; it != last; ++it) {
+            if (it->second == "SUser.synch") return req.path + "?api=SUser.synch";
+        }
+    }
     std::string target = req.target.size() > 200 ? req.target.substr(0, 200) + "..." : req.target;
     for (char& c : target) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
