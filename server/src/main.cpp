@@ -45,7 +45,8 @@ std::size_t requestBytes(const httplib::Request& req) {
 // The query of a login carries a password: only the operation's name reaches the log.
 std::string loggedTarget(const httplib::Request& req) {
     if (req.path == "/api/gateway.php") {
-        auto [first, last] = queryOf(req).equal_range("api");
+        Query query = queryOf(req);
+        auto [first, last] = query.equal_range("api");
         for (auto it = first; it != last; ++it) {
             if (it->second == "SUser.synch") return req.path + "?api=SUser.synch";
         }
