@@ -42,16 +42,17 @@ std::size_t requestBytes(const httplib::Request& req) {
     return bytes;
 }
 
-// The query of a login carries a password: only the operation's name reaches the log.
+// The query of a login carries a password: only the operation's name reaches the log, whatever
+// the path (a mistyped one included). Control characters never reach it either.
 std::string loggedTarget(const httplib::Request& req) {
-    if (req.path == "/api/gateway.php") {
-        Query query = queryOf(req);
-        auto [first, last] = query.equal_range("api");
-        for (auto it = first; it != last; ++it) {
-            if (it->second == "SUser.synch") return req.path + "?api=SUser.synch";
-        }
-    }
+    Query query = queryOf(req);
     std::string target = req.target.size() > 200 ? req.target.substr(0, 200) + "..." : req.target;
+    auto [first, last] = query.equal_range("api");
+    for (auto it = first; it != last; ++it) {
+        if (it->second == "SUser.synch") target = req.path + "?api=SUser.synch";
+    }
+    if (query.count("password") && target != req.path + "?api=SUser.synch")
+        target = req.path + "?(query with a password left out)";
     for (char& c : target) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
     }
@@ -82,8 +83,10 @@ void installRoutes(httplib::Server& server, Gateway& gateway, LeaderboardPage& p
                });
 
     auto gameOf = [&page](const httplib::Request& req) {
-        std::string game = req.get_param_value("game");
-        return isValidName(game) ? game : page.defaultGame();
+        Query query = queryOf(req);
+        auto game = query.lower_bound("game");
+        bool given = game != query.end() && game->first == "game" && isValidName(game->second);
+        return given ? game->second : page.defaultGame();
     };
     server.Get("/", [&page, gameOf, storeFailed](const httplib::Request& req, httplib::Response& res) {
         try {

@@ -194,6 +194,8 @@ TEST_F(Sqlite, SecretsReachNeitherTheLogNorTheDatabaseFile) {
                                    "&gameID=g1")["status"]
                       .asInt(),
                   1);
+        server.get("/api/gateway.phpx?api=SUser.synch&username=alice&password=" + password); // mistyped path
+        server.get("/api/gateway.php?api=SUser.synch&api=SHighScore.get&password=" + password);
         server.signal(SIGTERM);
         EXPECT_EQ(server.waitExit(), 0);
         std::string log = server.errors();
