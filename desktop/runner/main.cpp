@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "DemoApplication.h"
+#include "DesktopControls.h"
 #include "DesktopLauncher.h"
 #include "DesktopOptions.h"
 #include "app/AppMain.h"
@@ -24,12 +25,13 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(desktop::DesktopOptions::usage(), stdout);
+        std::fputs(desktop::DesktopControls::help(), stdout);
         return 0;
     }
     desktop::DesktopLauncher launcher(options);
     if (!launcher.prepare()) return 1;
     if (options.demo) {
-        desktop::DemoApplication demo;
+        desktop::DemoApplication demo(options.demoName);
         return launcher.run(demo);
     }
 

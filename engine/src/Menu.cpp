@@ -1,15 +1,33 @@
-// Menus: the touch tracking that selects, unselects and activates their items.
+// Menus: the touch tracking that selects, unselects and activates their items, and the focus
+// that keys move and press.
 #include "engine/Menu.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/EventListenerKeyboard.h"
 #include "engine/EventListenerTouch.h"
 #include "engine/MenuItem.h"
+#include "engine/Renderer.h"
 #include "engine/Touch.h"
 
 namespace engine {
+
+namespace {
+
+// The menu whose focus is drawn: one in the whole application.
+Menu* focusOwner = nullptr;
+
+Vec2 worldCentre(const MenuItem* item) {
+    const Size size = item->getContentSize();
+    return item->convertToWorldSpace(Vec2(size.width / 2.0f, size.height / 2.0f));
+}
+
+} // namespace
+
+const Color4B Menu::kFocusFrameColor{255, 200, 0, 255};
 
 Menu* Menu::create() {
     return createWithArray({});
@@ -30,7 +48,9 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
 }
 
 Menu::~Menu() {
+    if (focusOwner == this) focusOwner = nullptr;
     safeRelease(_listener);
+    safeRelease(_keyListener);
 }
 
 bool Menu::init() {
@@ -56,6 +76,13 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     _listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
     _listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
     _listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+
+    safeRelease(_keyListener);
+    _keyListener = EventListenerKeyboard::create();
+    _keyListener->retain();
+    _keyListener->onKeyPressed = [this](EventKeyboard::KeyCode code, Event* e) {
+        if (onKeyPressed(code)) e->stopPropagation();
+    };
     return true;
 }
 
@@ -64,6 +91,8 @@ void Menu::onEnter() {
     // Registered on entering, so that a menu cleaned up and added again still works.
     if (_listener && !_listener->isRegistered())
         getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener, this);
+    if (_keyListener && !_keyListener->isRegistered())
+        getEventDispatcher()->addEventListenerWithSceneGraphPriority(_keyListener, this);
 }
 
 void Menu::onExit() {
@@ -72,6 +101,7 @@ void Menu::onExit() {
         _selectedItem = nullptr;
         _tracking = false;
     }
+    setFocus(nullptr);
     Layer::onExit();
 }
 
@@ -79,7 +109,118 @@ void Menu::removeChild(Node* child, bool cleanup) {
     if (child == _selectedItem) {
         _selectedItem = nullptr;
     }
+    if (child == _focusedItem) setFocus(nullptr);
     Layer::removeChild(child, cleanup);
+}
+
+void Menu::setFocus(MenuItem* item) {
+    if (item && focusOwner && focusOwner != this) focusOwner->_focusedItem = nullptr;
+    _focusedItem = item;
+    if (item)
+        focusOwner = this;
+    else if (focusOwner == this)
+        focusOwner = nullptr;
+}
+
+std::vector<MenuItem*> Menu::focusableItems() {
+    std::vector<MenuItem*> items;
+    for (Node* child : _children) {
+        auto* item = dynamic_cast<MenuItem*>(child);
+        if (item && item->isVisible() && item->isEnabled()) items.push_back(item);
+    }
+    return items;
+}
+
+bool Menu::takesKeys() const {
+    if (!isRunning() || !_visible || !_enabled || _tracking) return false;
+    for (Node* p = _parent; p; p = p->getParent())
+        if (!p->isVisible()) return false;
+    return true;
+}
+
+bool Menu::onKeyPressed(EventKeyboard::KeyCode code) {
+    using K = EventKeyboard::KeyCode;
+    Vec2 direction;
+    switch (code) {
+    case K::KEY_LEFT_ARROW:
+        direction = Vec2(-1.0f, 0.0f);
+        break;
+    case K::KEY_RIGHT_ARROW:
+        direction = Vec2(1.0f, 0.0f);
+        break;
+    case K::KEY_UP_ARROW:
+        direction = Vec2(0.0f, 1.0f);
+        break;
+    case K::KEY_DOWN_ARROW:
+        direction = Vec2(0.0f, -1.0f);
+        break;
+    case K::KEY_TAB:
+    case K::KEY_ENTER:
+        break;
+    default:
+        return false;
+    }
+    if (!takesKeys()) return false;
+    const std::vector<MenuItem*> items = focusableItems();
+    if (items.empty()) return false;
+    const auto current = std::find(items.begin(), items.end(), _focusedItem);
+    if (current == items.end()) {
+        // The first key shows where the focus is; it presses nothing yet.
+        setFocus(items.front());
+        return true;
+    }
+    if (code == K::KEY_ENTER) {
+        // Pressed and let go at once, as a tap would: a key may come up in another scene, or
+        // never (the window lost focus), and must not leave the item held down.
+        MenuItem* item = _focusedItem;
+        retain();
+        item->retain();
+        item->selected();
+        item->unselected();
+        item->activate();
+        item->release();
+        release();
+        return true;
+    }
+    if (code == K::KEY_TAB) {
+        setFocus(std::next(current) == items.end() ? items.front() : *std::next(current));
+        return true;
+    }
+    // The nearest item that way, a step aside costing twice a step ahead; none: stay.
+    const Vec2 from = worldCentre(_focusedItem);
+    MenuItem* best = nullptr;
+    float bestScore = 0.0f;
+    for (MenuItem* item : items) {
+        if (item == _focusedItem) continue;
+        const Vec2 offset = worldCentre(item) - from;
+        const float ahead = offset.x * direction.x + offset.y * direction.y;
+        if (ahead <= 0.5f) continue;
+        const float aside = std::fabs(offset.x * direction.y - offset.y * direction.x);
+        const float score = ahead + 2.0f * aside;
+        if (!best || score < bestScore) {
+            best = item;
+            bestScore = score;
+        }
+    }
+    if (best) setFocus(best);
+    return true;
+}
+
+void Menu::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
+    Layer::visit(renderer, parentToWorld);
+    if (!_visible || !_focusedItem || !_focusedItem->isVisible()) return;
+    const AffineTransform itemToWorld =
+        parentToWorld.concat(getNodeToParentTransform()).concat(_focusedItem->getNodeToParentTransform());
+    // A frame just outside the item's box, in the item's space.
+    const Size size = _focusedItem->getContentSize();
+    const float w = kFocusFrameWidth;
+    const Rect sides[] = {
+        Rect(-w, -w, size.width + 2.0f * w, w),
+        Rect(-w, size.height, size.width + 2.0f * w, w),
+        Rect(-w, 0.0f, w, size.height),
+        Rect(size.width, 0.0f, w, size.height),
+    };
+    for (const Rect& side : sides) renderer.drawSolidRect(side, kFocusFrameColor, itemToWorld);
 }
 
 MenuItem* Menu::getItemForTouch(Touch* touch) {
@@ -100,6 +241,8 @@ bool Menu::onTouchBegan(Touch* touch, Event*) {
         if (!p->isVisible()) return false;
     _selectedItem = getItemForTouch(touch);
     if (!_selectedItem) return false;
+    // Touching again puts the keys' focus away.
+    if (focusOwner) focusOwner->setFocus(nullptr);
     _tracking = true;
     _selectedItem->selected();
     return true;

@@ -17,4 +17,9 @@ struct PlatformSettings {
     static constexpr const char* sharePicture = "https://kadrin-vornel.example/plinkard2/share.png";
     static constexpr const char* inviteAppLink = "https://kadrin-vornel.example/plinkard2/applink";
     static constexpr const char* invitePreviewPicture = "https://kadrin-vornel.example/plinkard2/invite.png";
+
+    // The game's web service: scheme, host and port, no trailing path. The stored setting of
+    // this key, when present, overrides the build's default (the desktop's local server).
+    static constexpr const char* webServiceAddressKey = "web_service_address";
+    static constexpr const char* webServiceAddress = "http://127.0.0.1:8080";
 };

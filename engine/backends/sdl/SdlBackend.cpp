@@ -62,6 +62,11 @@ void SdlBackend::destroy() {
     _renderer = nullptr;
     _window = nullptr;
     _surface = nullptr;
+    _input.closeControllers();
+    if (_ownsPads) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        _ownsPads = false;
+    }
     if (_ownsVideo) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         _ownsVideo = false;
@@ -86,6 +91,12 @@ bool SdlBackend::createWindow(const std::string& title, const Size& frameSize) {
             return false;
         }
         _ownsVideo = true;
+        // Pads present now and plugged in later arrive as "added" events; a machine without
+        // a joystick layer plays without them.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+            _ownsPads = true;
+        else
+            debugLog("SdlBackend: no game controllers (%s)", SDL_GetError());
         _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                    SDL_WINDOW_SHOWN);
         if (!_window) {

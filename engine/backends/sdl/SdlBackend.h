@@ -50,6 +50,8 @@ public:
 
     // Blocks until the last frame is drawn, not just handed to the GPU (for measuring).
     void waitUntilDrawn();
+    // How the window's keys and pad buttons become input (a window also opens the pads).
+    SdlInputMapper& inputMapper() { return _input; }
     // Queued for the next poll, after the window's own events.
     void inject(const InputEvent& event) { _pending.push_back(event); }
     const std::string& getTitle() const { return _title; }
@@ -77,6 +79,7 @@ private:
     SdlInputMapper _input;
     std::vector<InputEvent> _pending;
     bool _ownsVideo = false;
+    bool _ownsPads = false;
     bool _forceSoftware = false;
     bool _inFrame = false;
     unsigned long long _presented = 0;

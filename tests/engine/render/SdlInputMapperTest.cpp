@@ -1,97 +1,19 @@
 // SDL events as the engine sees them: the mouse as touch 0, fingers as touches of their
-// own, the three back keys as code 6, focus and minimising as background and foreground.
+// own, keys and pad buttons as their bindings say, focus and minimising as background and
+// foreground.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/render/SdlEvents.h"
 #include "sdl/SdlInputMapper.h"
 
 namespace {
 
+using namespace sdl_events;
 using engine::EventKeyboard;
-using engine::InputEvent;
 using engine::SdlInputMapper;
-
-SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.x = x;
-    e.button.y = y;
-    e.button.button = button;
-    e.button.which = which;
-    return e;
-}
-
-SDL_Event mouseMotion(int x, int y, Uint32 which = 0) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    e.motion.which = which;
-    return e;
-}
-
-SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 1) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = device;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
-}
-
-SDL_Event key(Uint32 type, SDL_Keycode sym, Uint8 repeat = 0) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = sym;
-    e.key.repeat = repeat;
-    return e;
-}
-
-SDL_Event window(Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    return e;
-}
-
-// One line per input: "began 0 10,20", "key up 6", "background", ...
-std::string describe(const InputEvent& input) {
-    return std::visit(
-        [](const auto& e) -> std::string {
-            using T = std::decay_t<decltype(e)>;
-            auto at = [](int id, engine::Vec2 p) {
-                return std::to_string(id) + " " + std::to_string(static_cast<int>(p.x)) + "," +
-                       std::to_string(static_cast<int>(p.y));
-            };
-            if constexpr (std::is_same_v<T, engine::TouchBeganInput>) return "began " + at(e.id, e.location);
-            if constexpr (std::is_same_v<T, engine::TouchMovedInput>) return "moved " + at(e.id, e.location);
-            if constexpr (std::is_same_v<T, engine::TouchEndedInput>) return "ended " + at(e.id, e.location);
-            if constexpr (std::is_same_v<T, engine::TouchCancelledInput>)
-                return "cancelled " + at(e.id, e.location);
-            if constexpr (std::is_same_v<T, engine::KeyPressedInput>)
-                return "key down " + std::to_string(int(e.code));
-            if constexpr (std::is_same_v<T, engine::KeyReleasedInput>)
-                return "key up " + std::to_string(int(e.code));
-            if constexpr (std::is_same_v<T, engine::FocusLostInput>) return "background";
-            if constexpr (std::is_same_v<T, engine::FocusGainedInput>) return "foreground";
-            if constexpr (std::is_same_v<T, engine::QuitInput>) return "quit";
-            return "?";
-        },
-        input);
-}
-
-std::vector<std::string> mapAll(SdlInputMapper& mapper, const std::vector<SDL_Event>& events) {
-    std::vector<InputEvent> out;
-    for (const SDL_Event& e : events) mapper.map(e, out);
-    std::vector<std::string> lines;
-    for (const InputEvent& i : out) lines.push_back(describe(i));
-    return lines;
-}
-
-using Lines = std::vector<std::string>;
 
 TEST(SdlInputMapperTest, TheMouseIsOneTouchWhileTheLeftButtonIsDown) {
     SdlInputMapper mapper;
@@ -121,15 +43,71 @@ TEST(SdlInputMapperTest, FingersAreTouchesOfTheirOwnInWindowPixels) {
     EXPECT_EQ(mapAll(mapper, {finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID)}), Lines{});
 }
 
-TEST(SdlInputMapperTest, EscapeBackspaceAndTheAndroidBackKeyAreTheBackKey) {
+TEST(SdlInputMapperTest, StandardBindingsAreTheEngineKeysOnKeyboardAndPad) {
+    struct Case {
+        const char* what;
+        std::vector<SDL_Event> events;
+        Lines out;
+    };
+    auto press = [](SDL_Keycode sym) {
+        return std::vector<SDL_Event>{key(SDL_KEYDOWN, sym), key(SDL_KEYDOWN, sym, 1), key(SDL_KEYUP, sym)};
+    };
+    auto button = [](int b) {
+        return std::vector<SDL_Event>{pad(SDL_CONTROLLERBUTTONDOWN, b), pad(SDL_CONTROLLERBUTTONUP, b)};
+    };
+    const Lines back{"key down 6", "key up 6"};
+    const std::vector<Case> cases = {
+        {"Escape", press(SDLK_ESCAPE), back},
+        {"Backspace", press(SDLK_BACKSPACE), back},
+        {"Android back", press(SDLK_AC_BACK), back},
+        {"Tab", press(SDLK_TAB), {"key down 8", "key up 8"}},
+        {"Enter", press(SDLK_RETURN), {"key down 35", "key up 35"}},
+        {"keypad Enter", press(SDLK_KP_ENTER), {"key down 35", "key up 35"}},
+        {"Space", press(SDLK_SPACE), {"key down 59", "key up 59"}},
+        {"Left", press(SDLK_LEFT), {"key down 26", "key up 26"}},
+        {"Down", press(SDLK_DOWN), {"key down 29", "key up 29"}},
+        {"Q", press(SDLK_q), {}},
+        // What came down before the window had the keyboard comes up to nothing.
+        {"a release alone", {key(SDL_KEYUP, SDLK_ESCAPE)}, {}},
+        {"d-pad up", button(SDL_CONTROLLER_BUTTON_DPAD_UP), {"key down 28", "key up 28"}},
+        {"d-pad right", button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), {"key down 27", "key up 27"}},
+        {"pad A", button(SDL_CONTROLLER_BUTTON_A), {"key down 35", "key up 35"}},
+        {"pad B", button(SDL_CONTROLLER_BUTTON_B), back},
+        {"pad Y", button(SDL_CONTROLLER_BUTTON_Y), {}},
+    };
     SdlInputMapper mapper;
-    for (SDL_Keycode sym : {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_AC_BACK}) {
-        EXPECT_EQ(mapAll(mapper, {key(SDL_KEYDOWN, sym), key(SDL_KEYDOWN, sym, 1), key(SDL_KEYUP, sym)}),
-                  (Lines{"key down 6", "key up 6"}))
-            << SDL_GetKeyName(sym);
-    }
+    for (const Case& c : cases) EXPECT_EQ(mapAll(mapper, c.events), c.out) << c.what;
     EXPECT_EQ(static_cast<int>(EventKeyboard::KeyCode::KEY_BACK), 6);
-    EXPECT_EQ(mapAll(mapper, {key(SDL_KEYUP, SDLK_q), key(SDL_KEYUP, SDLK_SPACE)}), (Lines{"key up 59"}));
+}
+
+TEST(SdlInputMapperTest, BoundTouchesShareTheFingersIdsAndReleasesUndoTheirOwnPress) {
+    SdlInputMapper mapper;
+    mapper.setWindowSize(1000, 500);
+    bool play = true;
+    mapper.setBindingSource([&play] {
+        engine::InputBindings bindings = engine::InputBindings::standard();
+        if (play) {
+            bindings.keys[SDLK_j] = engine::InputAction::touchAt({750.0f, 250.0f});
+            bindings.pad[SDL_CONTROLLER_BUTTON_X] = engine::InputAction::touchAt({750.0f, 250.0f});
+        } else {
+            bindings.keys[SDLK_j] = engine::InputAction::key(EventKeyboard::KeyCode::KEY_ENTER);
+        }
+        return bindings;
+    });
+    EXPECT_EQ(mapAll(mapper, {finger(SDL_FINGERDOWN, 40, 0.1f, 0.1f), key(SDL_KEYDOWN, SDLK_j),
+                              pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X, 1),
+                              pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X, 2),
+                              finger(SDL_FINGERDOWN, 41, 0.2f, 0.2f)}),
+              (Lines{"began 1 100,50", "began 2 750,250", "began 3 750,250", "began 4 750,250",
+                     "began 5 200,100"}));
+    // The bindings change under held keys: each release still ends the touch its press began.
+    play = false;
+    EXPECT_EQ(mapAll(mapper, {key(SDL_KEYUP, SDLK_j), key(SDL_KEYDOWN, SDLK_j), key(SDL_KEYUP, SDLK_j)}),
+              (Lines{"ended 2 750,250", "key down 35", "key up 35"}));
+    // A pad pulled out lets go of what it held, and only that.
+    EXPECT_EQ(mapAll(mapper, {padRemoved(1), pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_X, 1),
+                              pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_X, 2)}),
+              (Lines{"ended 3 750,250", "ended 4 750,250"}));
 }
 
 TEST(SdlInputMapperTest, FocusAndMinimisingSwitchBackgroundAndForegroundOnce) {

@@ -1,0 +1,368 @@
+// The gem balance, the time check against the web service and the seven-day gift dialog.
+#include "scenes/DailyReward.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "app/BaseHomeScene.h"
+#include "app/GameApplication.h"
+#include "app/MenuItemSpriteScale.h"
+#include "engine/ActionEase.h"
+#include "engine/ActionsComposite.h"
+#include "engine/ActionsInterval.h"
+#include "engine/Animate.h"
+#include "engine/Animation.h"
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/NotificationCenter.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/UserDefault.h"
+#include "online/GatewayClient.h"
+#include "platform/ButtonPlatformSupport.h"
+#include "platform/VideoNotifications.h"
+#include "scenes/PopupTopLayer.h"
+
+using engine::Color3B;
+using engine::Vec2;
+
+namespace {
+
+constexpr const char* kTimeApi = "SDailyReward.getCurrentTimeInSeconds";
+constexpr const char* kTextFont = "UVNBaiSau_R.TTF";
+constexpr const char* kTitleFont = "UVNHollen.TTF";
+constexpr int kPopupZOrder = 100;
+constexpr int kDialogChildTag = 100;
+constexpr int kHandTag = 10;
+constexpr float kPressedScale = 0.95f;
+constexpr float kHandFrameSeconds = 0.2f;
+constexpr float kDropSeconds = 1.0f;
+
+engine::UserDefault* settings() {
+    return engine::UserDefault::getInstance();
+}
+
+std::string dayClaimedKey(int d) {
+    char key[64];
+    std::snprintf(key, sizeof key, DailyReward::kDayClaimedKeyFormat, d);
+    return key;
+}
+
+// The stored time as written by storeTime. Anything else (a damaged file, a negative int left
+// by an overflow) reads as never shown, so the next day's gift is not held back.
+std::int64_t storedTime() {
+    const std::string text = settings()->getStringForKey(DailyReward::kTimeKey, "0");
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || end == text.c_str() || *end != '\0' || value < 0) {
+        engine::debugLog("DailyReward: stored time \"%s\" unreadable, taken as 0", text.c_str());
+        return 0;
+    }
+    return value;
+}
+
+// Decimal text, as an int setting is written, but wide enough to go past 2038.
+void storeTime(std::int64_t seconds) {
+    settings()->setStringForKey(DailyReward::kTimeKey, std::to_string(seconds));
+    settings()->flush();
+}
+
+int clampToInt(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+engine::Label* makeLabel(const std::string& text, const char* font, float size, const Color3B& colour) {
+    engine::Label* label = engine::Label::createWithTTF(text, font, size);
+    label->setColor(colour);
+    return label;
+}
+
+engine::Sprite* makeTick(const engine::Size& buttonSize) {
+    engine::Sprite* tick = engine::Sprite::createWithSpriteFrameName("v.png");
+    tick->setScale(0.5f);
+    tick->setAnchorPoint(Vec2(0.5f, 1.0f));
+    tick->setPosition(buttonSize.width / 2, buttonSize.height / 2);
+    return tick;
+}
+
+engine::Sprite* makeHand(const engine::Size& buttonSize) {
+    engine::Sprite* hand = engine::Sprite::createWithSpriteFrameName("hand1.png");
+    hand->setPosition(buttonSize.width / 2, buttonSize.height / 2);
+    hand->setTag(kHandTag);
+    std::vector<engine::SpriteFrame*> frames;
+    for (int i = 1; i <= 2; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%s%d.%s", "hand", i, "png");
+        frames.push_back(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name));
+    }
+    engine::Animation* animation = engine::Animation::createWithSpriteFrames(frames, kHandFrameSeconds);
+    hand->runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
+    return hand;
+}
+
+} // namespace
+
+DailyReward* DailyReward::system() {
+    static DailyReward* instance = [] {
+        auto* reward = new DailyReward();
+        reward->initDailySystem();
+        return reward;
+    }();
+    return instance;
+}
+
+void DailyReward::initDailySystem() {
+    dialogPopup = nullptr;
+    _pausedScene = false;
+    _pendingTime.reset();
+    getCurrentTime();
+}
+
+int DailyReward::getTotalGifs() {
+    return settings()->getIntegerForKey(kGemsKey, 0);
+}
+
+void DailyReward::increaseTotalGifs(int n) {
+    settings()->setIntegerForKey(kGemsKey, clampToInt(static_cast<long long>(getTotalGifs()) + n));
+    settings()->flush();
+}
+
+void DailyReward::decreaseTotalGifs(int n) {
+    settings()->setIntegerForKey(kGemsKey, clampToInt(static_cast<long long>(getTotalGifs()) - n));
+    settings()->flush();
+}
+
+// The only place that knows how the time is asked for.
+void DailyReward::getCurrentTime() {
+    // The same address as every other gateway call (environment, setting, build default).
+    const std::string url = GatewayClient::url(kTimeApi);
+    engine::HttpClient* client = engine::HttpClient::getInstance();
+    if (_request != 0) client->cancel(_request);
+    _request = client->get(
+        url, kTimeApi,
+        [this](engine::HttpClient* from, engine::HttpResponse* response) {
+            _request = 0;
+            onRequestCompleted(from, response);
+        },
+        this);
+}
+
+std::optional<std::int64_t> DailyReward::readServerTime(const std::string& body) {
+    std::size_t at = 0;
+    while (at < body.size() && std::isspace(static_cast<unsigned char>(body[at]))) ++at;
+    bool negative = false;
+    if (at < body.size() && (body[at] == '+' || body[at] == '-')) negative = body[at++] == '-';
+    if (at >= body.size() || !std::isdigit(static_cast<unsigned char>(body[at]))) return std::nullopt;
+    std::int64_t value = 0;
+    for (; at < body.size() && std::isdigit(static_cast<unsigned char>(body[at])); ++at) {
+        value = value * 10 + (body[at] - '0');
+        if (value > kLatestServerTime) return std::nullopt; // also keeps the sum from overflowing
+    }
+    if (negative && value != 0) return std::nullopt;
+    return value;
+}
+
+void DailyReward::onRequestCompleted(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
+    if (!response || !response->succeeded) {
+        engine::debugLog("DailyReward: time request failed (%ld): %s", response ? response->responseCode : 0L,
+                         response ? response->error.c_str() : "no response");
+        return;
+    }
+    const std::optional<std::int64_t> now = readServerTime(response->body);
+    if (!now) {
+        engine::debugLog("DailyReward: no time in the reply \"%.32s\"", response->body.c_str());
+        return;
+    }
+    if (*now - storedTime() < kDaySeconds) return;
+    _pendingTime = now;
+    showWhenSceneStays();
+}
+
+void DailyReward::showWhenSceneStays() {
+    engine::Director::getInstance()->runAfterNextDraw([this] { showPendingDialog(); });
+}
+
+void DailyReward::showPendingDialog() {
+    if (!_pendingTime) return;
+    if (!dynamic_cast<BaseHomeScene*>(engine::Director::getInstance()->getRunningScene())) {
+        showWhenSceneStays();
+        return;
+    }
+    storeTime(*_pendingTime);
+    _pendingTime.reset();
+    showGiftDialog();
+}
+
+void DailyReward::showGiftDialog() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* scene = director->getRunningScene();
+    if (!scene) {
+        engine::debugLog("DailyReward: no scene to show the gift dialog over");
+        return;
+    }
+
+    int current = std::clamp(settings()->getIntegerForKey(kCurrentDayKey, 0), 0, kDays);
+    if (current < kDays) {
+        ++current;
+    } else {
+        bool allClaimed = true;
+        for (int d = 1; d <= kDays; ++d) allClaimed = allClaimed && isUserGetRewardByDay(d);
+        if (allClaimed) {
+            resetDailyReward();
+            current = 1;
+        }
+    }
+    settings()->setIntegerForKey(kCurrentDayKey, current);
+    settings()->flush();
+
+    // A scene that was paused already (by a dialog of its own) stays paused after ours.
+    _pausedScene = !director->getScheduler()->isTargetPaused(scene);
+    if (_pausedScene) scene->pause();
+
+    const std::string language = engine::Application::getCurrentLanguageCode();
+    const engine::Size win = director->getWinSize();
+
+    PopupTopLayer* popup = PopupTopLayer::create(engine::Color4B(0, 0, 0, 200));
+    popup->setPosition(Vec2::ZERO);
+    scene->addChild(popup, kPopupZOrder);
+    dialogPopup = popup;
+
+    engine::Sprite* dialog = engine::Sprite::create("gift dialog.png");
+    dialog->setAnchorPoint(Vec2(0.5f, 0.5f));
+    popup->addChild(dialog, 0, kDialogChildTag);
+    const engine::Size s = dialog->getContentSize();
+
+    engine::Label* message = makeLabel(
+        getTextMuliLanguage("Login everyday to get Reward", "Đăng nhập mỗi ngày để nhận Quà", language),
+        kTextFont, 30, Color3B(117, 117, 117));
+    message->setAnchorPoint(Vec2(0.5f, 0.0f));
+    message->setPosition(s.width / 2 + 60, 20);
+    dialog->addChild(message);
+
+    char balanceText[32];
+    std::snprintf(balanceText, sizeof balanceText, "%d gem", getTotalGifs());
+    engine::Label* balance = makeLabel(balanceText, kTextFont, 25, Color3B::BLACK);
+    balance->setAnchorPoint(Vec2(1.0f, 1.0f));
+    balance->setPosition(s.width - 100, s.height - 30);
+    balance->setVisible(false);
+    dialog->addChild(balance);
+
+    engine::Label* title = makeLabel("Daily Gift", kTitleFont, 50, Color3B(93, 91, 89));
+    title->setPosition(80, s.height / 2);
+    title->setRotation(-90);
+    dialog->addChild(title);
+
+    std::vector<engine::MenuItem*> items;
+    const float f = s.width / kDays;
+    for (int d = 1; d <= kDays; ++d) {
+        const int i = d - 1;
+        const bool left = d % 2 == 1;
+        MenuItemSpriteScale* button = MenuItemSpriteScale::create(
+            left ? "daily_item_left.png" : "daily_item_right.png", kPressedScale,
+            [this, balance](engine::Ref* sender) { clickRewardDaily(sender, balance); });
+        button->setTag(d);
+        if (d <= 5) {
+            button->setPosition(static_cast<float>(2 * f + 0.9 * f * i), s.height / 2 + 80);
+        } else {
+            button->setPosition(static_cast<float>(s.width / 2 - 30 + 0.9 * f * (i - 5)), s.height / 2 - 50);
+        }
+        const engine::Size item = button->getContentSize();
+
+        engine::Sprite* gem = engine::Sprite::createWithSpriteFrameName("gem.png");
+        gem->setPosition(item.width / 2, item.height / 2);
+        button->addChild(gem);
+
+        engine::Label* amount = makeLabel(std::to_string(getRewardByDay(d)), kTextFont, 25, Color3B::BLACK);
+        amount->setAnchorPoint(Vec2(1.0f, 0.0f));
+        amount->setPosition(item.width, 20);
+        button->addChild(amount);
+
+        const std::string caption = getTextMuliLanguage("day ", "ngày ", language) + std::to_string(d);
+        engine::Label* day = makeLabel(caption, kTextFont, 18, Color3B(141, 138, 135));
+        day->setAnchorPoint(Vec2(1.0f, 0.0f));
+        day->setPosition(item.width - (left ? 10 : 40), -10);
+        button->addChild(day);
+
+        if (isUserGetRewardByDay(d)) {
+            button->addChild(makeTick(item));
+            button->setEnabled(false);
+        } else if (d <= current) {
+            button->addChild(makeHand(item));
+        } else {
+            button->setEnabled(false);
+        }
+        items.push_back(button);
+    }
+
+    MenuItemSpriteScale* close = MenuItemSpriteScale::create(
+        "daily_close.png", kPressedScale, [this](engine::Ref* sender) { closeGiftDialog(sender); });
+    const engine::Size closeSize = close->getContentSize();
+    engine::Label* closeCaption =
+        makeLabel(getTextMuliLanguage("Close", "Đóng", language), kTextFont, 40, Color3B(93, 91, 89));
+    closeCaption->setPosition(closeSize.width / 2, closeSize.height / 2);
+    closeCaption->setRotation(-90);
+    close->addChild(closeCaption);
+    close->setPosition(s.width - 80, s.height / 2);
+    items.push_back(close);
+
+    engine::Menu* menu = engine::Menu::createWithArray(items);
+    menu->setPosition(Vec2::ZERO);
+    dialog->addChild(menu, 2);
+
+    dialog->setPosition(win.width / 2, 1.5f * win.height);
+    dialog->runAction(
+        engine::EaseBounceOut::create(engine::MoveBy::create(kDropSeconds, Vec2(0, -win.height))));
+}
+
+void DailyReward::clickRewardDaily(engine::Ref* sender, engine::Label* /*label*/) {
+    auto* button = dynamic_cast<engine::MenuItem*>(sender);
+    if (!button) return;
+    button->removeChildByTag(kHandTag, true);
+    const int d = button->getTag();
+    button->addChild(makeTick(button->getContentSize()));
+    button->setEnabled(false);
+    settings()->setBoolForKey(dayClaimedKey(d).c_str(), true);
+    settings()->flush();
+    // The seventh day only completes the cycle: it pays nothing.
+    if (d != kDays) {
+        increaseTotalGifs(getRewardByDay(d));
+        engine::NotificationCenter::getInstance()->postNotification(EVENT_REWARD_DAILY_UPDATE_GEM,
+                                                                    engine::Bool::create(true));
+    }
+}
+
+void DailyReward::closeGiftDialog(engine::Ref* /*sender*/) {
+    if (!dialogPopup) return;
+    engine::Node* scene = dialogPopup->getParent();
+    if (_pausedScene && scene) scene->resume();
+    _pausedScene = false;
+    // With clean-up, so the hands' endless animations end with the dialog.
+    dialogPopup->removeFromParentAndCleanup(true);
+    dialogPopup = nullptr;
+    ButtonPlatformSupport::increamentAchiement(1, 1);
+}
+
+void DailyReward::resetDailyReward() {
+    settings()->setIntegerForKey(kCurrentDayKey, 0);
+    for (int d = 1; d <= kDays; ++d) settings()->setBoolForKey(dayClaimedKey(d).c_str(), false);
+    settings()->flush();
+}
+
+bool DailyReward::isUserGetRewardByDay(int d) {
+    return settings()->getBoolForKey(dayClaimedKey(d).c_str(), false);
+}
+
+int DailyReward::getRewardByDay(int d) {
+    return d;
+}
