@@ -7,7 +7,7 @@
 namespace vornel::server {
 
 const char* const kUsage = R"(usage: vornel-server [options]
-  --listen HOST:PORT    address to accept requests on (default 127.0.0.1:8090; port 0 picks one)
+  --listen HOST:PORT    address to accept requests on (default 127.0.0.1:8080; port 0 picks one)
   --store STORE         sqlite:FILE (default sqlite:vornel-server.sqlite) or postgresql://...
   --ads FILE            ad configuration (JSON: app name -> rows)
   --promo DIR           promotion catalogue (DIR/catalogue.json) and pictures (DIR/hd, DIR/sd)

@@ -10,7 +10,7 @@ namespace vornel::server {
 
 struct Options {
     std::string host = "127.0.0.1";
-    int port = 8090;
+    int port = 8080;
     std::string store = "sqlite:vornel-server.sqlite";
     std::string ads;   // ad configuration file, optional
     std::string promo; // promotion folder, optional
