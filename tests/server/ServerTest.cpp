@@ -242,6 +242,31 @@ TEST_F(Sqlite, PromotionPicturesComeOnlyFromTheOperatorFolder) {
     }
 }
 
+TEST_F(Sqlite, AdConfigurationEditsApplyWhileRunningAndABrokenEditKeepsTheLastGoodOne) {
+    auto ads = dir_ / "ads.json";
+    auto write = [&](const std::string& text, int secondsAhead) {
+        std::ofstream(ads) << text;
+        // A distinct modification time, as an editor's save a moment later would give.
+        std::filesystem::last_write_time(ads, std::filesystem::file_time_type::clock::now() +
+                                                  std::chrono::seconds(secondsAhead));
+    };
+    auto campaign = [](ServerProcess& server) {
+        Json::Value rows = server.gatewayJson("api=SAds.get&app_name=A_android");
+        return rows.isArray() && rows.size() == 1 ? rows[0]["campaign"].asString() : rows.toStyledString();
+    };
+    write(R"({"A_android": [{"campaign": "2"}]})", 0);
+    ServerProcess server(store(), {"--ads", ads.string()});
+    ASSERT_TRUE(server.started()) << server.errors();
+    EXPECT_EQ(campaign(server), "2");
+    write(R"({"A_android": [{"campaign": "5"}]})", 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    EXPECT_EQ(campaign(server), "5");
+    write(R"({"A_android": [{"campaign": )", 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    EXPECT_EQ(campaign(server), "5");
+    EXPECT_EQ(server.gatewayJson("api=SAds.get&app_name=B_android"), Json::Value(Json::arrayValue));
+}
+
 TEST_F(Sqlite, ServesHttpsWithTheOperatorsCertificate) {
     std::string cert = (dir_ / "cert.pem").string(), key = (dir_ / "key.pem").string();
     std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " +
