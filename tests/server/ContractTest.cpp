@@ -113,6 +113,10 @@ class Contract : public testing::TestWithParam<std::tuple<std::string, std::stri
 TEST_P(Contract, RepliesAsTheFixtureSays) {
     auto [storeName, fixture] = GetParam();
     auto dir = freshTempDir("contract");
+    struct Cleanup {
+        std::filesystem::path dir;
+        ~Cleanup() { std::filesystem::remove_all(dir); }
+    } cleanup{dir};
     StoreChoice store = storeName == "sqlite" ? sqliteStore(dir) : postgresStore();
     if (!store.skipReason.empty()) GTEST_SKIP() << store.skipReason;
     std::filesystem::path operatorDir = std::filesystem::path(VORNEL_CONTRACT_DIR) / "operator";
@@ -135,7 +139,6 @@ TEST_P(Contract, RepliesAsTheFixtureSays) {
             EXPECT_EQ(replay.match(steps[i]["reply"], parseJson(body), "reply"), "") << "body: " << body;
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Contract,
