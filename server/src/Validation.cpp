@@ -12,6 +12,8 @@ bool isControl(std::uint32_t cp) {
 
 bool isValidName(std::string_view name) {
     if (name.empty() || name.size() > kMaxNameBytes) return false;
+    // The game's store reads a value of spaces alone back as empty.
+    if (name.find_first_not_of(' ') == std::string_view::npos) return false;
     std::size_t i = 0;
     while (i < name.size()) {
         auto c = static_cast<unsigned char>(name[i]);

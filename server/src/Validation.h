@@ -13,7 +13,8 @@ constexpr std::size_t kMaxPasswordBytes = 128;
 constexpr std::size_t kMaxRequestBytes = 4096;
 constexpr std::int64_t kMaxScore = 536870911; // the client's masked integers hold no more
 
-// 1 … 32 bytes of valid UTF-8 (shortest forms, no surrogates) without control characters.
+// 1 … 32 bytes of valid UTF-8 (shortest forms, no surrogates) without control characters, not
+// spaces alone.
 bool isValidName(std::string_view name);
 bool isValidPassword(std::string_view password);
 // Decimal digits only, 0 … kMaxScore.
