@@ -8,7 +8,9 @@
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
 #include "gameplay/GameSence.h"
+#include "online/AccountSystem.h"
 #include "platform/AnalyticsService.h"
+#include "platform/JavaCallbacks.h"
 #include "platform/PlatformServices.h"
 #include "platform/ReviewPrompt.h"
 #include "platform/SocialSdk.h"
@@ -41,6 +43,11 @@ engine::Size GameApplication::designSizeForFrame(const engine::Size& frameSize) 
 
 bool GameApplication::applicationDidFinishLaunching() {
     languageCode = engine::Application::getCurrentLanguageCode();
+
+    // The host's login dialog answers through the bridge, which knows nothing of the account.
+    setLoginMessageForwarder([](int code, const char* userName, const char* password) {
+        AccountSystem::system()->onLoginMessage(code, userName, password);
+    });
 
     AnalyticsService& analytics = PlatformServices::analytics();
     analytics.initialize();

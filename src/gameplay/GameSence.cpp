@@ -2,11 +2,11 @@
 // bullets and the enemies, held fire and the shot itself.
 #include "gameplay/GameSence.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "collision/CollisionResolver.h"
 #include "collision/RectShape.h"
-#include "collision/ShapeCollision.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
@@ -20,7 +20,6 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "objects/GameController.h"
-#include "objects/ObjectKinds.h"
 #include "objects/PathPoint.h"
 #include "objects/Player.h"
 #include "platform/Achievements.h"
@@ -288,6 +287,7 @@ void GameSence::onTouchesBegan(const std::vector<engine::Touch*>& touches, engin
     for (engine::Touch* touch : touches) {
         if (touch->getLocation().x > winSize.width / 2) {
             fireBullet();
+            heldFireTouchIds.push_back(touch->getId());
             ++heldFireTouches;
         } else {
             player->jump();
@@ -297,10 +297,14 @@ void GameSence::onTouchesBegan(const std::vector<engine::Touch*>& touches, engin
 
 void GameSence::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) {
     (void)event;
-    // Where the touch began, not where it ended: a finger that slid across the middle still
-    // counts down what it counted up.
-    for (engine::Touch* touch : touches)
-        if (touch->getStartLocation().x > winSize.width / 2) --heldFireTouches;
+    // Only a touch whose start was counted (not one begun while touches were off) counts down,
+    // wherever it ended: a finger that slid across the middle still holds fire until it lifts.
+    for (engine::Touch* touch : touches) {
+        const auto held = std::find(heldFireTouchIds.begin(), heldFireTouchIds.end(), touch->getId());
+        if (held == heldFireTouchIds.end()) continue;
+        heldFireTouchIds.erase(held);
+        --heldFireTouches;
+    }
     if (heldFireTouches == 0 && !fireButtonHeld) autoFireTimer = 0.0f;
 }
 

@@ -99,8 +99,9 @@ public:
     // Enemies and enemy projectiles.
     engine::Vector<GameObject*> gameObjects;
     Player* player = nullptr; // child of the content layer
-    // Touches that began on the right half and have not ended.
+    // Touches that began on the right half and have not ended, and their ids.
     int32_t heldFireTouches = 0;
+    std::vector<int> heldFireTouchIds;
     float autoFireTimer = 0.0f;
     bool fireButtonHeld = false;
     engine::Layer* spareLayer = nullptr;
@@ -169,6 +170,11 @@ public:
 
     // Creates the resolver and registers the combat handlers on it.
     void initColision();
+    // What the player meets. Each ends the run when both shapes are active; a returning bullet
+    // only while the player is not already dead. Called on every frame of an overlap.
+    void BulletEnemyVsPlayer(ShapeCollision* projectile, ShapeCollision* playerShape);
+    void EnemyVsPlayer(ShapeCollision* enemy, ShapeCollision* playerShape);
+    void BulletVsPlayer(ShapeCollision* bullet, ShapeCollision* playerShape);
     // Reports a removed object's kind to the game service's achievements.
     void updateAchiment(int kind);
     // The achievement met with the kind, or -1 for a kind that earns none.
@@ -197,6 +203,15 @@ public:
 
     // The end of a run, revival and pause (GameSenceEndOfRun.cpp).
 
+    // The player was hit: the first call ends the run (the player dies, effects stop, the death
+    // sound plays); later ones change nothing while the run stays over.
+    void handerEndGame();
+    // The collision type of what ended the run: kEndedByBullet, kEndedByEnemy or
+    // kEndedByProjectile; 0 while it goes on.
+    static constexpr int32_t kEndedByBullet = 2;
+    static constexpr int32_t kEndedByEnemy = 4;
+    static constexpr int32_t kEndedByProjectile = 8;
+    int32_t getRunEndCause() const { return runEndCause; }
     void pauseGame();
     void resumeGame();
     void pauseButtonHandler(engine::Ref* sender);
@@ -233,12 +248,13 @@ protected:
     GameSence();
 
 private:
+    // State 5, shape out of play and out of the resolver, sprite off its layer.
+    void takeOffField(GameObject* object);
+
     // handerEndGame, remembering what touched the player first.
     void endRunBy(int32_t cause);
     int32_t runEndCause = 0;
 
-    // State 5, shape out of play and out of the resolver, sprite off its layer.
-    void takeOffField(GameObject* object);
     // At the top centre, above the enemy and bullet layers.
     void addScoreLabel();
     // In the top-right corner.

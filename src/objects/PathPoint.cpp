@@ -36,13 +36,15 @@ std::vector<PathPoint> pointsFromStrings(const std::vector<std::string>& strings
 }
 
 float getPathLength(const PathPoint* points, int count) {
-    int total = 0;
+    // Truncated in float: a whole number cast to int and back, without the undefined cast of
+    // totals beyond int's range.
+    float total = 0.0f;
     for (int i = 1; i < count; ++i) {
         const float dx = points[i].x - points[i - 1].x;
         const float dy = points[i].y - points[i - 1].y;
-        total = static_cast<int>(static_cast<float>(total) + std::sqrt(dx * dx + dy * dy));
+        total = std::trunc(total + std::sqrt(dx * dx + dy * dy));
     }
-    return static_cast<float>(total);
+    return total;
 }
 
 void reversePath(PathPoint* points, int count) {

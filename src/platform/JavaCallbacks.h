@@ -35,7 +35,7 @@ bool installJavaBridge(JNIEnv* env);
 #endif
 
 // Where the login dialog's answer goes, on the main thread: the application registers the
-// account client here (the bridge includes nothing of online/), tests a recorder. Without
-// one, an answer is dropped with a log line.
+// account client here at launch (the bridge includes nothing of online/), tests a recorder.
+// Without one, an answer is dropped with a log line.
 using LoginMessageForwarder = std::function<void(int code, const char* userName, const char* password)>;
 void setLoginMessageForwarder(LoginMessageForwarder forwarder);

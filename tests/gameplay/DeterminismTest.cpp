@@ -7,13 +7,16 @@
 
 #include "GameplayTestSupport.h"
 #include "engine/Director.h"
-#include "gameplay/InputRecorder.h"
-#include "gameplay/InputReplayer.h"
+#include "engine/InputRecorder.h"
+#include "engine/InputReplayer.h"
 #include "gameplay/RunStateHash.h"
 #include "objects/Player.h"
 
 namespace {
 
+using engine::InputRecorder;
+using engine::InputRecording;
+using engine::InputReplayer;
 using gameplay_test::GameplayTest;
 
 // The fingerprint of tests/gameplay/data/golden-run.rec. It changes when the run plays out

@@ -7,6 +7,9 @@ namespace {
 
 class EndOfRun : public gameplay_test::GameplayTest {};
 
+// The pad's fire button, where initController puts it.
+constexpr engine::Vec2 kFireButton{1136.0f - 120.0f, 190.0f};
+
 TEST_F(EndOfRun, PausingFreezesTheWalksWhileEngineActionsPlayOn) {
     GameSence* scene = startRun();
     harness.touchBegan(kRight);
@@ -47,6 +50,32 @@ TEST_F(EndOfRun, BackKeyPausesAndResumesAndTapsFireNothingWhilePaused) {
     harness.tap(kRight);
     harness.step(1);
     EXPECT_GT(shotsFired(), shots);
+}
+
+TEST_F(EndOfRun, FireHeldAcrossAPauseEndsWithTheFingerThatHeldIt) {
+    // The pad's button lifted during the pause: no fire is left held.
+    GameSence* scene = startRun();
+    harness.touchBegan(kFireButton, 0);
+    harness.pressBack();
+    harness.touchEnded(kFireButton, 0);
+    harness.pressBack();
+    EXPECT_FALSE(scene->fireButtonHeld);
+    int shots = shotsFired();
+    harness.step(60);
+    EXPECT_EQ(shotsFired(), shots);
+
+    // A tap begun during the pause ends without taking away another finger's held fire.
+    scene = startRun();
+    harness.touchBegan(kRight, 0);
+    harness.pressBack();
+    harness.tap(kRight, 1);
+    harness.pressBack();
+    EXPECT_EQ(scene->heldFireTouches, 1);
+    shots = shotsFired();
+    harness.step(60);
+    EXPECT_GT(shotsFired(), shots);
+    harness.touchEnded(kRight, 0);
+    EXPECT_EQ(scene->heldFireTouches, 0);
 }
 
 } // namespace

@@ -20,10 +20,7 @@ constexpr engine::Vec2 kFireButton{1136.0f - 120.0f, 190.0f};
 
 TEST_F(Frame, LaysOutThePlayfieldWithEnemiesBelowBulletsAboveTheContent) {
     GameSence* scene = startRun();
-    const auto& children = scene->getChildren();
-    auto indexOf = [&](engine::Node* node) {
-        return std::find(children.begin(), children.end(), node) - children.begin();
-    };
+    auto indexOf = [scene](engine::Node* node) { return childIndex(scene, node); };
     EXPECT_LT(indexOf(scene->contentLayer), indexOf(scene->spareLayer));
     EXPECT_LT(indexOf(scene->spareLayer), indexOf(scene->enemyLayer));
     EXPECT_LT(indexOf(scene->enemyLayer), indexOf(scene->bulletLayer));

@@ -1,6 +1,4 @@
 // The game scene's heads-up display: the score at the top centre, above the playfield's layers.
-#include <algorithm>
-
 #include "GameplayTestSupport.h"
 
 namespace {
@@ -9,10 +7,7 @@ class Hud : public gameplay_test::GameplayTest {};
 
 TEST_F(Hud, ScoreShowsZeroAtTheTopCentreAboveTheBullets) {
     GameSence* scene = startRun();
-    const auto& children = scene->getChildren();
-    auto indexOf = [&](engine::Node* node) {
-        return std::find(children.begin(), children.end(), node) - children.begin();
-    };
+    auto indexOf = [scene](engine::Node* node) { return childIndex(scene, node); };
     EXPECT_LT(indexOf(scene->bulletLayer), indexOf(scene->scoreLabel));
     EXPECT_EQ(scene->scoreLabel->getString(), "0");
     EXPECT_EQ(scene->scoreLabel->getPosition(), engine::Vec2(568.0f, 600.0f));

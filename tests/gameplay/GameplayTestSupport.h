@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -46,6 +48,12 @@ protected:
         GameSence* scene = startRun();
         scene->bossWaveActive = true;
         return scene;
+    }
+
+    // Where `child` stands among `parent`'s children, which are drawn in this order.
+    static std::ptrdiff_t childIndex(engine::Node* parent, engine::Node* child) {
+        const auto& children = parent->getChildren();
+        return std::find(children.begin(), children.end(), child) - children.begin();
     }
 
     // Every shot plays the fire sound once.

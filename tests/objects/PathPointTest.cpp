@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -59,6 +61,9 @@ TEST(PathLength, TruncatesTheRunningTotalAfterEverySegment) {
     const PathPoint diagonal[] = {{0, 0}, {1, 1}, {2, 2}}; // 1.41 + 1.41 → 1 + 1
     EXPECT_EQ(getPathLength(diagonal, 3), 2.0f);
     EXPECT_EQ(getPathLength(corners, 1), 0.0f);
+    // Beyond int's range the total stays a whole number of its own size.
+    const PathPoint far[] = {{0, 0}, {3e9f, 0}, {3e9f, 4e9f}};
+    EXPECT_EQ(getPathLength(far, 3), std::trunc(3e9f + 4e9f));
 }
 
 TEST(PathLength, ReversePathTurnsTheOrderAround) {

@@ -71,6 +71,7 @@ void SdlBackend::destroy() {
     _renderer = nullptr;
     _window = nullptr;
     _surface = nullptr;
+    _glFlush = nullptr;
     _input.closeControllers();
     if (_ownsPads) {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -143,6 +144,9 @@ bool SdlBackend::createWindow(const std::string& title, const Size& frameSize) {
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(_renderer, &info) == 0 && info.name) _rendererName = info.name;
+    _glFlush = nullptr;
+    if (_window && _mode == Mode::Offscreen && _rendererName.rfind("opengl", 0) == 0)
+        _glFlush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
     _frame = SDL_CreateTexture(_renderer, kFrameFormat, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!_frame) {
         debugLog("SdlBackend: the %s renderer has no %dx%d target: %s", _rendererName.c_str(), w, h,
@@ -190,6 +194,9 @@ void SdlBackend::endFrame() {
         SDL_RenderPresent(_renderer);
     } else {
         SDL_RenderFlush(_renderer);
+        // Nothing swaps an off-screen GL context, and the driver holds every frame's commands
+        // and vertex data until something submits them: about 0.2 MB a frame, for ever.
+        if (_glFlush) _glFlush();
     }
     ++_presented;
 }
