@@ -170,11 +170,6 @@ public:
 
     // Creates the resolver and registers the combat handlers on it.
     void initColision();
-    // What the player meets. Each ends the run when both shapes are active; a returning bullet
-    // only while the player is not already dead. Called on every frame of an overlap.
-    void BulletEnemyVsPlayer(ShapeCollision* projectile, ShapeCollision* playerShape);
-    void EnemyVsPlayer(ShapeCollision* enemy, ShapeCollision* playerShape);
-    void BulletVsPlayer(ShapeCollision* bullet, ShapeCollision* playerShape);
     // Reports a removed object's kind to the game service's achievements.
     void updateAchiment(int kind);
     // The achievement met with the kind, or -1 for a kind that earns none.
@@ -217,15 +212,6 @@ public:
     void pauseButtonHandler(engine::Ref* sender);
     // The back key pauses (or resumes) the run.
     void onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event* event);
-    // The player was hit: the first call ends the run (the player dies, effects stop, the death
-    // sound plays); later ones change nothing while the run stays over.
-    void handerEndGame();
-    // The collision type of what ended the run: kEndedByBullet, kEndedByEnemy or
-    // kEndedByProjectile; 0 while it goes on.
-    static constexpr int32_t kEndedByBullet = 2;
-    static constexpr int32_t kEndedByEnemy = 4;
-    static constexpr int32_t kEndedByProjectile = 8;
-    int32_t getRunEndCause() const { return runEndCause; }
 
     // Set when the player is hit: spawning stops. Cleared by a revival.
     bool runOver = false;
