@@ -17,7 +17,6 @@
 #include "scenes/HighScore.h"
 #include "scenes/PopupTopLayer.h"
 
-using engine::Ref;
 using engine::Sprite;
 using engine::Vec2;
 
@@ -133,7 +132,8 @@ MenuItemSpriteScale* BaseHomeScene::initButton(const char* frame,
 
 MenuItemSpriteScale* BaseHomeScene::initButtonLanguage(const char* text,
                                                        const engine::MenuItem::Callback& callback,
-                                                       std::string frameBase, bool addToMenu, int fontSize) {
+                                                       const std::string& frameBase, bool addToMenu,
+                                                       int fontSize) {
     const std::string pictureName = frameBase + ".png";
     MenuItemSpriteScale* item =
         MenuItemSpriteScale::create(pictureName.c_str(), kButtonPressedScale, callback);

@@ -51,7 +51,8 @@ public:
     // A picture button "<frameBase>.png" with a grey caption at its centre.
     virtual MenuItemSpriteScale* initButtonLanguage(const char* text,
                                                     const engine::MenuItem::Callback& callback,
-                                                    std::string frameBase, bool addToMenu, int fontSize);
+                                                    const std::string& frameBase, bool addToMenu,
+                                                    int fontSize);
     virtual void rateButtonHandler(engine::Ref* sender);
     virtual void highScoreButtonHandler(engine::Ref* sender);
     virtual void exitButtonHandler(engine::Ref* sender);

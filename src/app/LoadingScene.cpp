@@ -1,9 +1,9 @@
 // The loading scene: splash, asynchronous texture loads, the second stage and the switch home.
 #include "app/LoadingScene.h"
 
-#include <array>
 #include <cstdlib>
 
+#include "app/GameResources.h"
 #include "app/HomeScene.h"
 #include "engine/ActionsComposite.h"
 #include "engine/ActionsInterval.h"
@@ -18,19 +18,6 @@
 #include "persistence/DataEncrypt.h"
 
 namespace {
-
-// What the loading scene loads, in order. One list, kept here until the game has a shared one.
-constexpr const char* kSplashSheet = "loadingscene.plist";
-constexpr std::array<const char*, 8> kLoadingTextures = {"bg.jpg",         "vornel47.png",   "vornel47_2.png",
-                                                         "vornel47_3.png", "vornel47_4.png", "warning 1.png",
-                                                         "warning 2.png",  "warning 3.png"};
-constexpr std::array<const char*, 4> kGameSheets = {"vornel47.plist", "vornel47_2.plist", "vornel47_3.plist",
-                                                    "vornel47_4.plist"};
-// Its texture loads when a frame of it is first drawn.
-constexpr const char* kPromotionSheet = "quangcao.plist";
-// The background tune goes through the effect preloader as well.
-constexpr std::array<const char*, 5> kPreloadedSounds = {"die-effect.wav", "fire-effect.wav", "jump.wav",
-                                                         "object-destroy-1.wav", "bg.mp3"};
 
 constexpr const char* kStepKey = "onLoadResource";
 
@@ -56,7 +43,7 @@ LoadingScene::~LoadingScene() {
 }
 
 void LoadingScene::initScene() {
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSplashSheet);
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(GameResources::kSplashSheet);
     const engine::Size win = engine::Director::getInstance()->getWinSize();
 
     engine::Sprite* splash = engine::Sprite::create("splash_screen.png");
@@ -88,9 +75,9 @@ void LoadingScene::onLoadResource(float dt) {
     if (!started) {
         started = true;
         texturesLoaded = 0;
-        texturesRequested = static_cast<int>(kLoadingTextures.size());
+        texturesRequested = static_cast<int>(GameResources::kLoadingTextures.size());
         std::weak_ptr<LoadingScene*> self = _self;
-        for (const char* texture : kLoadingTextures) {
+        for (const char* texture : GameResources::kLoadingTextures) {
             engine::TextureCache::getInstance()->addImageAsync(texture, [self](engine::Texture2D* loaded) {
                 if (auto alive = self.lock(); alive && *alive) (*alive)->onLoaderSuccess(loaded);
             });
@@ -116,10 +103,10 @@ void LoadingScene::onLoaderSuccess(engine::Ref* /*sender*/) {
 
 void LoadingScene::loadResource() {
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    for (const char* sheet : kGameSheets) frames->addSpriteFramesWithFile(sheet);
-    frames->addSpriteFramesWithFile(kPromotionSheet);
+    for (const char* sheet : GameResources::kGameSheets) frames->addSpriteFramesWithFile(sheet);
+    frames->addSpriteFramesWithFile(GameResources::kPromotionSheet);
     DataEncrypt::share()->save();
-    for (const char* sound : kPreloadedSounds) preloadEffect(sound);
+    for (const char* sound : GameResources::kPreloadedSounds) preloadEffect(sound);
 }
 
 void LoadingScene::preloadEffect(std::string file) {

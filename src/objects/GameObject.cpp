@@ -151,7 +151,7 @@ float pathDuration(const std::vector<PathPoint>& points, float scale, float spee
 
 } // namespace
 
-void GameObject::applyPathMoveToEnemy(std::vector<std::string> path, float scale, float speed,
+void GameObject::applyPathMoveToEnemy(const std::vector<std::string>& path, float scale, float speed,
                                       float duration) {
     std::vector<PathPoint> points = pointsFromStrings(path);
     const int count = static_cast<int>(points.size());

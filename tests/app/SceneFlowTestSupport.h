@@ -39,8 +39,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         sendServiceCallsNowhere();
-        for (const char* sheet : {"vornel47.plist", "vornel47_2.plist", "vornel47_3.plist"})
-            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        GameResources::addGameSheets();
         DataEncrypt::share()->createNewData();
     }
     void TearDown() override {

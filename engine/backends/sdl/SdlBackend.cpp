@@ -18,6 +18,15 @@ public:
     void drawTexturedQuad(const TexturedQuad&, const AffineTransform&) override {}
     void drawSolidRect(const Rect&, const Color4B&, const AffineTransform&) override {}
     void drawTriangles(const Vec2*, std::size_t, const Color4B&, const AffineTransform&) override {}
+    void drawSegments(const Vec2*, std::size_t, float, const Color4B&, const AffineTransform&) override {}
+    void beginStencil(bool, float) override {}
+    void beginClippedContent() override {}
+    void endClip() override {}
+    void nodeVisited(const Node&, const AffineTransform&) override {}
+    void pushClipRect(const Rect&, const AffineTransform&) override {}
+    void popClipRect() override {}
+    // Nothing is drawn, so nothing can be waited for.
+    void addCommand(const CustomCommand& command) override { command.execute(); }
 };
 
 NullRenderer& nullRenderer() {

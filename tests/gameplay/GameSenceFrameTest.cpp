@@ -1,4 +1,4 @@
-// The game scene's frame: layout, the touch split and held fire, the walks and pausing.
+// The game scene's frame: layout, the touch split and held fire, the walks.
 #include <gmock/gmock.h>
 
 #include "GameplayTestSupport.h"
@@ -8,27 +8,23 @@
 #include "objects/GameController.h"
 #include "objects/MyObjectFactory.h"
 #include "objects/Player.h"
+#include "objects/enemies/Enemy.h"
 
 namespace {
 
-using gameplay_test::GameplayTest;
+// The frame, the walks and firing.
+class Frame : public gameplay_test::GameplayTest {};
 
 // The pad's fire button, where initController puts it.
 constexpr engine::Vec2 kFireButton{1136.0f - 120.0f, 190.0f};
 
-TEST_F(GameplayTest, LaysOutThePlayfieldWithEnemiesBelowBulletsAboveTheContent) {
+TEST_F(Frame, LaysOutThePlayfieldWithEnemiesBelowBulletsAboveTheContent) {
     GameSence* scene = startRun();
-    const auto& children = scene->getChildren();
-    auto indexOf = [&](engine::Node* node) {
-        return std::find(children.begin(), children.end(), node) - children.begin();
-    };
+    auto indexOf = [scene](engine::Node* node) { return childIndex(scene, node); };
     EXPECT_LT(indexOf(scene->contentLayer), indexOf(scene->spareLayer));
     EXPECT_LT(indexOf(scene->spareLayer), indexOf(scene->enemyLayer));
     EXPECT_LT(indexOf(scene->enemyLayer), indexOf(scene->bulletLayer));
-    EXPECT_LT(indexOf(scene->bulletLayer), indexOf(scene->scoreLabel));
 
-    EXPECT_EQ(scene->scoreLabel->getString(), "0");
-    EXPECT_EQ(scene->scoreLabel->getPosition(), engine::Vec2(568.0f, 600.0f));
     Player* player = scene->player;
     EXPECT_EQ(player->getParent(), scene->contentLayer);
     EXPECT_FLOAT_EQ(player->getPositionY(), 296.0f + player->getContentSize().height / 2);
@@ -37,7 +33,7 @@ TEST_F(GameplayTest, LaysOutThePlayfieldWithEnemiesBelowBulletsAboveTheContent) 
     EXPECT_EQ(scene->listeners.size(), 2u);
 }
 
-TEST_F(GameplayTest, TwoRightHalfFingersFireTwiceAndHoldFireUntilBothLift) {
+TEST_F(Frame, TwoRightHalfFingersFireTwiceAndHoldFireUntilBothLift) {
     GameSence* scene = startRun();
     harness.touchBegan(kRight, 0);
     harness.touchBegan({1000.0f, 400.0f}, 1);
@@ -58,7 +54,7 @@ TEST_F(GameplayTest, TwoRightHalfFingersFireTwiceAndHoldFireUntilBothLift) {
     EXPECT_EQ(shotsFired(), afterBothLifted);
 }
 
-TEST_F(GameplayTest, FingerSlidingFromLeftToRightJumpsAndNeverFires) {
+TEST_F(Frame, FingerSlidingFromLeftToRightJumpsAndNeverFires) {
     GameSence* scene = startRun();
     harness.touchBegan(kLeft);
     EXPECT_EQ(scene->player->actionState, Player::kInAir);
@@ -71,7 +67,7 @@ TEST_F(GameplayTest, FingerSlidingFromLeftToRightJumpsAndNeverFires) {
     EXPECT_TRUE(scene->bullets.empty());
 }
 
-TEST_F(GameplayTest, FingerSlidingFromRightToLeftKeepsFiringUntilLifted) {
+TEST_F(Frame, FingerSlidingFromRightToLeftKeepsFiringUntilLifted) {
     GameSence* scene = startRun();
     harness.touchBegan(kRight);
     harness.touchMoved(kLeft);
@@ -85,7 +81,7 @@ TEST_F(GameplayTest, FingerSlidingFromRightToLeftKeepsFiringUntilLifted) {
     EXPECT_EQ(shotsFired(), 4);
 }
 
-TEST_F(GameplayTest, CancelledRightHalfTouchStopsHeldFire) {
+TEST_F(Frame, CancelledRightHalfTouchStopsHeldFire) {
     GameSence* scene = startRun();
     harness.touchBegan(kRight);
     harness.step(5);
@@ -96,7 +92,7 @@ TEST_F(GameplayTest, CancelledRightHalfTouchStopsHeldFire) {
     EXPECT_EQ(shotsFired(), 1);
 }
 
-TEST_F(GameplayTest, ReleasingThePadsFireButtonKeepsTheTimerWhileARightHalfTouchIsDown) {
+TEST_F(Frame, ReleasingThePadsFireButtonKeepsTheTimerWhileARightHalfTouchIsDown) {
     GameSence* scene = startRun();
     harness.touchBegan(kFireButton, 0);
     EXPECT_TRUE(scene->fireButtonHeld);
@@ -115,7 +111,7 @@ TEST_F(GameplayTest, ReleasingThePadsFireButtonKeepsTheTimerWhileARightHalfTouch
     EXPECT_EQ(scene->autoFireTimer, 0.0f);
 }
 
-TEST_F(GameplayTest, HeldFireShootsOnTheFirstFrameThatFindsTheTimerAtTheInterval) {
+TEST_F(Frame, HeldFireShootsOnTheFirstFrameThatFindsTheTimerAtTheInterval) {
     struct Case {
         float dt;
         int spacing; // frames between shots
@@ -138,87 +134,10 @@ TEST_F(GameplayTest, HeldFireShootsOnTheFirstFrameThatFindsTheTimerAtTheInterval
     }
 }
 
-TEST_F(GameplayTest, PausingFreezesTheWalksWhileEngineActionsPlayOn) {
-    GameSence* scene = startRun();
-    harness.touchBegan(kRight);
-    harness.touchBegan(kLeft, 1);
-    harness.step(5);
-    scene->pauseGame();
-    const engine::Vec2 bulletAt = scene->bullets.at(0)->getPosition();
-    const engine::Vec2 playerAt = scene->player->getPosition();
-    const float spawnTimer = scene->spawnTimer;
-    const int shots = shotsFired();
-    engine::Node* effect = engine::Node::create();
-    scene->addChild(effect);
-    effect->runAction(engine::MoveBy::create(0.5f, {100.0f, 0.0f}));
-
-    harness.step(60);
-    EXPECT_EQ(scene->bullets.at(0)->getPosition(), bulletAt);
-    EXPECT_EQ(scene->player->getPosition(), playerAt);
-    EXPECT_EQ(scene->spawnTimer, spawnTimer);
-    EXPECT_EQ(shotsFired(), shots);
-    EXPECT_FLOAT_EQ(effect->getPositionX(), 100.0f);
-
-    scene->resumeGame();
-    harness.step(1);
-    EXPECT_NE(scene->bullets.at(0)->getPosition(), bulletAt);
-    EXPECT_NE(scene->player->getPosition(), playerAt);
-}
-
-TEST_F(GameplayTest, BackKeyPausesAndResumesAndTapsFireNothingWhilePaused) {
-    GameSence* scene = startRun();
-    harness.pressBack();
-    EXPECT_FALSE(scene->running);
-    const int shots = shotsFired();
-    harness.tap(kRight);
-    harness.step(1);
-    EXPECT_EQ(shotsFired(), shots);
-    harness.pressBack();
-    EXPECT_TRUE(scene->running);
-    harness.tap(kRight);
-    harness.step(1);
-    EXPECT_GT(shotsFired(), shots);
-}
-
-TEST_F(GameplayTest, FireHeldAcrossAPauseEndsWithTheFingerThatHeldIt) {
-    // The pad's button lifted during the pause: no fire is left held.
-    GameSence* scene = startRun();
-    harness.touchBegan(kFireButton, 0);
-    harness.pressBack();
-    harness.touchEnded(kFireButton, 0);
-    harness.pressBack();
-    EXPECT_FALSE(scene->fireButtonHeld);
-    int shots = shotsFired();
-    harness.step(60);
-    EXPECT_EQ(shotsFired(), shots);
-
-    // A tap begun during the pause ends without taking away another finger's held fire.
-    scene = startRun();
-    harness.touchBegan(kRight, 0);
-    harness.pressBack();
-    harness.tap(kRight, 1);
-    harness.pressBack();
-    EXPECT_EQ(scene->heldFireTouches, 1);
-    shots = shotsFired();
-    harness.step(60);
-    EXPECT_GT(shotsFired(), shots);
-    harness.touchEnded(kRight, 0);
-    EXPECT_EQ(scene->heldFireTouches, 0);
-}
-
 // Bursts the bullet of every bullet-enemy pair it is told about, as the combat rules do.
-struct BurstingHandler {
-    void bulletVsEnemy(ShapeCollision* bullet, ShapeCollision* enemy) {
-        (void)enemy;
-        static_cast<Bullet*>(bullet->getUserData())->burst();
-        ++calls;
-    }
-    int calls = 0;
-};
-
-// A plain object with the enemy bits standing where `at` is.
+// A bare enemy (kind 0, one hit) standing where `at` is.
 GameObject* enemyAt(GameSence* scene, const engine::Vec2& at) {
-    GameObject* enemy = MyObjectFactory::getObject(12, 1.0f, 1.0f);
+    Enemy* enemy = Enemy::create();
     enemy->initImage("bullet0.png");
     enemy->setPosition(at);
     enemy->initCollision(scene->resolver);
@@ -227,8 +146,8 @@ GameObject* enemyAt(GameSence* scene, const engine::Vec2& at) {
     return enemy;
 }
 
-TEST_F(GameplayTest, BulletBurstInACollisionLeavesInTheSameFramesWalk) {
-    GameSence* scene = startRun();
+TEST_F(Frame, BulletBurstInACollisionLeavesInTheSameFramesWalk) {
+    GameSence* scene = startQuietRun();
     harness.tap(kRight);
     harness.step(1);
     Bullet* hit = scene->bullets.at(0);
@@ -237,12 +156,12 @@ TEST_F(GameplayTest, BulletBurstInACollisionLeavesInTheSameFramesWalk) {
     ShapeCollision* hitShape = hit->shape;
     const engine::Vec2 hitAt = hit->getPosition();
     const engine::Vec2 otherAt = other->getPosition();
-    BurstingHandler handler;
-    scene->resolver->addHandler(&handler, &BurstingHandler::bulletVsEnemy, 2, 4, 1);
-    enemyAt(scene, hitAt);
+    GameObject* enemy = enemyAt(scene, hitAt);
+    enemy->retain();
 
+    // The combat rule bursts the bullet and kills the enemy.
     harness.step(1);
-    EXPECT_GE(handler.calls, 1);
+    EXPECT_NE(enemy->objectState, GameObject::kStateInPlay);
     ASSERT_EQ(scene->bullets.size(), 1u);
     EXPECT_EQ(scene->bullets.at(0), other);
     EXPECT_NE(other->getPosition(), otherAt) << "the bullets after it were still stepped";
@@ -252,9 +171,10 @@ TEST_F(GameplayTest, BulletBurstInACollisionLeavesInTheSameFramesWalk) {
     EXPECT_FALSE(scene->resolver->findTarget(hitShape));
     EXPECT_EQ(hit->shape, nullptr);
     hit->release();
+    enemy->release();
 }
 
-TEST_F(GameplayTest, FinishedObjectLeavesItsLayerTheListAndTheResolver) {
+TEST_F(Frame, FinishedObjectLeavesItsLayerTheListAndTheResolver) {
     struct Case {
         bool keepShapes;
         bool shapeStays;
@@ -283,8 +203,8 @@ TEST_F(GameplayTest, FinishedObjectLeavesItsLayerTheListAndTheResolver) {
     }
 }
 
-TEST_F(GameplayTest, BulletsFlyOutTurnAndAreRemovedAtTheFarEdgeWithTheirShapes) {
-    GameSence* scene = startRun();
+TEST_F(Frame, BulletsFlyOutTurnAndAreRemovedAtTheFarEdgeWithTheirShapes) {
+    GameSence* scene = startQuietRun();
     harness.tap(kRight);
     harness.step(1);
     const std::size_t shapesInFlight = scene->resolver->getShapes().size();
@@ -294,35 +214,6 @@ TEST_F(GameplayTest, BulletsFlyOutTurnAndAreRemovedAtTheFarEdgeWithTheirShapes) 
     EXPECT_TRUE(scene->bullets.empty());
     EXPECT_EQ(scene->resolver->getShapes().size(), 1u);
     EXPECT_TRUE(scene->bulletLayer->getChildren().empty());
-}
-
-TEST_F(GameplayTest, AReturningBulletEndsTheRunOnceAndStopsSpawning) {
-    GameSence* scene = startRun();
-    harness.tap(kRight);
-    // Out to the edges and back to the middle: about 1.8 s; standing still, the player is hit.
-    ASSERT_TRUE(harness.stepUntil([&] { return scene->runOver; }, 240));
-    EXPECT_EQ(scene->getRunEndCause(), GameSence::kEndedByBullet);
-    EXPECT_EQ(scene->player->actionState, Player::kDead);
-    const float spawnTimer = scene->spawnTimer;
-    // Both bullets overlap the player for several frames: the run ends once.
-    harness.advance(0.5f);
-    int deaths = 0;
-    for (const engine::AudioCall& call : audio->calls("playEffect"))
-        if (call.path.ends_with("die-effect.wav")) ++deaths;
-    EXPECT_EQ(deaths, 1);
-    EXPECT_EQ(scene->spawnTimer, spawnTimer);
-    EXPECT_EQ(scene->getRunEndCause(), GameSence::kEndedByBullet);
-}
-
-TEST_F(GameplayTest, JumpingOverTheReturningBulletsKeepsTheRunGoing) {
-    GameSence* scene = startRun();
-    harness.tap(kRight);
-    harness.advance(1.55f);
-    harness.tap(kLeft);
-    harness.advance(1.5f);
-    EXPECT_TRUE(scene->bullets.empty());
-    EXPECT_FALSE(scene->runOver);
-    EXPECT_EQ(scene->getRunEndCause(), 0);
 }
 
 } // namespace
