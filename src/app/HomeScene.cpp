@@ -31,7 +31,6 @@
 #include "scenes/DailyReward.h"
 #include "scenes/PopupTopLayer.h"
 
-using engine::Ref;
 using engine::Vec2;
 
 namespace {

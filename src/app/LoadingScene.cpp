@@ -109,7 +109,7 @@ void LoadingScene::loadResource() {
     for (const char* sound : GameResources::kPreloadedSounds) preloadEffect(sound);
 }
 
-void LoadingScene::preloadEffect(std::string file) {
+void LoadingScene::preloadEffect(const std::string& file) {
     engine::AudioEngine::getInstance()->preloadEffect(file.c_str());
 }
 

@@ -35,7 +35,7 @@ public:
     virtual void onLoaderSuccess(engine::Ref* sender);
     // The second stage, once every texture is cached: sheets, the store's save, the sounds.
     void loadResource();
-    void preloadEffect(std::string file);
+    void preloadEffect(const std::string& file);
     void startGame();
 
     engine::LayerColor* backgroundLayer = nullptr; // child of the scene

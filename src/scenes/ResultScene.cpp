@@ -22,7 +22,6 @@
 #include "platform/PlatformSettings.h"
 #include "platform/VideoNotifications.h"
 
-using engine::Ref;
 using engine::Vec2;
 
 namespace {
