@@ -104,7 +104,7 @@ void AutoplayBot::pollInput(std::vector<engine::InputEvent>& events) {
     _inner.pollInput(live);
     for (const engine::InputEvent& event : live)
         if (std::holds_alternative<engine::QuitInput>(event)) events.push_back(event);
-    for (const Touch& touch : _down) events.push_back(engine::TouchEndedInput{touch.id, touch.location});
+    for (const Touch& touch : _down) events.emplace_back(engine::TouchEndedInput{touch.id, touch.location});
     _down.clear();
     auto* scene = dynamic_cast<GameSence*>(engine::Director::getInstance()->getRunningScene());
     if (!scene || !scene->player) {
@@ -346,7 +346,7 @@ void AutoplayBot::tap(const engine::Vec2& designPoint, std::vector<engine::Input
     const engine::View* view = engine::Director::getInstance()->getOpenGLView();
     if (!view) return;
     const Touch touch{_nextTouchId++ % 8, view->convertDesignPointToFrame(designPoint)};
-    events.push_back(engine::TouchBeganInput{touch.id, touch.location});
+    events.emplace_back(engine::TouchBeganInput{touch.id, touch.location});
     _down.push_back(touch);
 }
 
