@@ -13,6 +13,7 @@
 #include "engine/Director.h"
 #include "engine/View.h"
 #include "gameplay/GameSence.h"
+#include "gameplay/HowToPlayScene.h"
 #include "objects/Bullet.h"
 #include "objects/ObjectKinds.h"
 #include "objects/Player.h"
@@ -110,6 +111,12 @@ void AutoplayBot::pollInput(std::vector<engine::InputEvent>& events) {
     _down.clear();
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (auto* home = dynamic_cast<HomeScene*>(running)) pressPlay(*home, events);
+    // The bot knows how to play: it leaves the tutorial for home, where Play now starts a run.
+    if (dynamic_cast<HowToPlayScene*>(running)) {
+        events.emplace_back(engine::KeyReleasedInput{engine::EventKeyboard::KeyCode::KEY_BACK});
+        forgetSeen();
+        return;
+    }
     auto* scene = dynamic_cast<GameSence*>(running);
     if (!scene || !scene->player) {
         forgetSeen();

@@ -24,6 +24,7 @@
 #include "engine/Touch.h"
 #include "engine/UserDefault.h"
 #include "gameplay/GameSence.h"
+#include "gameplay/HowToPlayScene.h"
 #include "online/OTFLayer.h"
 #include "persistence/UserData.h"
 #include "platform/AnalyticsEvents.h"
@@ -179,8 +180,7 @@ void HomeScene::howToPlay(Ref* /*sender*/) {
 
 void HomeScene::openTutorial() {
     leaving = true;
-    engine::debugLog("HomeScene: no tutorial scene in this build, starting a run");
-    engine::Director::getInstance()->replaceScene(GameSence::create(_GameData{}));
+    engine::Director::getInstance()->replaceScene(HowToPlayScene::create());
 }
 
 void HomeScene::addConfigLayer() {

@@ -73,8 +73,7 @@ public:
     bool leaving = false;
 
 private:
-    // Replaces the running scene with the tutorial; while the build has no tutorial scene, with
-    // a run (and a log line).
+    // Replaces the running scene with the tutorial.
     void openTutorial();
     // The remote-configuration layer, made with "Kadrin_Vornel" and "GRENSHOLT_GOOGLE".
     void addConfigLayer();

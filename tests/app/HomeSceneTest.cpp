@@ -15,6 +15,7 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "gameplay/GameSence.h"
+#include "gameplay/HowToPlayScene.h"
 #include "persistence/UserData.h"
 #include "scenes/PopupTopLayer.h"
 
@@ -22,8 +23,6 @@ using engine::Vec2;
 using engine::testing::EngineHarness;
 
 namespace {
-
-constexpr const char* kTutorialStandIn = "no tutorial scene in this build";
 
 class Home : public shell_test::SceneFlowTest {
 protected:
@@ -50,25 +49,22 @@ protected:
 } // namespace
 
 TEST_F(Home, FirstPlayOpensTheTutorialAndTheNextPlayARun) {
-    engine::LogCapture log;
     HomeScene* home = enterHome();
     harness.tap(centreOf(home->playButton));
     harness.step();
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("FIRST_INSTALL", 0), 1);
-    EXPECT_TRUE(log.contains(kTutorialStandIn));
-    EXPECT_NE(dynamic_cast<GameSence*>(harness.runningScene()), nullptr);
+    EXPECT_NE(dynamic_cast<HowToPlayScene*>(harness.runningScene()), nullptr);
+    EXPECT_EQ(runsBuilt(), 0);
 
-    log.clear();
     home = enterHome();
     harness.tap(centreOf(home->playButton));
     harness.step();
-    EXPECT_FALSE(log.contains(kTutorialStandIn));
+    EXPECT_EQ(dynamic_cast<HowToPlayScene*>(harness.runningScene()), nullptr);
     EXPECT_NE(dynamic_cast<GameSence*>(harness.runningScene()), nullptr);
-    EXPECT_EQ(runsBuilt(), 2);
+    EXPECT_EQ(runsBuilt(), 1);
 }
 
 TEST_F(Home, OnlyTheFirstPressThatLeavesTheSceneCounts) {
-    engine::LogCapture log;
     HomeScene* home = enterHome();
     // Two Play presses in one frame on a fresh install: the tutorial, and nothing more.
     home->playButtonHander(nullptr);
@@ -76,14 +72,10 @@ TEST_F(Home, OnlyTheFirstPressThatLeavesTheSceneCounts) {
     home->howToPlay(nullptr);
     harness.pressBack();
     harness.step();
-    EXPECT_EQ(runsBuilt(), 1);
-    const std::vector<std::string> lines = log.lines();
-    EXPECT_EQ(std::count_if(
-                  lines.begin(), lines.end(),
-                  [](const std::string& line) { return line.find(kTutorialStandIn) != std::string::npos; }),
-              1);
+    EXPECT_EQ(runsBuilt(), 0);
+    EXPECT_EQ(analyticsCount("logScreen HowToPlay Screen"), 0);
     EXPECT_FALSE(harness.director()->isEnded());
-    EXPECT_NE(dynamic_cast<GameSence*>(harness.runningScene()), nullptr);
+    EXPECT_NE(dynamic_cast<HowToPlayScene*>(harness.runningScene()), nullptr);
 }
 
 TEST_F(Home, ButtonsReachTheGameServiceAndAnalytics) {
@@ -105,8 +97,6 @@ TEST_F(Home, ButtonsReachTheGameServiceAndAnalytics) {
         doubles.analytics.calls.clear();
         (home->*c.press)(nullptr);
         std::vector<std::string> calls = doubles.analytics.calls;
-        // The tutorial's stand-in run logs its own event after these.
-        calls.resize(std::min(calls.size(), c.analytics.size()));
         EXPECT_EQ(calls, c.analytics) << c.button;
     }
     engine::LogCapture log;
