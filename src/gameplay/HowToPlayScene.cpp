@@ -127,11 +127,13 @@ void HowToPlayScene::initComponent() {
         onTouchesBegan(touches, event);
     };
     touchListener->onTouchesEnded = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
-        onTouchesEnded(touches, event);
+        GameSence::onTouchesEnded(touches, event);
     };
     // A cancelled touch has ended too: left counted, it would hold fire on.
     touchListener->onTouchesCancelled = [this](const std::vector<engine::Touch*>& touches,
-                                               engine::Event* event) { onTouchesEnded(touches, event); };
+                                               engine::Event* event) {
+        GameSence::onTouchesEnded(touches, event);
+    };
     dispatcher->addEventListenerWithSceneGraphPriority(touchListener, this);
     listeners.pushBack(touchListener);
 
@@ -247,14 +249,15 @@ void HowToPlayScene::setStep(int next) {
     showTutorial();
 }
 
+// Past the game scene's own entering and leaving: a tutorial has no music of its own.
 void HowToPlayScene::onEnter() {
-    BaseHomeScene::onEnter();
+    BaseHomeScene::onEnter(); // NOLINT(bugprone-parent-virtual-call)
     scheduleUpdate();
 }
 
 void HowToPlayScene::onExit() {
     unscheduleUpdate();
-    BaseHomeScene::onExit();
+    BaseHomeScene::onExit(); // NOLINT(bugprone-parent-virtual-call)
 }
 
 void HowToPlayScene::update(float dt) {
@@ -348,18 +351,17 @@ void HowToPlayScene::onTouchesBegan(const std::vector<engine::Touch*>& touches, 
     }
 }
 
-void HowToPlayScene::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) {
-    GameSence::onTouchesEnded(touches, event);
-}
-
 void HowToPlayScene::onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event* event) {
     (void)event;
-    if (keyCode == engine::EventKeyboard::KeyCode::KEY_BACK)
-        engine::Director::getInstance()->replaceScene(HomeScene::scene());
+    if (keyCode != engine::EventKeyboard::KeyCode::KEY_BACK || leaving) return;
+    leaving = true;
+    engine::Director::getInstance()->replaceScene(HomeScene::scene());
 }
 
 void HowToPlayScene::playButtonHander(engine::Ref* sender) {
     (void)sender;
+    if (leaving) return;
+    leaving = true;
     AnalyticsEvents::logScreen(AnalyticsEvents::PlayGameScreen);
     _GameData data{};
     data.level = 1;

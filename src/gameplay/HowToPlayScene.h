@@ -59,12 +59,17 @@ public:
     void BulletVsPlayer(ShapeCollision* bullet, ShapeCollision* playerShape);
     // The game scene's walk, plus the steps the bounced bullets move on.
     void updateBullets(float dt);
+    // While step 2 shows, any touch only resumes; otherwise the game scene's split. The game
+    // scene's end of touches serves as it is.
     void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
     // The back key goes home, at any step.
     void onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event* event);
     // A real run at level 1.
     void playButtonHander(engine::Ref* sender);
+
+    // Set by the first scene change (Play or back): later taps and keys are ignored, or two in
+    // one frame would build two scenes.
+    bool leaving = false;
 
     std::vector<std::string> vietnameseTexts;
     engine::Label* textLabel = nullptr;           // child of the content layer

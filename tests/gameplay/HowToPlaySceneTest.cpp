@@ -2,6 +2,7 @@
 // languages, and the ways out (Play to a real run, back to home).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "GameplayTestSupport.h"
@@ -170,21 +171,26 @@ TEST_F(Tutorial, LinesAndPlayCaptionAreVietnameseOnlyForVi) {
 }
 
 TEST_F(Tutorial, PlayStartsALevelOneRunAndBackGoesHome) {
+    // Home's pictures come with the splash's sheet.
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(GameResources::kSplashSheet);
     HowToPlayScene* scene = startTutorial();
     scene->step = HowToPlayScene::kStepPlay;
     scene->showTutorial();
     doubles.analytics.calls.clear();
+    // Play, Play again in the same frame and the back key: one run, nothing else.
     harness.tap(centreOf(scene->menu->getChildren().at(0)));
+    scene->playButtonHander(nullptr);
+    harness.pressBack();
     harness.step();
     auto* run = dynamic_cast<GameSence*>(harness.runningScene());
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(dynamic_cast<HowToPlayScene*>(run), nullptr);
     EXPECT_EQ(run->startData.level, 1);
-    ASSERT_FALSE(doubles.analytics.calls.empty());
-    EXPECT_EQ(doubles.analytics.calls.front(), "logScreen PlayGame Screen");
+    const std::vector<std::string>& calls = doubles.analytics.calls;
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "logScreen PlayGame Screen");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "logEvent EventCategoryPlay|EventActionClick||1"), 1);
 
-    // Home's pictures come with the splash's sheet.
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(GameResources::kSplashSheet);
     startTutorial();
     harness.pressBack();
     harness.step();
