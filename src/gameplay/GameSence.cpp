@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "collision/CollisionResolver.h"
 #include "collision/RectShape.h"
@@ -113,24 +114,35 @@ void GameSence::initComponent() {
 
     addScoreLabel();
 
+    addPlayerAndPad(this);
+    addInputListeners(
+        [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
+            onTouchesBegan(touches, event);
+        },
+        [this](engine::EventKeyboard::KeyCode code, engine::Event* event) { onKeyReleased(code, event); });
+
+    addPauseButton();
+}
+
+void GameSence::addPlayerAndPad(engine::Node* padParent) {
     player = Player::create();
     player->setGame(this);
     player->initPlayer(0);
     player->initCollision(resolver);
-    player->setPosition(w / 2, player->getContentSize().height / 2 + kGroundY);
+    player->setPosition(winSize.width / 2, player->getContentSize().height / 2 + kGroundY);
     contentLayer->addChild(player);
 
     controller = GameController::create();
     controller->setPlayer(player);
     controller->setGameEndelss(this);
     controller->initController();
-    addChild(controller);
+    padParent->addChild(controller);
+}
 
+void GameSence::addInputListeners(TouchesHandler began, KeyHandler keyReleased) {
     engine::EventDispatcher* dispatcher = getEventDispatcher();
     auto* touchListener = engine::EventListenerTouchAllAtOnce::create();
-    touchListener->onTouchesBegan = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
-        onTouchesBegan(touches, event);
-    };
+    touchListener->onTouchesBegan = std::move(began);
     touchListener->onTouchesEnded = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
         onTouchesEnded(touches, event);
     };
@@ -142,13 +154,9 @@ void GameSence::initComponent() {
     listeners.pushBack(touchListener);
 
     auto* keyListener = engine::EventListenerKeyboard::create();
-    keyListener->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
-        onKeyReleased(code, event);
-    };
+    keyListener->onKeyReleased = std::move(keyReleased);
     dispatcher->addEventListenerWithSceneGraphPriority(keyListener, this);
     listeners.pushBack(keyListener);
-
-    addPauseButton();
 }
 
 void GameSence::onEnter() {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,14 @@ public:
 protected:
     // The fields only, for scenes that build a run of their own (the tutorial).
     GameSence();
+
+    // The player on the ground line in the content layer, and the pad in `padParent`.
+    void addPlayerAndPad(engine::Node* padParent);
+    using TouchesHandler = std::function<void(const std::vector<engine::Touch*>&, engine::Event*)>;
+    using KeyHandler = std::function<void(engine::EventKeyboard::KeyCode, engine::Event*)>;
+    // The touch and key listeners, recorded for removal when the scene is left. Touches that end
+    // or are cancelled go to onTouchesEnded.
+    void addInputListeners(TouchesHandler began, KeyHandler keyReleased);
 
 private:
     // State 5, shape out of play and out of the resolver, sprite off its layer.

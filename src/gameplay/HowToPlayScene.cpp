@@ -12,9 +12,6 @@
 #include "engine/Animate.h"
 #include "engine/Animation.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerKeyboard.h"
-#include "engine/EventListenerTouch.h"
 #include "engine/LayerColor.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Touch.h"
@@ -108,41 +105,12 @@ void HowToPlayScene::initComponent() {
     play->setPosition(w / 2, kPlayButtonY * scaleFactorY);
     menu->setVisible(false);
 
-    player = Player::create();
-    player->setGame(this);
-    player->initPlayer(0);
-    player->initCollision(resolver);
-    player->setPosition(w / 2, player->getContentSize().height / 2 + kGroundY);
-    contentLayer->addChild(player);
-
-    controller = GameController::create();
-    controller->setPlayer(player);
-    controller->setGameEndelss(this);
-    controller->initController();
-    contentLayer->addChild(controller);
-
-    engine::EventDispatcher* dispatcher = getEventDispatcher();
-    auto* touchListener = engine::EventListenerTouchAllAtOnce::create();
-    touchListener->onTouchesBegan = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
-        onTouchesBegan(touches, event);
-    };
-    touchListener->onTouchesEnded = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
-        GameSence::onTouchesEnded(touches, event);
-    };
-    // A cancelled touch has ended too: left counted, it would hold fire on.
-    touchListener->onTouchesCancelled = [this](const std::vector<engine::Touch*>& touches,
-                                               engine::Event* event) {
-        GameSence::onTouchesEnded(touches, event);
-    };
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener, this);
-    listeners.pushBack(touchListener);
-
-    auto* keyListener = engine::EventListenerKeyboard::create();
-    keyListener->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
-        onKeyReleased(code, event);
-    };
-    dispatcher->addEventListenerWithSceneGraphPriority(keyListener, this);
-    listeners.pushBack(keyListener);
+    addPlayerAndPad(contentLayer);
+    addInputListeners(
+        [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
+            onTouchesBegan(touches, event);
+        },
+        [this](engine::EventKeyboard::KeyCode code, engine::Event* event) { onKeyReleased(code, event); });
 
     hand = engine::Sprite::createWithSpriteFrameName("hand1.png");
     std::vector<engine::SpriteFrame*> frames;
