@@ -6,6 +6,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <string_view>
 #include <thread>
 
 #include "DesktopLauncher.h"
@@ -106,12 +108,12 @@ void highScoreTable(GalleryStage& stage) {
         for (engine::Node* child : scene->popupLayer->getChildren())
             if (!table) table = dynamic_cast<HighScore*>(child);
     if (table) {
-        const char* names[] = {"Linh", "Minh Anh", "grenadier", "Thu Trang", "kadrin", "Quang Huy"};
-        std::vector<ScoreData> rows;
-        for (int i = 0; i < 6; ++i) rows.push_back({i + 1, names[i], 9000 - i * 1234});
-        std::vector<ScoreData*> entries;
-        for (ScoreData& row : rows) entries.push_back(&row);
-        table->onReceiveData(1, 0, entries.data(), static_cast<int>(entries.size()));
+        // Vietnamese names, whose marks the table's font must carry, and one long enough to be cut.
+        ScoreData rows[] = {{1, "Nguyễn Linh", 9000}, {2, "Trần Minh Anh", 7766},
+                            {3, "grenadier", 6532},   {4, "Nguyễn Thị Thu Trang", 5298},
+                            {5, "kadrin", 4064},      {6, "Lê Quang Huy", 2830}};
+        ScoreData* entries[] = {&rows[0], &rows[1], &rows[2], &rows[3], &rows[4], &rows[5]};
+        table->onReceiveData(1, 0, entries, 6);
     }
     stage.step(kSettleFrames, kSettleFrameTime);
 }
@@ -238,17 +240,18 @@ std::string Gallery::indexPage() {
                        "td, th { padding: 8px; vertical-align: top; text-align: left; }\n"
                        "img { width: 480px; border: 1px solid #555; display: block; }\n"
                        "</style>\n</head>\n<body>\n<h1>vornel gallery</h1>\n<table>\n<tr><th>screen</th>";
-    for (const std::string& language : languages())
-        page += "<th>" + std::string(languageName(language)) + "</th>";
+    auto put = [&page](std::initializer_list<std::string_view> parts) {
+        for (std::string_view part : parts) page += part;
+    };
+    for (const std::string& language : languages()) put({"<th>", languageName(language), "</th>"});
     page += "</tr>\n";
     for (const GalleryShot& shot : shots()) {
         const std::string name = escapeHtml(shot.name);
-        page += "<tr id=\"" + name + "\"><th>" + name + "</th>";
+        put({"<tr id=\"", name, "\"><th>", name, "</th>"});
         for (const std::string& language : languages()) {
             const std::string file = escapeHtml(fileName(shot.name, language));
-            page += "<td><figure><a href=\"" + file + "\"><img src=\"" + file + "\" alt=\"" + name + " (" +
-                    language + ")\"></a><figcaption>" + name + " · " + languageName(language) +
-                    "</figcaption></figure></td>";
+            put({"<td><figure><a href=\"", file, "\"><img src=\"", file, "\" alt=\"", name, " (", language,
+                 ")\"></a><figcaption>", name, " · ", languageName(language), "</figcaption></figure></td>"});
         }
         page += "</tr>\n";
     }
