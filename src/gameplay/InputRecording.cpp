@@ -129,7 +129,9 @@ std::string InputRecording::toText() const {
 
 bool InputRecording::fromText(const std::string& text, InputRecording& out, std::string& error) {
     InputRecording result;
-    result.frameTimes.clear();
+    // Frames before the first time change last the default time; starting from it also drops a
+    // change to the default itself, so a recording reads the same once written again.
+    result.frameTimes = {{0, kDefaultFrameTime}};
     std::istringstream in(text);
     std::string line;
     int lineNumber = 0;
@@ -232,8 +234,6 @@ bool InputRecording::fromText(const std::string& text, InputRecording& out, std:
     if (!sawEnd) return fail("no end line (the recording was cut short)");
     if (!result.events.empty() && result.events.back().frame >= result.frameCount)
         return fail("input after the last frame");
-    if (result.frameTimes.empty() || result.frameTimes.front().frame != 0)
-        result.frameTimes.insert(result.frameTimes.begin(), {0, kDefaultFrameTime});
     out = std::move(result);
     return true;
 }

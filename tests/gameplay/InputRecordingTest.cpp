@@ -88,6 +88,22 @@ TEST(InputRecordingTest, DamagedRecordingsAreRefusedWithTheLineAtFault) {
     }
 }
 
+TEST(InputRecordingTest, ARecordingWithoutAFirstFrameTimeReadsTheSameOnceWrittenAgain) {
+    // The default frame time set again later changes nothing, so it is not kept as a change.
+    for (const char* later : {"2700 dt 0.0166666675\n", "2700 dt 0.02\n"}) {
+        InputRecording first, again;
+        std::string error;
+        ASSERT_TRUE(InputRecording::fromText(std::string("vornel-input 1\nframe-size 800 600\nclock 5\n") +
+                                                 later + "3000 end\n",
+                                             first, error))
+            << error;
+        ASSERT_TRUE(InputRecording::fromText(first.toText(), again, error)) << error;
+        EXPECT_EQ(again.toText(), first.toText());
+        EXPECT_EQ(first.frameTimeAt(0), InputRecording::kDefaultFrameTime);
+        EXPECT_EQ(first.frameTimeAt(2800), again.frameTimeAt(2800));
+    }
+}
+
 TEST(InputRecordingTest, CommentsBlankLinesAndCarriageReturnsAreAllowed) {
     InputRecording out;
     std::string error;
