@@ -7,6 +7,13 @@
 
 #include "BMFontConfiguration.h"
 #include "TextLayout.h"
+#include "engine/Log.h"
+
+// The readers log every entry they skip; at fuzzing speed that is all the time would go to.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::setLogSink([](const std::string&) {});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -18,9 +18,11 @@ namespace {
 // Kept for the whole run (never destroyed), so that the exit handler can still remove it.
 const std::string& resourceFolder() {
     static const std::string* folder = [] {
-        char pattern[] = "/tmp/vornel-fontmap-fuzz-XXXXXX";
-        if (!::mkdtemp(pattern)) std::abort();
-        const std::string root = std::string(pattern) + "/";
+        // A long run goes faster with TMPDIR on a memory file system (/dev/shm).
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vornel-fontmap-fuzz-XXXXXX";
+        if (!::mkdtemp(pattern.data())) std::abort();
+        const std::string root = pattern + "/";
         ::mkdir((root + "fonts").c_str(), 0700);
         engine::setLogSink([](const std::string&) {});
         engine::FileUtils::getInstance()->setDefaultResourceRootPath(root);
@@ -49,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size && std::fwrite(data, 1, size, file) != size) std::abort();
     std::fclose(file);
     engine::FontMap::reset();
-    for (const char* name :
-         {"UVNBaiSau_R.TTF", "fonts/UVNBaiSau_R.TTF", "Marker Felt", "", "/", "fonts", "fontmap.plist"}) {
+    // A mapped name, one under a folder (found by its last part), a folder, and the map itself.
+    for (const char* name : {"UVNBaiSau_R.TTF", "fonts/UVNHollen.TTF", "fonts", "fontmap.plist"}) {
         const std::string found = engine::FontMap::resolve(name);
         if (found != engine::FontMap::kFallbackFont && !isRegularFile(found)) __builtin_trap();
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PlistFormat.h"
+#include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
@@ -54,6 +55,12 @@ engine::Texture2D* sheetTexture() {
 }
 
 } // namespace
+
+// The readers log every entry they skip; at fuzzing speed that is all the time would go to.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::setLogSink([](const std::string&) {});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Value root;

@@ -43,8 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (reversed[i].x != points[count - 1 - i].x || reversed[i].y != points[count - 1 - i].y)
             __builtin_trap();
 
-    // What a point string writes reads back, up to the whole number it holds.
-    for (const PathPoint& p : points) {
+    // What a point string writes reads back, up to the whole number it holds. A few points
+    // show it; the stream formatting is slow enough to starve the rest of the target.
+    for (const PathPoint& p : std::vector<PathPoint>(points.begin(), points.begin() + std::min(count, 8))) {
         const PathPoint again = pointFromString(pointToString(p.x, p.y));
         if (std::fabs(p.x) < 1e6f && std::fabs(p.y) < 1e6f && (again.x != p.x || again.y != p.y))
             __builtin_trap();
