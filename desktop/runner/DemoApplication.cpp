@@ -2,6 +2,7 @@
 #include "DemoApplication.h"
 
 #include "DemoScene.h"
+#include "EnemyDemoScene.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -21,7 +22,10 @@ bool DemoApplication::applicationDidFinishLaunching() {
     view->setDesignResolutionSize(kDesignWidth, kDesignWidth * frame.height / frame.width,
                                   engine::ResolutionPolicy::SHOW_ALL);
     engine::FileUtils::getInstance()->setSearchPaths({"iphone-hd", "Sound", "fonts"});
-    director->runWithScene(DemoScene::create());
+    if (sceneName == "enemies")
+        director->runWithScene(EnemyDemoScene::create());
+    else
+        director->runWithScene(DemoScene::create());
     return true;
 }
 

@@ -6,8 +6,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <vector>
 
+#include "AutoplayBot.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -19,6 +22,7 @@
 #include "gameplay/InputRecorder.h"
 #include "gameplay/InputReplayer.h"
 #include "gameplay/RunStateHash.h"
+#include "headless/HeadlessBackend.h"
 #include "sdl/SdlAudioBackend.h"
 #include "sdl/SdlBackend.h"
 
@@ -43,12 +47,9 @@ DesktopLauncher::DesktopLauncher(DesktopOptions options) : _options(std::move(op
 DesktopLauncher::~DesktopLauncher() {
     engine::Director* director = engine::Director::getInstance();
     engine::Backend* current = director->getBackend();
-    if (current == _backend.get() || current == _recorder.get() || current == _replayer.get())
+    if (current == _backend.get() || current == _recorder.get() || current == _replayer.get() ||
+        current == _bot.get())
         director->setBackend(nullptr);
-}
-
-bool DesktopLauncher::isOffscreen() const {
-    return _backend && _backend->getMode() == engine::SdlBackend::Mode::Offscreen;
 }
 
 engine::Backend* DesktopLauncher::backend() const {
@@ -77,21 +78,37 @@ bool DesktopLauncher::prepare() {
         offscreen = true;
     }
     if (offscreen) {
-        if (_options.frames == 0) _options.frames = DesktopOptions::kHeadlessFrames;
+        if (_options.frames == 0)
+            _options.frames =
+                _options.autoplay ? DesktopOptions::kAutoplayFrameLimit : DesktopOptions::kHeadlessFrames;
         if (_options.fixedDt <= 0.0f) _options.fixedDt = 1.0f / 60.0f;
     }
     // Sound only for a person at a window; off screen (tests, replays) the recording backend stays.
     if (!offscreen && !_options.mute)
         engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::SdlAudioBackend>());
-    _backend = std::make_unique<engine::SdlBackend>(offscreen ? engine::SdlBackend::Mode::Offscreen
-                                                              : engine::SdlBackend::Mode::Window);
-    _backend->setDefaultFrameSize(_options.frameSize);
-    // Keys and pads make touches before the recorder sees them: a replay needs neither.
-    DesktopControls::install(*_backend);
-    // Both fix the clock, before the first scene reads it.
+    _offscreen = offscreen;
+    // Frames nobody looks at are not drawn: the run is the same, the scene tree is only visited.
+    _simulateOnly = offscreen && _options.screenshot.empty();
+    if (_simulateOnly) {
+        _backend = std::make_unique<engine::HeadlessBackend>();
+    } else {
+        auto sdl = std::make_unique<engine::SdlBackend>(offscreen ? engine::SdlBackend::Mode::Offscreen
+                                                                  : engine::SdlBackend::Mode::Window);
+        sdl->setDefaultFrameSize(_options.frameSize);
+        // Keys and pads make touches before the recorder sees them: a replay needs neither.
+        DesktopControls::install(*sdl);
+        _backend = std::move(sdl);
+    }
+    // The bot, the recorder and the replayer fix the clock, before the first scene reads it.
     engine::Backend* input = _backend.get();
+    if (_options.autoplay) {
+        // The bot's frames all last the same, in a window too; a recording writes its touches down.
+        _bot = std::make_unique<AutoplayBot>(*_backend, _options.seed);
+        _options.fixedDt = AutoplayBot::kFrameTime;
+        input = _bot.get();
+    }
     if (!_options.recordPath.empty()) {
-        _recorder = std::make_unique<InputRecorder>(*_backend);
+        _recorder = std::make_unique<InputRecorder>(*input);
         input = _recorder.get();
     } else if (!_options.replayPath.empty()) {
         _replayer = std::make_unique<InputReplayer>(*_backend, std::move(recording));
@@ -112,7 +129,16 @@ int DesktopLauncher::run(engine::Application& app) {
         engine::debugLog("vornel: the application made no view; nothing to run");
         return 1;
     }
+    const auto loopStart = std::chrono::steady_clock::now();
     runFrames();
+    _loopSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
+    if (_offscreen && _framesRun > 0) {
+        // Off screen nothing waits for the wall clock: say how fast the frames went by.
+        const double perSecond = static_cast<double>(_framesRun) / std::max(_loopSeconds, 1e-9);
+        engine::debugLog("vornel: %llu frames in %.3f s (%.0fx real time at 60 Hz%s)", _framesRun,
+                         _loopSeconds, perSecond / 60.0, _simulateOnly ? ", not drawn" : "");
+    }
+    if (_bot) reportAutoplay();
     const bool recordOk = finishRecordOrReplay();
     const bool shotOk = writeScreenshot();
     if (!director->isEnded()) {
@@ -125,6 +151,9 @@ int DesktopLauncher::run(engine::Application& app) {
 void DesktopLauncher::runFrames() {
     engine::Director* director = engine::Director::getInstance();
     const bool fixed = _options.fixedDt > 0.0f;
+    _framesRun = 0;
+    // After the player is hit, a person at the window still sees the fall for a moment.
+    const unsigned long long afterRunOver = isOffscreen() ? 0 : 90;
     for (long frame = 0; !director->isEnded() && (_options.frames == 0 || frame < _options.frames); ++frame) {
         engine::View* view = director->getOpenGLView();
         if (view && view->isEnded()) director->end();
@@ -140,6 +169,8 @@ void DesktopLauncher::runFrames() {
                 engine::debugLog("vornel: the recording ends in the background");
                 break;
             }
+        } else if (_bot && _runOverFrame > 0 && _bot->getFrame() >= _runOverFrame + afterRunOver) {
+            break;
         } else if (_recorder) {
             // Frame time, measured or fixed: the clock follows it, and the recording keeps it.
             float dt = _options.fixedDt;
@@ -153,17 +184,54 @@ void DesktopLauncher::runFrames() {
         } else if (_replayer) {
             if (_replayer->isFinished()) break;
             _replayer->stepFrame();
+        } else if (_bot) {
+            _bot->stepFrame();
         } else if (fixed) {
             director->mainLoop(_options.fixedDt);
         } else {
             director->mainLoop();
+        }
+        if (_bot && _runOverFrame == 0) {
+            auto* run = dynamic_cast<GameSence*>(director->getRunningScene());
+            if (run && run->runOver) _runOverFrame = _bot->getFrame();
         }
         if (!isOffscreen()) {
             const double spent = _backend->getTime() - start;
             const double interval = director->getAnimationInterval();
             if (spent < interval) _backend->sleepFor(interval - spent);
         }
+        ++_framesRun;
     }
+}
+
+void DesktopLauncher::reportAutoplay() const {
+    auto* run = dynamic_cast<GameSence*>(engine::Director::getInstance()->getRunningScene());
+    const char* cause = "none";
+    if (run) {
+        switch (run->getRunEndCause()) {
+        case GameSence::kEndedByBullet:
+            cause = "bullet";
+            break;
+        case GameSence::kEndedByEnemy:
+            cause = "enemy";
+            break;
+        case GameSence::kEndedByProjectile:
+            cause = "projectile";
+            break;
+        default:
+            break;
+        }
+    }
+    // The run's length up to the hit, not the moment shown after it.
+    const unsigned long long frames = _runOverFrame > 0 ? _runOverFrame : _bot->getFrame();
+    std::printf(
+        "autoplay seed=%llu frames=%llu seconds=%.2f end=%s cause=%s score=%d wave=%d jumps=%d shots=%d "
+        "state=%016llx\n",
+        static_cast<unsigned long long>(_options.seed), frames,
+        static_cast<double>(frames) * AutoplayBot::kFrameTime, _runOverFrame > 0 ? "over" : "limit", cause,
+        run ? run->score.getNumber() : 0, run ? run->wave : 0, _bot->getJumps(), _bot->getShots(),
+        static_cast<unsigned long long>(run ? hashRunState(*run) : 0));
+    std::fflush(stdout);
 }
 
 bool DesktopLauncher::finishRecordOrReplay() {

@@ -19,6 +19,8 @@ class SdlBackend;
 
 namespace desktop {
 
+class AutoplayBot;
+
 class DesktopLauncher {
 public:
     explicit DesktopLauncher(DesktopOptions options);
@@ -37,8 +39,11 @@ public:
     int run(engine::Application& app);
 
     const DesktopOptions& options() const { return _options; }
-    // True when drawing off screen (asked for, or no display).
-    bool isOffscreen() const;
+    // True when drawing off screen (asked for, or no display), or not drawing at all.
+    bool isOffscreen() const { return _offscreen; }
+    // True when nothing is drawn: off screen with no screenshot to write (the frames are only
+    // simulated, on the headless backend).
+    bool isSimulateOnly() const { return _simulateOnly; }
     engine::Backend* backend() const;
 
 private:
@@ -46,12 +51,21 @@ private:
     bool writeScreenshot();
     // Saves the recording, or reports how far the replay got and the run's state.
     bool finishRecordOrReplay();
+    // The bot's run: one line on standard output for scripts to read.
+    void reportAutoplay() const;
 
     DesktopOptions _options;
-    std::unique_ptr<engine::SdlBackend> _backend;
+    std::unique_ptr<engine::Backend> _backend;
+    bool _offscreen = false;
+    bool _simulateOnly = false;
     // Between the director and the backend while recording or replaying.
     std::unique_ptr<InputRecorder> _recorder;
     std::unique_ptr<InputReplayer> _replayer;
+    std::unique_ptr<AutoplayBot> _bot;
+    // The bot's run ended (the player was hit) at this frame; 0: not yet.
+    unsigned long long _runOverFrame = 0;
+    double _loopSeconds = 0.0;
+    unsigned long long _framesRun = 0;
     double _lastFrameTime = -1.0;
 };
 

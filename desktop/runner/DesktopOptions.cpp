@@ -58,7 +58,10 @@ const char* DesktopOptions::usage() {
            "  --writable DIR     folder for settings, saves and captures\n"
            "  --record FILE      write every frame's time and input to FILE at the end\n"
            "  --replay FILE      play FILE's frames and input instead of live input\n"
+           "  --autoplay         the bot plays, until the player is hit (headless: 36000 frames at most)\n"
+           "  --seed N           the run the bot plays (default 1); the same seed plays the same run\n"
            "  --demo             the engine's demonstration scene instead of the game\n"
+           "  --demo enemies     every enemy kind at work, with health bars and hit boxes\n"
            "  --mute             no sound\n"
            "  --help             this text\n";
 }
@@ -86,8 +89,27 @@ bool DesktopOptions::parse(int argc, const char* const* argv, DesktopOptions& op
         };
         if (name == "--headless") {
             options.headless = true;
+        } else if (name == "--autoplay") {
+            options.autoplay = true;
+        } else if (name == "--seed") {
+            if (!takeValue()) return false;
+            int seed = 0;
+            if (!parseInt(value, 0, 1000000000, seed)) {
+                error = "--seed wants a whole number from 0 to 1000000000, not \"" + value + "\"";
+                return false;
+            }
+            options.seed = static_cast<uint64_t>(seed);
         } else if (name == "--demo") {
             options.demo = true;
+            // An optional scene name: "--demo enemies" or "--demo=enemies".
+            if (inlineValue || (i + 1 < argc && argv[i + 1][0] != '-')) {
+                if (!takeValue()) return false;
+                if (value != "enemies") {
+                    error = "--demo knows the scene \"enemies\", not \"" + value + "\"";
+                    return false;
+                }
+                options.demoName = value;
+            }
         } else if (name == "--mute") {
             options.mute = true;
         } else if (name == "--help" || name == "-h") {
@@ -145,6 +167,10 @@ bool DesktopOptions::parse(int argc, const char* const* argv, DesktopOptions& op
     }
     if (!options.recordPath.empty() && !options.replayPath.empty()) {
         error = "--record and --replay cannot be combined";
+        return false;
+    }
+    if (options.autoplay && (!options.replayPath.empty() || options.demo)) {
+        error = "--autoplay plays by itself: it cannot be combined with --replay or --demo";
         return false;
     }
     return true;

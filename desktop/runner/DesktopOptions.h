@@ -2,6 +2,7 @@
 // a screenshot after the last one, the window size, the language and the writable folder.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/Types.h"
@@ -26,13 +27,21 @@ struct DesktopOptions {
     std::string recordPath;
     // Plays a recording's frames, frame times and input instead of live input; stops at its end.
     std::string replayPath;
-    // Runs the engine's own demonstration scene (DemoApplication) instead of the game.
+    // The bot plays (AutoplayBot): fixed frame time, the clock and the bot's choices from the
+    // seed; the run ends when the player is hit (headless: at the latest after
+    // kAutoplayFrameLimit frames unless --frames).
+    bool autoplay = false;
+    uint64_t seed = 1;
+    // Runs a demonstration (DemoApplication) instead of the game: the engine's own scene, or
+    // the one named in demoName ("enemies").
     bool demo = false;
+    std::string demoName;
     // Keeps the recording audio backend even in a window.
     bool mute = false;
     bool help = false;
 
     static constexpr int kHeadlessFrames = 600;
+    static constexpr int kAutoplayFrameLimit = 36000;
 
     // False, with the reason in `error`, for an unknown option or a bad value.
     static bool parse(int argc, const char* const* argv, DesktopOptions& options, std::string& error);

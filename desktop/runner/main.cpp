@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     desktop::DesktopLauncher launcher(options);
     if (!launcher.prepare()) return 1;
     if (options.demo) {
-        desktop::DemoApplication demo;
+        desktop::DemoApplication demo(options.demoName);
         return launcher.run(demo);
     }
 

@@ -194,6 +194,10 @@ void BaseHomeScene::onControllerFireButtonDown() {}
 void BaseHomeScene::onControllerFireButtonUp() {}
 void BaseHomeScene::endGame() {}
 void BaseHomeScene::actionWhenDestroyObject(bool /*value*/) {}
+void BaseHomeScene::throwEnemyFromFly(int /*side*/, Enemy* /*thrower*/) {}
+void BaseHomeScene::throwBulletFromEnemy(Enemy* /*thrower*/, int /*moveKind*/, int /*projectileKind*/,
+                                         engine::Vec2 /*position*/, float /*moveParam*/) {}
+void BaseHomeScene::wakeUpAllRunningEnemy() {}
 
 void BaseHomeScene::onEnter() {
     engine::Scene::onEnter();

@@ -15,6 +15,7 @@
 #include "engine/Types.h"
 #include "engine/Vector.h"
 
+class Enemy;
 class MenuItemSpriteScale;
 class PopupTopLayer;
 
@@ -67,7 +68,16 @@ public:
     virtual void onControllerFireButtonDown();
     virtual void onControllerFireButtonUp();
     virtual void endGame();
+    // An enemy of a boss wave left play; with `clearField` it may clear the field.
     virtual void actionWhenDestroyObject(bool value);
+    // A thrower releases a running enemy on its side.
+    virtual void throwEnemyFromFly(int side, Enemy* thrower);
+    // An enemy fires a projectile of `projectileKind` flying in `moveKind`, from `position`
+    // ((0, 0): the scene chooses), with `moveParam` handed to the projectile's move.
+    virtual void throwBulletFromEnemy(Enemy* thrower, int moveKind, int projectileKind, engine::Vec2 position,
+                                      float moveParam);
+    // A wall fell: every enemy it held walks on.
+    virtual void wakeUpAllRunningEnemy();
 
     void onEnter() override;
     // Removes every listener of `listeners` from the event dispatcher, then leaves.

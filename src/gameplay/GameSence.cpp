@@ -7,6 +7,7 @@
 #include "app/MenuItemSpriteScale.h"
 #include "collision/CollisionResolver.h"
 #include "collision/RectShape.h"
+#include "collision/ShapeCollision.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
@@ -20,8 +21,10 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "objects/GameController.h"
+#include "objects/ObjectKinds.h"
 #include "objects/PathPoint.h"
 #include "objects/Player.h"
+#include "platform/Achievements.h"
 #include "platform/AnalyticsEvents.h"
 #include "platform/ButtonPlatformSupport.h"
 #include "platform/PlatformServices.h"
@@ -39,8 +42,26 @@ struct KindAchievement {
     int achievement;
 };
 constexpr KindAchievement kKindAchievements[] = {
-    {2, 15}, {3, 19}, {4, 17}, {5, 18}, {12, 0}, {13, 1},  {14, 2},  {16, 5},  {17, 13}, {18, 14},
-    {19, 6}, {20, 4}, {21, 7}, {22, 8}, {23, 9}, {24, 10}, {25, 11}, {26, 12}, {28, 3},  {29, 16},
+    {ObjectKind::kTower, Achievement::kMetTower},
+    {ObjectKind::kDice, Achievement::kMetDice},
+    {ObjectKind::kCapWearer, Achievement::kMetCapWearer},
+    {ObjectKind::kDemon, Achievement::kMetDemon},
+    {ObjectKind::kBall, Achievement::kMetBall},
+    {ObjectKind::kSquare, Achievement::kMetSquare},
+    {ObjectKind::kStoneGiant, Achievement::kMetStoneGiant},
+    {ObjectKind::kHelicopter, Achievement::kMetHelicopter},
+    {ObjectKind::kBallDropper, Achievement::kMetBallDropper},
+    {ObjectKind::kAlienShip, Achievement::kMetAlienShip},
+    {ObjectKind::kCatapult, Achievement::kMetCatapult},
+    {ObjectKind::kToughRunner, Achievement::kMetToughRunner},
+    {ObjectKind::kWall, Achievement::kMetWall},
+    {ObjectKind::kDinosaur, Achievement::kMetDinosaur},
+    {ObjectKind::kPirate, Achievement::kMetPirate},
+    {ObjectKind::kShieldRunner, Achievement::kMetShieldRunner},
+    {ObjectKind::kGunner, Achievement::kMetGunner},
+    {ObjectKind::kGrowingShield, Achievement::kMetGrowingShield},
+    {ObjectKind::kCloud, Achievement::kMetCloud},
+    {ObjectKind::kTank, Achievement::kMetTank},
 };
 
 } // namespace
@@ -87,13 +108,45 @@ void GameSence::initColision() {
     // The blast ring measures a shape by its owner's picture.
     resolver->setOwnerWidth(
         [](void* owner) { return static_cast<GameObject*>(owner)->getContentSize().width; });
+    resolver->addHandler(this, &GameSence::BulletEnemyVsPlayer, 8, 1, 1);
+    resolver->addHandler(this, &GameSence::EnemyVsPlayer, 4, 1, 1);
+    resolver->addHandler(this, &GameSence::BulletVsPlayer, 2, 1, 1);
+}
+
+void GameSence::BulletEnemyVsPlayer(ShapeCollision* projectile, ShapeCollision* playerShape) {
+    if (projectile->active && playerShape->active) endRunBy(kEndedByProjectile);
+}
+
+void GameSence::EnemyVsPlayer(ShapeCollision* enemy, ShapeCollision* playerShape) {
+    if (enemy->active && playerShape->active) endRunBy(kEndedByEnemy);
+}
+
+void GameSence::BulletVsPlayer(ShapeCollision* bullet, ShapeCollision* playerShape) {
+    // The bullet flies on: it is not burst.
+    const auto* hit = static_cast<const Player*>(playerShape->getUserData());
+    if (bullet->active && playerShape->active && hit && hit->actionState != Player::kDead)
+        endRunBy(kEndedByBullet);
+}
+
+void GameSence::endRunBy(int32_t cause) {
+    if (!runOver) runEndCause = cause;
+    handerEndGame();
+}
+
+void GameSence::handerEndGame() {
+    if (runOver) return;
+    runOver = true;
+    engine::debugLog("GameSence: the run is over");
+    if (player) player->die();
+    engine::AudioEngine::getInstance()->stopAllEffects();
+    playEffect("die-effect.wav", false);
 }
 
 void GameSence::initComponent() {
     const float w = winSize.width;
     const float h = winSize.height;
 
-    ButtonPlatformSupport::increamentAchiement(0, 1);
+    ButtonPlatformSupport::increamentAchiement(Achievement::kRunsPlayed, 1);
     initBackground("bgGame.png", true);
 
     engine::Sprite* wall = engine::Sprite::create("wall.png");

@@ -20,6 +20,7 @@
 
 class CollisionResolver;
 class GameController;
+class ShapeCollision;
 class Player;
 
 namespace engine {
@@ -54,6 +55,21 @@ public:
 
     // Creates the resolver; the combat handlers are registered on it.
     void initColision();
+
+    // What the player meets. Each ends the run when both shapes are active; a returning bullet
+    // only while the player is not already dead. Called on every frame of an overlap.
+    void BulletEnemyVsPlayer(ShapeCollision* projectile, ShapeCollision* playerShape);
+    void EnemyVsPlayer(ShapeCollision* enemy, ShapeCollision* playerShape);
+    void BulletVsPlayer(ShapeCollision* bullet, ShapeCollision* playerShape);
+    // The player was hit: the first call ends the run (the player dies, effects stop, the death
+    // sound plays); later ones change nothing while the run stays over.
+    void handerEndGame();
+    // The collision type of what ended the run: kEndedByBullet, kEndedByEnemy or
+    // kEndedByProjectile; 0 while it goes on.
+    static constexpr int32_t kEndedByBullet = 2;
+    static constexpr int32_t kEndedByEnemy = 4;
+    static constexpr int32_t kEndedByProjectile = 8;
+    int32_t getRunEndCause() const { return runEndCause; }
     // Builds the playfield, the player, the pad, the touch and key listeners and the HUD.
     void initComponent();
 
@@ -141,6 +157,10 @@ protected:
     GameSence();
 
 private:
+    // handerEndGame, remembering what touched the player first.
+    void endRunBy(int32_t cause);
+    int32_t runEndCause = 0;
+
     // State 5, shape out of play and out of the resolver, sprite off its layer.
     void takeOffField(GameObject* object);
 };

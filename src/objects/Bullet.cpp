@@ -3,9 +3,8 @@
 
 #include <algorithm>
 
-#include "collision/CollisionResolver.h"
 #include "collision/RectShape.h"
-#include "engine/Log.h"
+#include "objects/CollisionBits.h"
 #include "objects/PathPoint.h"
 
 Bullet* Bullet::create() {
@@ -21,19 +20,8 @@ void Bullet::initBullet(int kind) {
 }
 
 void Bullet::initCollision(CollisionResolver* newResolver) {
-    contentSize = getContentSize();
-    resolver = newResolver;
-    if (!resolver) {
-        engine::debugLog("Bullet::initCollision without a resolver");
-        return;
-    }
-    shape = static_cast<RectShape*>(resolver->createShape(2));
-    shape->initRect(contentSize.width * getScaleX(), contentSize.height * getScaleY());
-    shape->setUserData(this);
-    shape->maskBits = 29;
-    shape->categoryBits = 2;
-    shape->collisionType = 2;
-    shape->setShapePosition(getPositionX(), getPositionY());
+    initCollisionRect(newResolver, 1.0f, CollisionBits::kPlayerBulletMask, CollisionBits::kPlayerBullet,
+                      "Bullet");
 }
 
 void Bullet::update(float dt) {

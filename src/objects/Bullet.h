@@ -3,11 +3,12 @@
 #pragma once
 
 #include "objects/GameObject.h"
+#include "objects/ObjectKinds.h"
 
 class Bullet : public GameObject {
 public:
     // The kind the game fires.
-    static constexpr int32_t kNormalKind = 7;
+    static constexpr int32_t kNormalKind = ObjectKind::kPlayerBullet;
     static constexpr float kSpeed = 600.0f;
 
     // Autoreleased, not yet initialised (initBullet).
@@ -16,7 +17,7 @@ public:
 
     // "bullet0.png" for kind 7, "ball2.png" for any other.
     void initBullet(int kind);
-    // The scaled content rectangle with the bullet bits (mask 29, category 2, type 2).
+    // The scaled content rectangle with the player bullet bits.
     void initCollision(CollisionResolver* resolver) override;
     // Turns red while at or beyond its near edge, then steps like the object base.
     void update(float dt) override;

@@ -15,6 +15,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
+#include "objects/CollisionBits.h"
 #include "objects/MoveByBezier.h"
 #include "objects/MoveByPath.h"
 #include "objects/PathPoint.h"
@@ -84,21 +85,28 @@ void GameObject::clearActions() {
     actions.clear();
 }
 
-void GameObject::initCollision(CollisionResolver* newResolver) {
+bool GameObject::initCollisionRect(CollisionResolver* newResolver, float widthShare, int32_t mask,
+                                   int32_t category, const char* who) {
     contentSize = getContentSize();
     resolver = newResolver;
     if (!resolver) {
-        engine::debugLog("GameObject::initCollision without a resolver");
-        return;
+        engine::debugLog("%s::initCollision without a resolver", who);
+        return false;
     }
     shape = static_cast<RectShape*>(resolver->createShape(2));
-    shape->initRect(contentSize.width * getScaleX(), contentSize.height * getScaleY());
+    shape->initRect(contentSize.width * getScaleX() * widthShare, contentSize.height * getScaleY());
     shape->setUserData(this);
-    shape->maskBits = 27;
-    shape->categoryBits = 4;
-    shape->collisionType = 4;
+    shape->maskBits = mask;
+    shape->categoryBits = category;
+    shape->collisionType = category;
     // A shape starts where its sprite already stands, not at the origin.
     shape->setShapePosition(getPositionX(), getPositionY());
+    return true;
+}
+
+void GameObject::initCollision(CollisionResolver* newResolver) {
+    if (!initCollisionRect(newResolver, 1.0f, CollisionBits::kEnemyMask, CollisionBits::kEnemy, "GameObject"))
+        return;
     if (moveSpeed > 0.0f && moveDirection == -1) shape->setFlipX(1.0f);
 }
 

@@ -44,8 +44,8 @@ public:
     // Steps the current animation, then the pushed actions. Called by the scene's walks.
     void update(float dt) override;
 
-    // A rectangle of the scaled content size with the enemy bits (mask 27, category 4, type 4);
-    // mirrored when the object moves leftwards.
+    // A rectangle of the scaled content size with the enemy bits; mirrored when the object
+    // moves leftwards.
     virtual void initCollision(CollisionResolver* resolver);
     virtual void updateObj(float dt);
     // Starts the action on this sprite and makes it the only pushed action (the earlier ones
@@ -132,6 +132,12 @@ public:
     float timer = 0.0f;
 
 protected:
+    // The shape every kind builds: caches the content size, keeps the resolver, and makes a
+    // rectangle of (scaled content width × widthShare) by the scaled content height with the
+    // bits (collision type = category), owned by this object and placed where the sprite
+    // stands. False (a log line naming `who`) without a resolver.
+    bool initCollisionRect(CollisionResolver* resolver, float widthShare, int32_t mask, int32_t category,
+                           const char* who);
     // Walks the pushed actions: a finished one is dropped, any other stepped by dt.
     void stepActions(float dt);
     // Drops every pushed action (released, not stopped).

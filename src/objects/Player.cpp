@@ -3,10 +3,9 @@
 
 #include <cstdio>
 
-#include "collision/CollisionResolver.h"
-#include "collision/RectShape.h"
 #include "engine/ActionsInstant.h"
 #include "engine/Log.h"
+#include "objects/CollisionBits.h"
 #include "persistence/UserData.h"
 
 namespace {
@@ -50,20 +49,8 @@ void Player::initPlayer(int) {
 }
 
 void Player::initCollision(CollisionResolver* newResolver) {
-    contentSize = getContentSize();
-    resolver = newResolver;
-    if (!resolver) {
-        engine::debugLog("Player::initCollision without a resolver");
-        return;
-    }
-    shape = static_cast<RectShape*>(resolver->createShape(2));
     // The hit area is a quarter of the picture's width: the figure, not its empty margins.
-    shape->initRect(contentSize.width * getScaleX() * 0.25f, contentSize.height * getScaleY());
-    shape->setUserData(this);
-    shape->maskBits = 14;
-    shape->categoryBits = 1;
-    shape->collisionType = 1;
-    shape->setShapePosition(getPositionX(), getPositionY());
+    initCollisionRect(newResolver, 0.25f, CollisionBits::kPlayerMask, CollisionBits::kPlayer, "Player");
 }
 
 void Player::update(float dt) {

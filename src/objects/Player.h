@@ -36,7 +36,7 @@ public:
     void update(float dt) override;
     void onEnter() override;
     void onExit() override;
-    // The hit area: a quarter of the scaled content width by its height; mask 14, category 1.
+    // The hit area: a quarter of the scaled content width by its height, with the player bits.
     void initCollision(CollisionResolver* resolver) override;
     // A pushed movement ended: back on the ground.
     void onFinishMove() override;

@@ -2,6 +2,7 @@
 #include "platform/ButtonPlatformSupport.h"
 
 #include "engine/Log.h"
+#include "platform/Achievements.h"
 #include "platform/JavaHostCalls.h"
 #include "platform/PlatformSettings.h"
 
@@ -37,9 +38,9 @@ void ButtonPlatformSupport::unlockAchiement(int index) {
 
 void ButtonPlatformSupport::increamentAchiement(int kind, int step) {
     (void)step; // both callers pass 1; the host applies its own step
-    if (kind == 0) {
+    if (kind == Achievement::kRunsPlayed) {
         for (const char* id : PlatformSettings::incrementAchievementsKind0) jniCallIncreamentAchiement(id);
-    } else if (kind == 1) {
+    } else if (kind == Achievement::kDailyGifts) {
         for (const char* id : PlatformSettings::incrementAchievementsKind1) jniCallIncreamentAchiement(id);
     }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DesktopControls.h"
+#include "collision/RectShape.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/render/SdlEvents.h"
@@ -202,6 +203,8 @@ TEST_F(DesktopControlsTest, APadPluggedInMidRunPlaysAndPullingItOutLetsGoOfWhatI
     VirtualPad device;
     if (!device.isUp()) GTEST_SKIP() << "no game-controller layer: " << SDL_GetError();
     GameSence* run = startRun();
+    // The pad's held fire sends bullets back across the player: this test is about the pad.
+    run->player->shape->active = false;
     for (int plugging = 0; plugging < 2; ++plugging) {
         ASSERT_TRUE(device.plugIn()) << SDL_GetError();
         send(VirtualPad::events());

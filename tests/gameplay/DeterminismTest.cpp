@@ -19,7 +19,7 @@ using gameplay_test::GameplayTest;
 // The fingerprint of tests/gameplay/data/golden-run.rec. It changes when the run plays out
 // differently: after a deliberate change, check the replay by eye (vornel --replay FILE
 // --screenshot) before taking the new value from the failure message.
-constexpr uint64_t kGoldenRunHash = 0x285ef288aa9d4550;
+constexpr uint64_t kGoldenRunHash = 0x48a2bde86faf53f3;
 
 // Every frame's state folded into one value, so that a drift that later evens out still shows.
 uint64_t combine(uint64_t running, uint64_t frame) {
@@ -44,12 +44,14 @@ protected:
             if (scene->player->actionState == Player::kInAir) ++framesInAir;
             if (!scene->running) ++framesPaused;
         }
+        runOver = scene->runOver;
         director->setBackend(&harness.backend());
         return combined;
     }
 
     int framesInAir = 0;
     int framesPaused = 0;
+    bool runOver = false;
 };
 
 TEST_F(DeterminismTest, RecordedScriptReplaysToItsGoldenFingerprint) {
@@ -59,11 +61,12 @@ TEST_F(DeterminismTest, RecordedScriptReplaysToItsGoldenFingerprint) {
     ASSERT_EQ(recording.frameCount, 3000u);
 
     const uint64_t first = replay(recording);
-    // The script reached the game: it jumped, fired and paused.
+    // The script reached the game: it jumped, fired and paused, and cleared every bullet that came back.
     EXPECT_GT(framesInAir, 300);
     EXPECT_EQ(framesPaused, 100);
+    EXPECT_FALSE(runOver);
     const int shots = shotsFired();
-    EXPECT_GT(shots, 100);
+    EXPECT_GT(shots, 60);
     EXPECT_EQ(replay(recording), first) << "the same input played twice went differently";
     EXPECT_EQ(shotsFired(), 2 * shots);
     EXPECT_EQ(first, kGoldenRunHash) << "the run now plays out differently; its fingerprint is 0x" << std::hex

@@ -1,0 +1,100 @@
+// The bot plays whole runs headless: a seed plays one run exactly, and the bot jumps over the
+// bullets it fires for as long as it plays.
+#include <gmock/gmock.h>
+
+#include <functional>
+
+#include "AutoplayBot.h"
+#include "collision/RectShape.h"
+#include "engine/ActionsInterval.h"
+#include "engine/Director.h"
+#include "gameplay/GameplayTestSupport.h"
+#include "gameplay/RunStateHash.h"
+#include "objects/Player.h"
+
+namespace {
+
+struct BotRun {
+    uint64_t state = 0;
+    bool runOver = false;
+    int jumps = 0;
+    int shots = 0;
+};
+
+class AutoplayBotTest : public gameplay_test::GameplayTest {
+protected:
+    // `before(scene, frame)` runs before every frame.
+    BotRun play(uint64_t seed, int frames, const std::function<void(GameSence&, int)>& before = {}) {
+        desktop::AutoplayBot bot(harness.backend(), seed);
+        engine::Director* director = engine::Director::getInstance();
+        director->setBackend(&bot);
+        GameSence* scene = GameSence::create(_GameData{});
+        director->replaceScene(scene);
+        for (int frame = 0; frame < frames && !scene->runOver; ++frame) {
+            if (before) before(*scene, frame);
+            bot.stepFrame();
+        }
+        BotRun run{hashRunState(*scene), scene->runOver, bot.getJumps(), bot.getShots()};
+        endCause = scene->getRunEndCause();
+        director->setBackend(&harness.backend());
+        return run;
+    }
+
+    // A projectile flying in at the player's height from the right edge, 400 units a second.
+    static void throwProjectile(GameSence& scene) {
+        GameObject* stone = GameObject::create();
+        stone->initImage("bullet0.png");
+        // Where a standing player's middle is.
+        stone->setPosition(1100.0f, GameSence::kGroundY + scene.player->getContentSize().height / 2);
+        stone->initCollision(scene.resolver);
+        stone->shape->categoryBits = 8;
+        stone->shape->maskBits = 7;
+        stone->shape->collisionType = 8;
+        stone->pushAction(engine::MoveBy::create(3.0f, {-1200.0f, 0.0f}));
+        scene.enemyLayer->addChild(stone);
+        scene.gameObjects.pushBack(stone);
+    }
+
+    int32_t endCause = 0;
+};
+
+TEST_F(AutoplayBotTest, ASeedPlaysTheSameRunEveryTime) {
+    for (uint64_t seed : {1u, 2u, 77u}) {
+        const BotRun first = play(seed, 900);
+        const BotRun second = play(seed, 900);
+        EXPECT_EQ(first.state, second.state) << "seed " << seed;
+        EXPECT_EQ(first.shots, second.shots) << "seed " << seed;
+        EXPECT_EQ(first.jumps, second.jumps) << "seed " << seed;
+    }
+}
+
+TEST_F(AutoplayBotTest, JumpsOverItsReturningBulletsForMinutes) {
+    const BotRun run = play(3, 3 * 3600);
+    EXPECT_FALSE(run.runOver) << "hit after " << run.shots << " shots";
+    // It kept firing all along (a volley of two or three shots per jump), so every jump counted.
+    EXPECT_GT(run.shots, 300);
+    EXPECT_GT(run.jumps, 120);
+    EXPECT_EQ(shotsFired(), run.shots) << "every tap on the right half fired";
+}
+
+TEST_F(AutoplayBotTest, JumpsOverALowProjectileThatWouldHitAStandingPlayer) {
+    // Thrown at the start, when it is the only thing to jump over (the bot holds its fire until
+    // the stone has passed), and later among the bot's own returning volleys.
+    for (int thrownAt : {0, 200}) {
+        auto thrower = [thrownAt](GameSence& scene, int frame) {
+            if (frame == thrownAt) throwProjectile(scene);
+        };
+        const BotRun played = play(1, thrownAt + 200, thrower);
+        EXPECT_FALSE(played.runOver) << "thrown at frame " << thrownAt;
+        EXPECT_GT(played.jumps, 0);
+    }
+
+    // The same stone against a player who does nothing.
+    GameSence* scene = startRun();
+    harness.advance(200 * kDt);
+    throwProjectile(*scene);
+    ASSERT_TRUE(harness.stepUntil([&] { return scene->runOver; }, 240));
+    EXPECT_EQ(scene->getRunEndCause(), GameSence::kEndedByProjectile);
+}
+
+} // namespace

@@ -1,0 +1,42 @@
+// The runner's bot options: what is accepted, and what is refused with a reason.
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "DesktopOptions.h"
+
+namespace {
+
+using desktop::DesktopOptions;
+
+bool parse(std::vector<const char*> args, DesktopOptions& options, std::string& error) {
+    args.insert(args.begin(), "vornel");
+    return DesktopOptions::parse(static_cast<int>(args.size()), args.data(), options, error);
+}
+
+TEST(DesktopOptions, AutoplayTakesASeedAndMayRecord) {
+    DesktopOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--autoplay", "--seed", "42", "--record=bot.rec"}, options, error)) << error;
+    EXPECT_TRUE(options.autoplay);
+    EXPECT_EQ(options.seed, 42u);
+    EXPECT_EQ(options.recordPath, "bot.rec");
+    ASSERT_TRUE(parse({"--autoplay"}, options, error)) << error;
+    EXPECT_EQ(options.seed, 1u);
+}
+
+TEST(DesktopOptions, RefusesBadSeedsAndAutoplayWithAnotherDriver) {
+    const std::vector<std::vector<const char*>> refused = {
+        {"--autoplay", "--seed", "-1"},        {"--autoplay", "--seed", "x"}, {"--autoplay", "--seed"},
+        {"--autoplay", "--replay", "run.rec"}, {"--autoplay", "--demo"},
+    };
+    for (const auto& args : refused) {
+        DesktopOptions options;
+        std::string error;
+        EXPECT_FALSE(parse(args, options, error)) << args.back();
+        EXPECT_FALSE(error.empty()) << args.back();
+    }
+}
+
+} // namespace
