@@ -25,7 +25,9 @@ foreach(dir IN LISTS TINYXML2_INCLUDE_DIRS JSONCPP_INCLUDE_DIRS PNG_INCLUDE_DIRS
 endforeach()
 
 function(vornel_add_fuzzer name)
-  if(NOT VORNEL_CLANGXX)
+  # The fuzzers carry their own sanitizers: the sanitizer presets would only build and run
+  # the same binaries again.
+  if(NOT VORNEL_CLANGXX OR NOT VORNEL_SANITIZE STREQUAL "")
     return()
   endif()
   cmake_parse_arguments(ARG "" "SEEDS;MAX_LEN" "SOURCES;INCLUDES;LIBS;SEED_COMMAND" ${ARGN})
@@ -57,10 +59,6 @@ function(vornel_add_fuzzer name)
     COMMAND_EXPAND_LISTS VERBATIM)
   add_custom_target(${name} ALL DEPENDS "${fuzzer}")
 
-  # The sanitizer presets would only run the same binary again.
-  if(NOT VORNEL_SANITIZE STREQUAL "")
-    return()
-  endif()
   if(NOT ARG_MAX_LEN)
     set(ARG_MAX_LEN 8192)
   endif()

@@ -1,10 +1,12 @@
-// Settings text through tinyxml2. Entries without a key are skipped; a repeated key keeps its
-// last value.
+// Settings text: read through tinyxml2, written by hand so that every key and value reads
+// back exactly. Entries without a key are skipped; a repeated key keeps its last value.
 #include "SettingsFormat.h"
 
 #include <tinyxml2.h>
 
 #include <cstring>
+
+#include "XmlText.h"
 
 namespace engine::settings {
 
@@ -37,18 +39,17 @@ bool parse(const char* data, std::size_t size, Values& values, std::string& erro
 }
 
 std::string write(const Values& values) {
-    tinyxml2::XMLPrinter printer;
-    printer.PushDeclaration("xml version=\"1.0\" encoding=\"UTF-8\"");
-    printer.OpenElement(kRootName);
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    if (values.empty()) return out + "<" + kRootName + "/>\n";
+    out += std::string("<") + kRootName + ">\n";
     for (const auto& [key, value] : values) {
-        printer.OpenElement("entry");
-        printer.PushAttribute("key", key.c_str());
-        printer.PushText(value.c_str());
-        printer.CloseElement();
+        out += "    <entry key=\"";
+        xml::appendAttribute(out, key);
+        out += "\">";
+        xml::appendText(out, value);
+        out += "</entry>\n";
     }
-    printer.CloseElement();
-    return std::string(printer.CStr(),
-                       static_cast<std::size_t>(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0));
+    return out + "</" + kRootName + ">\n";
 }
 
 } // namespace engine::settings

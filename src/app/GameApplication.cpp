@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
 #include "gameplay/GameSence.h"
+#include "persistence/DataEncrypt.h"
 #include "platform/AnalyticsService.h"
 #include "platform/PlatformServices.h"
 #include "platform/ReviewPrompt.h"
@@ -80,6 +81,8 @@ bool GameApplication::applicationDidFinishLaunching() {
 }
 
 void GameApplication::applicationDidEnterBackground() {
+    // A phone may stop the process at any time once it is in the background.
+    DataEncrypt::flushSaves();
     PlatformServices::analytics().stopSession();
     engine::Director::getInstance()->stopAnimation();
     engine::AudioEngine::getInstance()->pauseBackgroundMusic();

@@ -1,6 +1,8 @@
-// Fuzz target for the property-list reader and the sheet reader over it. Whatever the reader
-// accepts must write out and read back as the same value (a plist in the writable folder is
-// read, changed and written again), and a dictionary must go through the sheet reader.
+// Fuzz target for the property-list reader and writer, and the sheet reader over them. An
+// input starting with 'W' is texts separated by NULs, written as a dictionary; any other
+// input is a plist. What was read or built must write out and read back as the same value (a
+// plist in the writable folder is read, changed and written again), and a dictionary must go
+// through the sheet reader.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -65,7 +67,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Value root;
     std::string error;
-    if (!engine::plist::parse(reinterpret_cast<const char*>(data), size, root, error)) {
+    if (size > 0 && data[0] == 'W') {
+        // Texts as the game stores them (a catalogue entry, say): keys and values separated
+        // by NULs, written as a dictionary.
+        const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
+        engine::ValueMap map;
+        engine::ValueVector list;
+        for (std::size_t from = 0; from <= input.size();) {
+            std::size_t end = input.find('\0', from);
+            if (end == std::string::npos) end = input.size();
+            list.emplace_back(input.substr(from, end - from));
+            from = end + 1;
+        }
+        for (std::size_t i = 0; i + 1 < list.size(); i += 2) map[list[i].asString()] = list[i + 1];
+        map["list"] = Value(std::move(list));
+        root = Value(std::move(map));
+    } else if (!engine::plist::parse(reinterpret_cast<const char*>(data), size, root, error)) {
         if (!root.isNull() || error.empty()) __builtin_trap();
         return 0;
     }

@@ -1,5 +1,7 @@
-// Fuzz target for the stored-settings reader: whatever it accepts must be written by flush and
-// read back with every key and value as they were, or a restart would change the settings.
+// Fuzz target for the stored-settings file. An input starting with 'W' is key and value
+// texts separated by NULs, written as a settings file; any other input is a settings file.
+// Either way, what was written or read must read back with every key and value as it was, or
+// a restart would change the settings.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -7,9 +9,22 @@
 #include "SettingsFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
     engine::settings::Values values;
     std::string error;
-    if (!engine::settings::parse(reinterpret_cast<const char*>(data), size, values, error)) {
+    if (!input.empty() && input[0] == 'W') {
+        std::string key;
+        bool haveKey = false;
+        for (std::size_t from = 1; from <= input.size();) {
+            std::size_t end = input.find('\0', from);
+            if (end == std::string::npos) end = input.size();
+            const std::string piece = input.substr(from, end - from);
+            if (haveKey) values[key] = piece;
+            key = piece;
+            haveKey = !haveKey;
+            from = end + 1;
+        }
+    } else if (!engine::settings::parse(input.data(), input.size(), values, error)) {
         if (!values.empty() || error.empty()) __builtin_trap();
         return 0;
     }
