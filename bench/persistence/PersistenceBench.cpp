@@ -175,8 +175,11 @@ public:
         for (const Run& run : runs) {
             auto found = run.counters.find("bytes_per_second");
             if (found != run.counters.end()) rates[run.benchmark_name()] = found->second.value;
-            if (run.benchmark_name().rfind("Store40Keys/save_", 0) == 0)
-                saves[run.benchmark_name()] = run.GetAdjustedRealTime();
+            // With repetitions, the median stands for the case.
+            const bool aggregate = run.run_type == Run::RT_Aggregate;
+            if (run.run_name.function_name.rfind("Store40Keys/save_", 0) == 0 &&
+                (!aggregate || run.aggregate_name == "median"))
+                saves[run.run_name.function_name] = run.GetAdjustedRealTime();
         }
     }
     void Finalize() override {
