@@ -1,4 +1,16 @@
-# Shared helpers for the project's targets: warnings, sanitizers, source globbing.
+# Shared helpers for the project's targets: code generation flags, warnings, sanitizers,
+# source globbing.
+
+# Fused multiply-adds change float results between compilers and targets (the compilers of a
+# phone build fuse by default): positions from paths, the jump, the engine's actions and the
+# collisions all feed the run's recorded fingerprint, so no target fuses.
+add_compile_options(-ffp-contract=off)
+
+# Only what is exported on purpose leaves a shared object: the JNI entry points, which
+# JNIEXPORT marks visible.
+set(CMAKE_C_VISIBILITY_PRESET hidden)
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 
 if(VORNEL_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -20,12 +32,6 @@ function(vornel_warnings target)
   endif()
 endfunction()
 
-function(vornel_add_optional_subdirectory dir)
-  if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
-    add_subdirectory(${dir})
-  endif()
-endfunction()
-
 # Collects the C++ sources under the given folders (relative to the caller).
 function(vornel_glob_sources out)
   set(result)
@@ -35,20 +41,6 @@ function(vornel_glob_sources out)
     list(APPEND result ${found})
   endforeach()
   set(${out} ${result} PARENT_SCOPE)
-endfunction()
-
-# A static library of our own that may still have no sources while its folder is being built.
-function(vornel_static_library name)
-  set(sources ${ARGN})
-  if(NOT sources)
-    set(placeholder "${CMAKE_BINARY_DIR}/placeholder/${name}.cpp")
-    if(NOT EXISTS "${placeholder}")
-      file(WRITE "${placeholder}" "// ${name} has no sources yet.\n")
-    endif()
-    set(sources "${placeholder}")
-  endif()
-  add_library(${name} STATIC ${sources})
-  vornel_warnings(${name})
 endfunction()
 
 # Build tools that run during the build (the asset generator) are not what the sanitizer

@@ -13,7 +13,8 @@ if(NOT VORNEL_CLANGXX)
   message(STATUS "clang++ not found: the fuzzers are not built")
 endif()
 
-set(VORNEL_FUZZ_FLAGS -std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined
+# No fused multiply-add, as in the rest of the build: floats come out the same as in the game.
+set(VORNEL_FUZZ_FLAGS -std=c++20 -g -O1 -ffp-contract=off -fno-omit-frame-pointer -fsanitize=address,undefined
     -fno-sanitize-recover=undefined)
 set(VORNEL_FUZZ_INCLUDES "-I${PROJECT_SOURCE_DIR}/src" "-I${PROJECT_SOURCE_DIR}/engine/include"
     "-I${PROJECT_SOURCE_DIR}/engine/src")

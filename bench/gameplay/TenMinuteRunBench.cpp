@@ -4,62 +4,17 @@
 // peak over the run, once with the shapes of removed objects taken out of the resolver and once
 // with them kept (inactive) as the game used to.
 #include <benchmark/benchmark.h>
-#include <malloc.h> // malloc_usable_size: the heap counter below
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 
 #include "EngineHarness.h"
+#include "HeapCounter.h"
+#include "app/GameResources.h"
 #include "collision/CollisionResolver.h"
-#include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/SpriteFrameCache.h"
 #include "gameplay/GameSence.h"
+#include "objects/Player.h"
 #include "persistence/DataEncrypt.h"
-
-namespace {
-
-std::atomic<long long> liveBytes{0};
-std::atomic<long long> peakBytes{0};
-
-void* countedAlloc(std::size_t size) {
-    void* p = std::malloc(size ? size : 1);
-    if (!p) throw std::bad_alloc();
-    const long long live = liveBytes += static_cast<long long>(malloc_usable_size(p));
-    for (long long peak = peakBytes.load(); live > peak && !peakBytes.compare_exchange_weak(peak, live);) {
-    }
-    return p;
-}
-
-void countedFree(void* p) {
-    if (!p) return;
-    liveBytes -= static_cast<long long>(malloc_usable_size(p));
-    std::free(p);
-}
-
-} // namespace
-
-// Every allocation through new is counted, so that the peak of one run can be read in isolation.
-void* operator new(std::size_t size) {
-    return countedAlloc(size);
-}
-void* operator new[](std::size_t size) {
-    return countedAlloc(size);
-}
-void operator delete(void* p) noexcept {
-    countedFree(p);
-}
-void operator delete[](void* p) noexcept {
-    countedFree(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    countedFree(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    countedFree(p);
-}
 
 namespace {
 
@@ -72,11 +27,8 @@ void tenMinuteRun(benchmark::State& state) {
     engine::setLogSink([](const std::string&) {});
     for (auto _ : state) {
         engine::testing::EngineHarness harness{engine::Size(1136, 640)};
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        for (const char* path : {"iphone-hd", "Sound", "fonts"}) files->addSearchPath(path);
-        for (const char* sheet :
-             {"vornel47.plist", "vornel47_2.plist", "vornel47_3.plist", "vornel47_4.plist"})
-            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        GameResources::addSearchPaths();
+        GameResources::addGameSheets();
         DataEncrypt::share()->createNewData();
 
         GameSence* scene = GameSence::create(_GameData{});
@@ -84,10 +36,11 @@ void tenMinuteRun(benchmark::State& state) {
         harness.runScene(scene);
         // The update is timed on its own: called here rather than by the scheduler.
         scene->unscheduleUpdate();
+        // Out of play, so that the run lasts its ten minutes, enemies and boss waves included.
+        scene->player->destroyCollision();
         harness.touchBegan({900.0f, 450.0f});
 
-        const long long baseline = liveBytes.load();
-        peakBytes = baseline;
+        const long long baseline = heap_counter::startPeak();
         using Clock = std::chrono::steady_clock;
         Clock::duration update[2]{}, frame[2]{};
         for (int i = 0; i < kMinutes * kFramesPerMinute; ++i) {
@@ -114,7 +67,10 @@ void tenMinuteRun(benchmark::State& state) {
         state.counters["frame_last/first"] = perFrameMicros(frame[1]) / perFrameMicros(frame[0]);
         state.counters["shapes_at_end"] = static_cast<double>(scene->resolver->getShapes().size());
         state.counters["bullets_in_flight"] = static_cast<double>(scene->bullets.size());
-        state.counters["peak_heap_kB"] = static_cast<double>(peakBytes.load() - baseline) / 1024.0;
+        state.counters["boss_waves"] = static_cast<double>(scene->wave);
+        state.counters["peak_heap_kB"] = heap_counter::peakKiloBytesAbove(baseline);
+        state.counters["live_heap_at_end_kB"] =
+            static_cast<double>(heap_counter::liveBytes.load() - baseline) / 1024.0;
         harness.touchEnded({900.0f, 450.0f});
     }
     engine::setLogSink(nullptr);
@@ -123,5 +79,3 @@ void tenMinuteRun(benchmark::State& state) {
 BENCHMARK(tenMinuteRun)->ArgName("keep_shapes")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "EngineHarness.h"
+#include "app/GameResources.h"
 #include "engine/ClippingNode.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -30,12 +31,11 @@ enum class Order { Grouped, Interleaved };
 
 constexpr float kWidth = 1136.0f;
 constexpr float kHeight = 640.0f;
-const char* const kSheets[] = {"vornel47.plist", "vornel47_2.plist", "vornel47_3.plist", "vornel47_4.plist"};
 
 // Frame names per sheet, read back from the cache after loading each sheet alone.
 std::vector<std::vector<std::string>> sheetFrames() {
     std::vector<std::vector<std::string>> frames;
-    for (const char* sheet : kSheets) {
+    for (const char* sheet : GameResources::kGameSheets) {
         const ValueMap plist = FileUtils::getInstance()->getValueMapFromFile(sheet);
         std::vector<std::string> names;
         auto it = plist.find("frames");
@@ -62,7 +62,7 @@ struct Stage {
             harness->director()->setBackend(sdl.get());
             if (drawing == Drawing::Gl && sdl->isSoftware()) state.SkipWithError("no GL renderer here");
         }
-        FileUtils::getInstance()->setSearchPaths({"iphone-hd", "Sound", "fonts"});
+        GameResources::useSearchPaths();
     }
     // One frame, waited for until the GL driver has drawn it.
     void frame() {
@@ -83,7 +83,7 @@ Scene* spritesAndLabels(Order order, benchmark::State& state) {
             return Scene::create();
         }
     }
-    for (const char* sheet : kSheets) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    GameResources::addGameSheets();
     Scene* scene = Scene::create();
     std::mt19937 random(1136);
     std::uniform_real_distribution<float> x(0.0f, kWidth), y(0.0f, kHeight), turn(0.0f, 360.0f);

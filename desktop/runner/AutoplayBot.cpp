@@ -6,12 +6,15 @@
 #include <cmath>
 #include <limits>
 
+#include "collision/RectShape.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/View.h"
 #include "gameplay/GameSence.h"
 #include "objects/Bullet.h"
+#include "objects/ObjectKinds.h"
 #include "objects/Player.h"
+#include "objects/enemies/Enemy.h"
 
 namespace desktop {
 
@@ -68,6 +71,15 @@ AutoplayBot::AutoplayBot(engine::Backend& inner, uint64_t seed)
     }
 }
 
+AutoplayBot::~AutoplayBot() {
+    forgetSeen();
+}
+
+void AutoplayBot::forgetSeen() {
+    for (auto& entry : _seen) const_cast<GameObject*>(static_cast<const GameObject*>(entry.first))->release();
+    _seen.clear();
+}
+
 unsigned long long AutoplayBot::idleBreak() {
     return static_cast<unsigned long long>(kIdleBreakMin +
                                            nextRandom() % (kIdleBreakMax - kIdleBreakMin + 1));
@@ -92,11 +104,11 @@ void AutoplayBot::pollInput(std::vector<engine::InputEvent>& events) {
     _inner.pollInput(live);
     for (const engine::InputEvent& event : live)
         if (std::holds_alternative<engine::QuitInput>(event)) events.push_back(event);
-    for (const Touch& touch : _down) events.push_back(engine::TouchEndedInput{touch.id, touch.location});
+    for (const Touch& touch : _down) events.emplace_back(engine::TouchEndedInput{touch.id, touch.location});
     _down.clear();
     auto* scene = dynamic_cast<GameSence*>(engine::Director::getInstance()->getRunningScene());
     if (!scene || !scene->player) {
-        _seen.clear();
+        forgetSeen();
         return;
     }
     look(*scene);
@@ -133,7 +145,8 @@ void AutoplayBot::look(const GameSence& scene) {
                       size.height * 0.5f,
                       velocity.x,
                       velocity.y,
-                      std::numeric_limits<float>::quiet_NaN()};
+                      std::numeric_limits<float>::quiet_NaN(),
+                      isBullet};
         // A white bullet is on its way out: it turns at its edge and comes back across.
         if (isBullet && !static_cast<const Bullet&>(object).bounced && velocity.x != 0.0f)
             threat.turnX = velocity.x < 0.0f ? 0.0f : scene.winSize.width;
@@ -141,12 +154,17 @@ void AutoplayBot::look(const GameSence& scene) {
     };
     for (const Bullet* bullet : scene.bullets) track(*bullet, true);
     for (const GameObject* object : scene.gameObjects) track(*object, false);
+    // What was seen stays allocated until the next look, so that no new object takes its address
+    // and inherits its motion (which would also make a run depend on the allocator).
+    for (auto& entry : seen) const_cast<GameObject*>(static_cast<const GameObject*>(entry.first))->retain();
+    forgetSeen();
     _seen = std::move(seen);
     predictCrossings();
 }
 
 void AutoplayBot::predictCrossings() {
     _crossings.assign(kHorizon, {});
+    _enemyCrossings.assign(kHorizon, {});
     for (const Threat& threat : _threats) {
         const float reach = threat.halfWidth + _playerHalfWidth + kMargin;
         for (int step = 1; step <= kHorizon; ++step) {
@@ -156,13 +174,14 @@ void AutoplayBot::predictCrossings() {
                 x = 2.0f * threat.turnX - x;
             if (std::fabs(x - _playerX) >= reach) continue;
             const float y = threat.y + threat.vy * t;
-            _crossings[static_cast<std::size_t>(step - 1)].push_back(
-                {y - threat.halfHeight - kMargin, y + threat.halfHeight + kMargin});
+            const Box box{y - threat.halfHeight - kMargin, y + threat.halfHeight + kMargin};
+            _crossings[static_cast<std::size_t>(step - 1)].push_back(box);
+            if (!threat.isBullet) _enemyCrossings[static_cast<std::size_t>(step - 1)].push_back(box);
         }
     }
 }
 
-int AutoplayBot::firstHit(int jumpAt) const {
+int AutoplayBot::firstHit(int jumpAt, const std::vector<std::vector<Box>>& crossings) const {
     for (int step = 1; step <= kHorizon; ++step) {
         float rise = 0.0f;
         if (jumpAt >= 0 && step > jumpAt) {
@@ -170,7 +189,7 @@ int AutoplayBot::firstHit(int jumpAt) const {
             if (inAir < _jumpRise.size()) rise = _jumpRise[inAir];
         }
         const float low = _groundY + rise - _playerHalfHeight, high = _groundY + rise + _playerHalfHeight;
-        for (const Box& box : _crossings[static_cast<std::size_t>(step - 1)])
+        for (const Box& box : crossings[static_cast<std::size_t>(step - 1)])
             if (box.maxY > low && box.minY < high) return step;
     }
     return kHorizon + 1;
@@ -198,6 +217,16 @@ bool AutoplayBot::shouldJump() const {
     return (safeFrom + safeTo) / 2 == 0;
 }
 
+bool AutoplayBot::canClearWhatComes() const {
+    // The bot's own bullets do not count: they are what firing anyway risks.
+    const int stay = firstHit(-1, _enemyCrossings);
+    if (stay > kHorizon) return true;
+    const int airFrames = static_cast<int>(_jumpRise.size());
+    for (int at = 0; at < stay; ++at)
+        if (firstHit(at, _enemyCrossings) > std::min(at + airFrames + kAfterLanding, kHorizon)) return true;
+    return false;
+}
+
 bool AutoplayBot::wantsToFire(const GameSence& scene) {
     if (_frame < _lastShot + kShotGapFrames && _shots > 0) return false;
     // Something in the bullets' flight line: they fly out at the height they were fired at.
@@ -216,10 +245,14 @@ bool AutoplayBot::fireIsSafe(const GameSence& scene) const {
     const float speed = Bullet::kSpeed * scene.scaleFactorX;
     const float playerHalf = sizeOf(player).width * 0.5f;
     const float reach = kShotWidth * 0.5f + _playerHalfWidth + kMargin;
+    const float lineY = player.getPositionY() + kShotHeight;
     int newFirst = -1, newLast = -1;
     for (int side = 0; side < 2; ++side) {
         const float startX =
             side == 0 ? _playerX - playerHalf - kShotWidth : _playerX + playerHalf + kShotWidth;
+        // A bullet that meets something on its way out bursts there and never comes back, unless
+        // a shield turns it.
+        if (stopsOnItsWayOut(scene, startX, side == 0 ? -1.0f : 1.0f, lineY)) continue;
         const float turnX = side == 0 ? 0.0f : scene.winSize.width;
         const float vx = side == 0 ? -speed : speed;
         for (int step = 1; step <= kHorizon; ++step) {
@@ -248,6 +281,45 @@ bool AutoplayBot::fireIsSafe(const GameSence& scene) const {
     return true;
 }
 
+bool AutoplayBot::stopsOnItsWayOut(const GameSence& scene, float startX, float direction, float lineY) {
+    for (const GameObject* object : scene.gameObjects) {
+        if (object->objectState != GameObject::kStateInPlay || !object->shape || !object->shape->active)
+            continue;
+        const auto* enemy = dynamic_cast<const Enemy*>(object);
+        if (enemy && enemy->shieldUp) continue;
+        const engine::Size size = sizeOf(*object);
+        if (std::fabs(object->getPositionY() - lineY) >= size.height * 0.5f + kShotHalfHeight) continue;
+        const float x = object->getPositionX();
+        if ((x - startX) * direction <= -size.width * 0.5f) continue;
+        // The shots already on their way out there take its last hits first.
+        const int side = direction < 0.0f ? 0 : 1;
+        int coming = 0;
+        for (const Bullet* bullet : scene.bullets)
+            if (bullet->objectState == GameObject::kStateInPlay && bullet->side == side && !bullet->bounced &&
+                (x - bullet->getPositionX()) * direction >= 0.0f)
+                ++coming;
+        if (coming < hitsToStop(*object)) return true;
+    }
+    return false;
+}
+
+int AutoplayBot::hitsToStop(const GameObject& object) {
+    switch (object.objectType) {
+    case ObjectKind::kTower:
+    case ObjectKind::kDice:
+    case ObjectKind::kProjectileThunder:
+        return std::numeric_limits<int>::max();
+    case ObjectKind::kBall:
+        return static_cast<int>((object.getScale() - 0.35f) / 0.1f) + 1;
+    case ObjectKind::kCapWearer:
+    case ObjectKind::kDemon:
+    case ObjectKind::kWall:
+        return object.hitPoints + 1;
+    default:
+        return object.objectType > ObjectKind::kBall ? object.hitPoints + 1 : 1;
+    }
+}
+
 void AutoplayBot::decide(const GameSence& scene, std::vector<engine::InputEvent>& events) {
     if (!_onGround) return;
     if (shouldJump()) {
@@ -255,7 +327,9 @@ void AutoplayBot::decide(const GameSence& scene, std::vector<engine::InputEvent>
         ++_jumps;
         return;
     }
-    if (wantsToFire(scene) && fireIsSafe(scene)) {
+    // With no jump clear of what comes, shooting it down is the one way left, returning bullets
+    // or not.
+    if (wantsToFire(scene) && (fireIsSafe(scene) || !canClearWhatComes())) {
         tap(kFirePoint, events);
         ++_shots;
         _lastShot = _frame;
@@ -272,7 +346,7 @@ void AutoplayBot::tap(const engine::Vec2& designPoint, std::vector<engine::Input
     const engine::View* view = engine::Director::getInstance()->getOpenGLView();
     if (!view) return;
     const Touch touch{_nextTouchId++ % 8, view->convertDesignPointToFrame(designPoint)};
-    events.push_back(engine::TouchBeganInput{touch.id, touch.location});
+    events.emplace_back(engine::TouchBeganInput{touch.id, touch.location});
     _down.push_back(touch);
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/ForwardingBackend.h"
 
+class GameObject;
 class GameSence;
 
 namespace desktop {
@@ -24,6 +25,7 @@ public:
 
     // Fixes the clock. Install the bot as the director's backend before the first scene is made.
     AutoplayBot(engine::Backend& inner, uint64_t seed);
+    ~AutoplayBot() override;
 
     // One frame: the clock advances by kFrameTime, then the director runs the frame (whose input
     // poll asks the bot for its touches). An input recorder in front of the bot steps it instead.
@@ -44,6 +46,7 @@ private:
         float x, y, halfWidth, halfHeight, vx, vy;
         // A bullet on its way out turns back at this x; NaN for anything else.
         float turnX;
+        bool isBullet;
     };
     // The height a threat takes up as it crosses the player's column.
     struct Box {
@@ -60,14 +63,25 @@ private:
     void predictCrossings();
     // The first frame (1-based) at which the player, jumping `jumpAt` frames from now (never when
     // negative), meets a threat; kHorizon + 1 when none.
-    int firstHit(int jumpAt) const;
+    int firstHit(int jumpAt) const { return firstHit(jumpAt, _crossings); }
+    int firstHit(int jumpAt, const std::vector<std::vector<Box>>& crossings) const;
     bool shouldJump() const;
+    // Whether staying or some jump soon keeps the player clear of every enemy and projectile
+    // predicted.
+    bool canClearWhatComes() const;
     bool wantsToFire(const GameSence& scene);
     // Whether the two bullets of a shot now come back at a moment the player can jump over them
     // together with what already comes.
     bool fireIsSafe(const GameSence& scene) const;
+    // Whether a bullet leaving startX in `direction` (-1 left) at lineY meets something before
+    // its edge that bursts it.
+    static bool stopsOnItsWayOut(const GameSence& scene, float startX, float direction, float lineY);
+    // Hits that something still takes before it stops no more bullets (a tower never does).
+    static int hitsToStop(const GameObject& object);
     void tap(const engine::Vec2& designPoint, std::vector<engine::InputEvent>& events);
     uint64_t nextRandom();
+    // Lets go of what the last look kept.
+    void forgetSeen();
     unsigned long long idleBreak();
 
     static constexpr int kHorizon = 150;
@@ -85,6 +99,8 @@ private:
     std::vector<Threat> _threats;
     // Per frame of the horizon: the height bands crossing the player's column.
     std::vector<std::vector<Box>> _crossings;
+    // The same, of the enemies and their projectiles only.
+    std::vector<std::vector<Box>> _enemyCrossings;
     // The player's rise above the ground, frame by frame after a jump; its box and the ground.
     std::vector<float> _jumpRise;
     float _groundY = 0.0f;

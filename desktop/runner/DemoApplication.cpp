@@ -3,8 +3,8 @@
 
 #include "DemoScene.h"
 #include "EnemyDemoScene.h"
+#include "app/GameResources.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/View.h"
 
@@ -21,7 +21,7 @@ bool DemoApplication::applicationDidFinishLaunching() {
     const engine::Size frame = view->getFrameSize();
     view->setDesignResolutionSize(kDesignWidth, kDesignWidth * frame.height / frame.width,
                                   engine::ResolutionPolicy::SHOW_ALL);
-    engine::FileUtils::getInstance()->setSearchPaths({"iphone-hd", "Sound", "fonts"});
+    GameResources::useSearchPaths();
     if (sceneName == "enemies")
         director->runWithScene(EnemyDemoScene::create());
     else

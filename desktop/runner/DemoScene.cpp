@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/GameResources.h"
 #include "engine/ActionsComposite.h"
 #include "engine/ActionsInterval.h"
 #include "engine/Animate.h"
@@ -31,9 +32,6 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kSheets[] = {"loadingscene.plist", "vornel47.plist", "vornel47_2.plist",
-                                   "vornel47_3.plist", "vornel47_4.plist"};
-
 // The picture stretched over `size`, centred on `centre`.
 Sprite* stretched(const std::string& file, const Size& size, const Vec2& centre) {
     Sprite* sprite = Sprite::create(file);
@@ -52,7 +50,8 @@ DemoScene* DemoScene::create() {
 
 bool DemoScene::init() {
     if (!Scene::init()) return false;
-    for (const char* sheet : kSheets) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(GameResources::kSplashSheet);
+    GameResources::addGameSheets();
     const Size win = Director::getInstance()->getWinSize();
     const float W = win.width, H = win.height;
     const bool vietnamese = Application::getCurrentLanguageCode() == "vi";

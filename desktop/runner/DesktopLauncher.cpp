@@ -16,12 +16,13 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
+#include "engine/InputRecorder.h"
+#include "engine/InputReplayer.h"
 #include "engine/Log.h"
 #include "engine/View.h"
 #include "gameplay/GameSence.h"
-#include "gameplay/InputRecorder.h"
-#include "gameplay/InputReplayer.h"
 #include "gameplay/RunStateHash.h"
+#include "gameplay/RunStoredValues.h"
 #include "headless/HeadlessBackend.h"
 #include "sdl/SdlAudioBackend.h"
 #include "sdl/SdlBackend.h"
@@ -60,10 +61,10 @@ bool DesktopLauncher::prepare() {
     if (!_options.writablePath.empty())
         engine::FileUtils::getInstance()->setWritablePath(_options.writablePath);
     if (!_options.language.empty()) engine::Application::setCurrentLanguageCode(_options.language);
-    InputRecording recording;
+    engine::InputRecording recording;
     if (!_options.replayPath.empty()) {
         std::string error;
-        if (!InputRecording::load(_options.replayPath, recording, error)) {
+        if (!engine::InputRecording::load(_options.replayPath, recording, error)) {
             engine::debugLog("vornel: cannot replay %s: %s", _options.replayPath.c_str(), error.c_str());
             return false;
         }
@@ -107,11 +108,14 @@ bool DesktopLauncher::prepare() {
         _options.fixedDt = AutoplayBot::kFrameTime;
         input = _bot.get();
     }
+    // What the run reads from the store decides as much as the input does.
     if (!_options.recordPath.empty()) {
-        _recorder = std::make_unique<InputRecorder>(*input);
+        _recorder = std::make_unique<engine::InputRecorder>(*input);
+        _recorder->setStoredValues(captureRunStoredValues());
         input = _recorder.get();
     } else if (!_options.replayPath.empty()) {
-        _replayer = std::make_unique<InputReplayer>(*_backend, std::move(recording));
+        applyRunStoredValues(recording.storedValues);
+        _replayer = std::make_unique<engine::InputReplayer>(*_backend, std::move(recording));
         input = _replayer.get();
     }
     engine::Director::getInstance()->setBackend(input);
@@ -154,7 +158,10 @@ void DesktopLauncher::runFrames() {
     _framesRun = 0;
     // After the player is hit, a person at the window still sees the fall for a moment.
     const unsigned long long afterRunOver = isOffscreen() ? 0 : 90;
-    for (long frame = 0; !director->isEnded() && (_options.frames == 0 || frame < _options.frames); ++frame) {
+    for (long frame = 0; !director->isEnded() && (_options.frames == 0 || frame < _options.frames);) {
+        // A replay counts the recorded frames it ran, not loop turns: the way back from the
+        // background takes a turn of its own.
+        if (!_replayer || director->isAnimating()) ++frame;
         engine::View* view = director->getOpenGLView();
         if (view && view->isEnded()) director->end();
         const double start = _backend->getTime();
@@ -248,11 +255,15 @@ bool DesktopLauncher::finishRecordOrReplay() {
                          _options.recordPath.c_str());
     }
     if (_replayer) {
-        const InputRecording& recording = _replayer->getRecording();
+        const engine::InputRecording& recording = _replayer->getRecording();
         engine::debugLog("vornel: replayed %llu of %llu frames of %s", _replayer->getFrame(),
                          recording.frameCount, _options.replayPath.c_str());
         if (run) engine::debugLog("vornel: run state %016llx", state);
-        if (run && recording.hasRunState && _replayer->isFinished()) {
+        if (!_replayer->isFinished()) {
+            engine::debugLog("vornel: the replay stopped before the end of the recording");
+            return false;
+        }
+        if (run && recording.hasRunState) {
             if (state != recording.runState) {
                 engine::debugLog("vornel: the replay went another way: the recording ended in state %016llx",
                                  static_cast<unsigned long long>(recording.runState));

@@ -8,12 +8,11 @@
 
 #include "DesktopOptions.h"
 
-class InputRecorder;
-class InputReplayer;
-
 namespace engine {
 class Application;
 class Backend;
+class InputRecorder;
+class InputReplayer;
 class SdlBackend;
 } // namespace engine
 
@@ -30,12 +29,13 @@ public:
 
     // The writable folder, the language and the backend (the director's from now on), with
     // the recorder or the replayer in front of it. False, with a log line, when no backend can
-    // draw at all or the recording to replay cannot be read.
+    // draw at all or the recording to replay cannot be read. A recording keeps the stored values
+    // the run starts from; a replay puts them back in the store first.
     bool prepare();
     // Launches `app` (which creates its view through the backend) and runs the frames; then
     // saves the recording, writes the screenshot, ends the director and closes the backend.
     // The process exit code: 0, or 1 when the launch, the recording or the screenshot failed
-    // or a whole replay did not end in the recorded state.
+    // or a replay did not run every recorded frame or did not end in the recorded state.
     int run(engine::Application& app);
 
     const DesktopOptions& options() const { return _options; }
@@ -59,8 +59,8 @@ private:
     bool _offscreen = false;
     bool _simulateOnly = false;
     // Between the director and the backend while recording or replaying.
-    std::unique_ptr<InputRecorder> _recorder;
-    std::unique_ptr<InputReplayer> _replayer;
+    std::unique_ptr<engine::InputRecorder> _recorder;
+    std::unique_ptr<engine::InputReplayer> _replayer;
     std::unique_ptr<AutoplayBot> _bot;
     // The bot's run ended (the player was hit) at this frame; 0: not yet.
     unsigned long long _runOverFrame = 0;

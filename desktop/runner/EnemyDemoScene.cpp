@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/GameResources.h"
 #include "collision/RectShape.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
@@ -22,7 +23,6 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kSheets[] = {"vornel47.plist", "vornel47_2.plist", "vornel47_3.plist"};
 constexpr float kGroundY = Enemy::kGroundY;
 
 // Each round's kinds; the plain running kinds (0, 1, 6, 8) are made as the spawner makes them.
@@ -70,7 +70,7 @@ EnemyDemoScene* EnemyDemoScene::create() {
 }
 
 EnemyDemoScene::EnemyDemoScene() {
-    for (const char* sheet : kSheets) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    GameResources::addGameSheets();
     resolver.setOwnerWidth(
         [](void* owner) { return static_cast<GameObject*>(owner)->getContentSize().width; });
     initBackground("bgGame.png", true);

@@ -171,6 +171,7 @@ void Director::purge() {
     std::vector<Scene*> stack;
     stack.swap(_sceneStack);
     for (Scene* scene : stack) {
+        if (!scene) continue;
         if (scene != old) scene->cleanup();
         scene->release();
     }

@@ -54,8 +54,20 @@ bool makeDirectories(const std::string& path) {
     return statIs(path, S_IFDIR);
 }
 
+// A relative folder is taken from the working directory, once: a later change of directory
+// must not move the saves, and the name must never be looked up in the search paths.
+std::string absoluteFolder(const std::string& path) {
+    if (path.empty() || isAbsolute(path)) return withSeparator(path);
+    char cwd[4096];
+    if (!::getcwd(cwd, sizeof cwd)) {
+        debugLog("FileUtils: no working directory for \"%s\": %s", path.c_str(), std::strerror(errno));
+        return withSeparator(path);
+    }
+    return withSeparator(cwd) + withSeparator(path);
+}
+
 std::string defaultWritablePath() {
-    if (const char* own = std::getenv("VORNEL_WRITABLE"); own && *own) return withSeparator(own);
+    if (const char* own = std::getenv("VORNEL_WRITABLE"); own && *own) return absoluteFolder(own);
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return withSeparator(xdg) + "vornel/";
     if (const char* home = std::getenv("HOME"); home && *home)
         return withSeparator(home) + ".local/share/vornel/";
@@ -185,7 +197,7 @@ std::string FileUtils::getWritablePath() const {
 
 void FileUtils::setWritablePath(const std::string& path) {
     std::lock_guard<std::mutex> lock(pathMutex());
-    _writablePath = path.empty() ? std::string() : withSeparator(path);
+    _writablePath = absoluteFolder(path);
 }
 
 bool FileUtils::isFileExist(const std::string& path) const {

@@ -24,6 +24,7 @@ namespace {
 
 constexpr double kDefaultConnectTimeout = 10.0;
 constexpr double kDefaultTotalTimeout = 30.0;
+constexpr int kDefaultMaxBodyMegabytes = 32;
 
 long toMilliseconds(double seconds, double fallback) {
     if (!(seconds > 0.0) || !std::isfinite(seconds)) seconds = fallback;
@@ -56,6 +57,7 @@ struct HttpClient::State {
         std::string tag;
         long connectTimeoutMs;
         long totalTimeoutMs;
+        std::size_t maxBodyBytes;
     };
     struct Pending {
         const void* owner;
@@ -100,11 +102,16 @@ struct Transfer {
     std::string url;
     std::string tag;
     std::string body;
+    std::size_t maxBodyBytes = 0;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* user) {
-    static_cast<Transfer*>(user)->body.append(data, size * count);
+    auto* transfer = static_cast<Transfer*>(user);
+    // A reply that never ends must not take all the memory: stop it (a write error).
+    if (size * count > transfer->maxBodyBytes - std::min(transfer->maxBodyBytes, transfer->body.size()))
+        return 0;
+    transfer->body.append(data, size * count);
     return size * count;
 }
 
@@ -124,7 +131,11 @@ CURL* makeEasy(Transfer* transfer, long connectTimeoutMs, long totalTimeoutMs) {
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     // Addresses come from settings and server replies: never let them reach file:// and the like.
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A secure request never continues in the clear.
+    std::string scheme = transfer->url.substr(0, 6);
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool secure = scheme == "https:";
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "vornel/0.1");
     return easy;
@@ -181,6 +192,7 @@ void runWorker(std::shared_ptr<HttpClient::State> state) {
             transfer->id = request.id;
             transfer->url = std::move(request.url);
             transfer->tag = std::move(request.tag);
+            transfer->maxBodyBytes = request.maxBodyBytes;
             CURL* easy = makeEasy(transfer, request.connectTimeoutMs, request.totalTimeoutMs);
             if (!easy || curl_multi_add_handle(state->multi, easy) != CURLM_OK) {
                 HttpResponse response;
@@ -276,6 +288,9 @@ HttpClient::RequestId HttpClient::get(const std::string& url, const std::string&
                                     kDefaultConnectTimeout);
     long totalMs =
         toMilliseconds(settings->getDoubleForKey("http_timeout", kDefaultTotalTimeout), kDefaultTotalTimeout);
+    const int maxBodyMegabytes = settings->getIntegerForKey("http_max_body_mb", kDefaultMaxBodyMegabytes);
+    const std::size_t maxBody =
+        static_cast<std::size_t>(maxBodyMegabytes > 0 ? maxBodyMegabytes : kDefaultMaxBodyMegabytes) << 20;
 
     RequestId id;
     {
@@ -283,10 +298,12 @@ HttpClient::RequestId HttpClient::get(const std::string& url, const std::string&
         id = _state->nextId++;
         _state->pending[id] = State::Pending{owner, std::move(callback)};
         if (isFetchableScheme(url))
-            _state->incoming.push_back(State::Request{id, url, tag, connectMs, totalMs});
+            _state->incoming.push_back(State::Request{id, url, tag, connectMs, totalMs, maxBody});
     }
     if (!isFetchableScheme(url)) {
-        debugLog("HttpClient: refusing \"%s\": only http and https are fetched", url.c_str());
+        // Not the address itself: its query may hold a password.
+        debugLog("HttpClient: refusing an address of scheme \"%s\": only http and https are fetched",
+                 url.substr(0, std::min(url.find(':'), std::size_t{16})).c_str());
         HttpResponse response;
         response.tag = tag;
         response.url = url;

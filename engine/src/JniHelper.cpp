@@ -118,6 +118,7 @@ bool JniHelper::createJavaVM(const JavaVmConfig& config) {
     if (!config.classPath.empty()) strings.push_back("-Djava.class.path=" + config.classPath);
     strings.insert(strings.end(), config.options.begin(), config.options.end());
     std::vector<JavaVMOption> options;
+    options.reserve(strings.size() + 1);
     for (std::string& option : strings) options.push_back(JavaVMOption{option.data(), nullptr});
     char hookName[] = "vfprintf";
     if (config.printHook)

@@ -152,7 +152,7 @@ void TextureCache::loaderMain() {
 }
 
 void TextureCache::finishAsync(unsigned long long id, const std::string& fullPath,
-                               std::shared_ptr<Image> image) {
+                               const std::shared_ptr<Image>& image) {
     Texture2D* texture = getTextureForKey(fullPath);
     if (!texture && image) {
         texture = new Texture2D();

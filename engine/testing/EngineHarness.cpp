@@ -70,6 +70,16 @@ void EngineHarness::setUp(const Options& options) {
         _isolatedWritable = true;
     }
 
+    if (options.strictResources) {
+        _strictResources = true;
+        FileUtils::setMissingResourceHandler(
+            [this, handler = options.onMissingResource](const std::string& kind, const std::string& name) {
+                _missingResources.push_back(kind + " \"" + name + "\"");
+                if (handler) handler(kind, name);
+            });
+        FileUtils::setStrictResources(true);
+    }
+
     Clock::fix(options.clockStart);
     Director* d = Director::getInstance();
     d->setBackend(&_backend);
@@ -87,6 +97,10 @@ EngineHarness::~EngineHarness() {
     TextureCache::destroyInstance();
     AutoreleasePool::current().clear();
     Clock::unfix();
+    if (_strictResources) {
+        FileUtils::setStrictResources(false);
+        FileUtils::setMissingResourceHandler(nullptr);
+    }
     FileUtils* files = FileUtils::getInstance();
     files->setSearchPaths(_savedSearchPaths);
     if (_isolatedWritable) {
@@ -111,7 +125,7 @@ Scene* EngineHarness::runningScene() const {
 
 std::string EngineHarness::writePicture(const std::string& name, int width, int height,
                                         const Color4B& color) {
-    const std::string path = _tempDir + name;
+    std::string path = _tempDir + name;
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     if (!writePng(path, width, height, color)) debugLog("EngineHarness: cannot write %s", path.c_str());
@@ -119,7 +133,7 @@ std::string EngineHarness::writePicture(const std::string& name, int width, int 
 }
 
 std::string EngineHarness::writeFile(const std::string& name, const std::string& contents) {
-    const std::string path = _tempDir + name;
+    std::string path = _tempDir + name;
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     std::ofstream(path, std::ios::binary) << contents;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/Event.h"
+#include "engine/FileUtils.h"
 #include "engine/Types.h"
 #include "engine/View.h"
 #include "headless/HeadlessBackend.h"
@@ -45,6 +46,11 @@ public:
         double clockStart = 1700000000.0;
         // The temporary folder becomes the writable directory too (settings land there).
         bool isolateWritablePath = true;
+        // Strict resources: a picture, frame, font or sound name that cannot be resolved goes
+        // to onMissingResource (EngineMatchers.h has one that fails the test) and is kept in
+        // missingResources(). Off again when the harness goes.
+        bool strictResources = false;
+        FileUtils::MissingResourceHandler onMissingResource;
     };
 
     EngineHarness();
@@ -60,6 +66,9 @@ public:
     Scene* runningScene() const;
     // What the last frame drew, back to front.
     const HeadlessRenderer& lastFrame() const { return _backend.getRenderer(); }
+
+    // With strict resources: every name that was missing, as "kind \"name\"", in order.
+    const std::vector<std::string>& missingResources() const { return _missingResources; }
 
     // A fresh folder, first in the search paths. Ends in a separator.
     const std::string& tempDir() const { return _tempDir; }
@@ -113,7 +122,9 @@ private:
     HeadlessBackend _backend;
     std::string _tempDir;
     std::vector<std::string> _savedSearchPaths;
+    std::vector<std::string> _missingResources;
     bool _isolatedWritable = false;
+    bool _strictResources = false;
 };
 
 } // namespace testing

@@ -9,6 +9,8 @@
 #include "engine/Log.h"
 #endif
 
+// The application object is never deleted, by design; the analyzer reports that at the brace.
+// NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
 extern "C" void vornel_android_app_init(void* /*jniEnv*/) {
 #ifdef __ANDROID__
     __android_log_print(ANDROID_LOG_DEBUG, "main", "%s", __func__);
@@ -18,3 +20,4 @@ extern "C" void vornel_android_app_init(void* /*jniEnv*/) {
     // Kept by the engine as the application instance for the life of the process.
     new GameApplication();
 }
+// NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)

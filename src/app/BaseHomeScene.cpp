@@ -17,7 +17,6 @@
 #include "scenes/HighScore.h"
 #include "scenes/PopupTopLayer.h"
 
-using engine::Ref;
 using engine::Sprite;
 using engine::Vec2;
 
@@ -40,7 +39,27 @@ BaseHomeScene::BaseHomeScene() {
     initScene();
 }
 
-BaseHomeScene::~BaseHomeScene() = default;
+BaseHomeScene::~BaseHomeScene() {
+    if (popupLayer) popupLayer->release();
+}
+
+void BaseHomeScene::showPopup(PopupTopLayer* popup) {
+    closePopup();
+    popup->retain();
+    popupLayer = popup;
+    addChild(popup, kPopupZOrder);
+}
+
+bool BaseHomeScene::closePopup() {
+    if (!popupLayer) return false;
+    // A popup may have left on its own (a backdrop that removes itself): the slot kept it
+    // alive, and now lets it go.
+    const bool shown = popupLayer->getParent() == this;
+    if (shown) popupLayer->removeFromParentAndCleanup(true);
+    popupLayer->release();
+    popupLayer = nullptr;
+    return shown;
+}
 
 void BaseHomeScene::initScene() {
     menu = engine::Menu::create();
@@ -74,8 +93,7 @@ void BaseHomeScene::onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine
 void BaseHomeScene::highScoreExitCallback(Ref* /*sender*/) {
     if (!popupLayer) return;
     buttonsEnabled = true;
-    popupLayer->removeFromParentAndCleanup(true);
-    popupLayer = nullptr;
+    closePopup();
 }
 
 Sprite* BaseHomeScene::initBackground(const char* file, bool addToContent) {
@@ -114,7 +132,8 @@ MenuItemSpriteScale* BaseHomeScene::initButton(const char* frame,
 
 MenuItemSpriteScale* BaseHomeScene::initButtonLanguage(const char* text,
                                                        const engine::MenuItem::Callback& callback,
-                                                       std::string frameBase, bool addToMenu, int fontSize) {
+                                                       const std::string& frameBase, bool addToMenu,
+                                                       int fontSize) {
     const std::string pictureName = frameBase + ".png";
     MenuItemSpriteScale* item =
         MenuItemSpriteScale::create(pictureName.c_str(), kButtonPressedScale, callback);
@@ -139,8 +158,7 @@ void BaseHomeScene::highScoreButtonHandler(Ref* /*sender*/) {
     table->initHighScore([this](Ref* sender) { highScoreExitCallback(sender); });
     table->setPosition(Vec2::ZERO);
     popup->addChild(table);
-    addChild(popup, kPopupZOrder);
-    popupLayer = popup;
+    showPopup(popup);
 }
 
 void BaseHomeScene::exitButtonHandler(Ref* /*sender*/) {
@@ -159,8 +177,7 @@ void BaseHomeScene::infoButtonHandler(Ref* /*sender*/) {}
 
 void BaseHomeScene::infoCloseButtonHandler(Ref* /*sender*/) {
     if (!popupLayer) return;
-    popupLayer->removeFromParentAndCleanup(true);
-    popupLayer = nullptr;
+    closePopup();
     buttonsEnabled = true;
 }
 
@@ -179,14 +196,14 @@ void BaseHomeScene::volumeButtonHandler(Ref* sender) {
 }
 
 void BaseHomeScene::backClicked() {
-    if (popupLayer) {
+    if (popupLayer && popupLayer->getParent() == this) {
         infoCloseButtonHandler(nullptr);
         return;
     }
+    closePopup(); // one that left on its own
     PopupTopLayer* popup = PromoSystem::system()->creatQuitPopup(
         scaleFactorX, [this](Ref* sender) { infoCloseButtonHandler(sender); });
-    popupLayer = popup;
-    addChild(popup, kPopupZOrder);
+    showPopup(popup);
 }
 
 void BaseHomeScene::fireBullet() {}

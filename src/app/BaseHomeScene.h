@@ -51,7 +51,8 @@ public:
     // A picture button "<frameBase>.png" with a grey caption at its centre.
     virtual MenuItemSpriteScale* initButtonLanguage(const char* text,
                                                     const engine::MenuItem::Callback& callback,
-                                                    std::string frameBase, bool addToMenu, int fontSize);
+                                                    const std::string& frameBase, bool addToMenu,
+                                                    int fontSize);
     virtual void rateButtonHandler(engine::Ref* sender);
     virtual void highScoreButtonHandler(engine::Ref* sender);
     virtual void exitButtonHandler(engine::Ref* sender);
@@ -79,6 +80,11 @@ public:
     // A wall fell: every enemy it held walks on.
     virtual void wakeUpAllRunningEnemy();
 
+    // Puts popup in the slot (retained) and over the scene, closing the one there before.
+    void showPopup(PopupTopLayer* popup);
+    // Removes the slot's popup and empties the slot; true if it was still shown.
+    bool closePopup();
+
     void onEnter() override;
     // Removes every listener of `listeners` from the event dispatcher, then leaves.
     void onExit() override;
@@ -88,7 +94,8 @@ public:
     // The game scene's touch handlers act only while true.
     bool touchesEnabled = true;
     engine::Menu* menu = nullptr; // child of the content layer
-    // The one popup over the scene, or null. Not owned: the scene's child while shown.
+    // The one popup over the scene, or null; retained by the slot, so a popup that removed
+    // itself is still there to be let go (its parent is then no longer the scene).
     PopupTopLayer* popupLayer = nullptr;
     engine::Layer* contentLayer = nullptr; // child of the scene
     engine::Sprite* background = nullptr;

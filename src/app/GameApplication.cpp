@@ -1,21 +1,23 @@
 // The launch sequence and the background/foreground handling of the application object.
 #include "app/GameApplication.h"
 
+#include "app/GameResources.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
 #include "gameplay/GameSence.h"
+#include "online/AccountSystem.h"
 #include "persistence/DataEncrypt.h"
 #include "platform/AnalyticsService.h"
+#include "platform/JavaCallbacks.h"
 #include "platform/PlatformServices.h"
 #include "platform/ReviewPrompt.h"
 #include "platform/SocialSdk.h"
 #include "platform/VideoAds.h"
 
-const char* getTextMuliLanguage(const char* english, const char* vietnamese, std::string code) {
+const char* getTextMuliLanguage(const char* english, const char* vietnamese, const std::string& code) {
     return code == "vi" ? vietnamese : english;
 }
 
@@ -42,6 +44,11 @@ engine::Size GameApplication::designSizeForFrame(const engine::Size& frameSize) 
 
 bool GameApplication::applicationDidFinishLaunching() {
     languageCode = engine::Application::getCurrentLanguageCode();
+
+    // The host's login dialog answers through the bridge, which knows nothing of the account.
+    setLoginMessageForwarder([](int code, const char* userName, const char* password) {
+        AccountSystem::system()->onLoginMessage(code, userName, password);
+    });
 
     AnalyticsService& analytics = PlatformServices::analytics();
     analytics.initialize();
@@ -73,8 +80,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     const engine::Size design = designSizeForFrame(view->getFrameSize());
     view->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::SHOW_ALL);
 
-    engine::FileUtils::getInstance()->setSearchPaths({"iphone-hd", "Sound", "fonts"});
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("loadingscene.plist");
+    GameResources::useSearchPaths();
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(GameResources::kSplashSheet);
 
     director->runWithScene(createFirstScene());
     return true;
@@ -95,7 +102,6 @@ void GameApplication::applicationWillEnterForeground() {
 
 engine::Scene* GameApplication::createFirstScene() {
     // Straight into a run until the loading scene registers the game's sheets itself.
-    for (const char* sheet : {"vornel47.plist", "vornel47_2.plist", "vornel47_3.plist", "vornel47_4.plist"})
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    GameResources::addGameSheets();
     return GameSence::create(_GameData{});
 }

@@ -23,9 +23,10 @@ public:
     // The rendering-context attributes: 8 bits each for red, green, blue and alpha, depth 24,
     // stencil 8. Called before the view exists.
     virtual void initGLContextAttrs();
-    // The launch sequence, in order: language code, analytics (initialised, session started),
-    // social SDK, review-prompt texts, rewarded video, the view "VornelReborn" if there is
-    // none, the design resolution, the search paths, "loadingscene.plist", the first scene.
+    // The launch sequence, in order: language code, the login forwarder (the host's login
+    // dialog answers the account client), analytics (initialised, session started), social
+    // SDK, review-prompt texts, rewarded video, the view "VornelReborn" if there is none, the
+    // design resolution, the search paths, "loadingscene.plist", the first scene.
     bool applicationDidFinishLaunching() override;
     // Stops the analytics session, the frame loop and the background music.
     void applicationDidEnterBackground() override;
@@ -52,4 +53,4 @@ protected:
 
 // The language rule: `vietnamese` when `code` is exactly "vi", `english` otherwise. Returns
 // one of its arguments.
-const char* getTextMuliLanguage(const char* english, const char* vietnamese, std::string code);
+const char* getTextMuliLanguage(const char* english, const char* vietnamese, const std::string& code);

@@ -215,7 +215,7 @@ void CollisionResolver::appendPair(std::vector<ContactPair>& table, ContactPair 
     table.push_back(pair);
 }
 
-void CollisionResolver::report(const std::map<int32_t, _CollisionCallbackInfo>& handlers,
+void CollisionResolver::report(const std::map<uint64_t, _CollisionCallbackInfo>& handlers,
                                const ContactPair& pair) {
     // A copy: the handler may register or remove handlers while it runs.
     auto it = handlers.find(handlerKey(pair.first->collisionType, pair.second->collisionType));

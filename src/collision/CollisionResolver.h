@@ -47,7 +47,7 @@ public:
     requires std::derived_from<Target, Owner>
     void addHandler(Target* target, void (Owner::*method)(ShapeCollision*, ShapeCollision*), int typeA,
                     int typeB, int mode) {
-        std::map<int32_t, _CollisionCallbackInfo>& handlers = mode == 1 ? beginHandlers : endHandlers;
+        std::map<uint64_t, _CollisionCallbackInfo>& handlers = mode == 1 ? beginHandlers : endHandlers;
         handlers.try_emplace(handlerKey(typeA, typeB), _CollisionCallbackInfo::bind(target, method));
     }
     void removeHandler(int typeA, int typeB);
@@ -79,7 +79,10 @@ public:
     // Overlaps reported and still considered touching; may hold empty entries.
     const std::vector<ContactPair>& getActivePairs() const { return activePairs; }
 
-    static int32_t handlerKey(int typeA, int typeB) { return (typeA << 16) | typeB; }
+    // Every pair of 32-bit types has a key of its own.
+    static uint64_t handlerKey(int typeA, int typeB) {
+        return (uint64_t{static_cast<uint32_t>(typeA)} << 32) | static_cast<uint32_t>(typeB);
+    }
 
 private:
     struct Candidate;
@@ -99,7 +102,7 @@ private:
     void testPair(const Candidate& a, const Candidate& b);
     void sortOutActivePairs();
     void appendPair(std::vector<ContactPair>& table, ContactPair pair, const char* name);
-    void report(const std::map<int32_t, _CollisionCallbackInfo>& handlers, const ContactPair& pair);
+    void report(const std::map<uint64_t, _CollisionCallbackInfo>& handlers, const ContactPair& pair);
     float widthOf(ShapeCollision* shape) const;
 
     std::vector<ShapeCollision*> shapes; // owned, in creation order
@@ -108,8 +111,8 @@ private:
     std::vector<ContactPair> currentPairs;
     std::vector<ContactPair> activePairs; // its size is the high-water mark
     std::vector<ContactPair> endedPairs;
-    std::map<int32_t, _CollisionCallbackInfo> beginHandlers;
-    std::map<int32_t, _CollisionCallbackInfo> endHandlers;
+    std::map<uint64_t, _CollisionCallbackInfo> beginHandlers;
+    std::map<uint64_t, _CollisionCallbackInfo> endHandlers;
     std::function<float(void*)> ownerWidth;
 
     // Scratch of the pair collection, kept to avoid allocating every frame.

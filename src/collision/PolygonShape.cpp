@@ -17,6 +17,14 @@ void PolygonShape::initShapeWithPoints(const _point* newPoints, int count) {
     }
     points.assign(newPoints, newPoints + count);
     pointCount = count;
+    // Without points nothing is prepared again, so the old world outline goes now.
+    if (count == 0) clearWorldOutline();
+}
+
+void PolygonShape::clearWorldOutline() {
+    worldPoints.clear();
+    lines.clear();
+    bounds = WorldBounds{};
 }
 
 void PolygonShape::getPoint(_point& point, int index) const {
@@ -26,7 +34,10 @@ void PolygonShape::getPoint(_point& point, int index) const {
 
 void PolygonShape::preparingShapeBeforeCollision() {
     const size_t n = points.size();
-    if (n == 0) return;
+    if (n == 0) {
+        clearWorldOutline();
+        return;
+    }
     worldPoints.resize(n);
     lines.resize(n);
     const float cosine = rotateCos, sine = rotateSin, x0 = shapeX, y0 = shapeY, cx = centerX, cy = centerY;
@@ -70,12 +81,15 @@ void PolygonShape::updateBounds() {
     b.leftHitCount = 0;
     b.finite = probe == 0;
     if (!b.finite) return;
-    // Four edges each level or upright make a rectangle, perhaps a flat one: two edges count at
-    // every height, so no height needs listing. The common case, it skips the count below.
+    // An upright rectangle, perhaps a flat one (level and upright edges taking turns): two edges
+    // count at every height, so no height needs listing. The common case, it skips the count
+    // below. Four points on one line are not one: three of their edges may count at a height.
     if (n == 4) {
-        auto upright = [](const _point& p, const _point& q) { return (p.x == q.x) | (p.y == q.y); };
-        if (upright(world[0], world[3]) & upright(world[0], world[1]) & upright(world[1], world[2]) &
-            upright(world[2], world[3])) {
+        auto level = [](const _point& p, const _point& q) { return p.y == q.y; };
+        auto upright = [](const _point& p, const _point& q) { return p.x == q.x; };
+        const _point *p0 = &world[0], *p1 = &world[1], *p2 = &world[2], *p3 = &world[3];
+        if ((level(*p0, *p1) & upright(*p1, *p2) & level(*p2, *p3) & upright(*p3, *p0)) |
+            (upright(*p0, *p1) & level(*p1, *p2) & upright(*p2, *p3) & level(*p3, *p0))) {
             return;
         }
     }

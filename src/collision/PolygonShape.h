@@ -68,6 +68,7 @@ public:
     int32_t pointCount = 0;
 
 private:
+    void clearWorldOutline();
     void updateBounds();
     bool edgesCross(const PolygonShape& other) const;
 

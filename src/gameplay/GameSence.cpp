@@ -2,12 +2,11 @@
 // bullets and the enemies, held fire and the shot itself.
 #include "gameplay/GameSence.h"
 
+#include <algorithm>
 #include <cstdlib>
 
-#include "app/MenuItemSpriteScale.h"
 #include "collision/CollisionResolver.h"
 #include "collision/RectShape.h"
-#include "collision/ShapeCollision.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
@@ -21,7 +20,6 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "objects/GameController.h"
-#include "objects/ObjectKinds.h"
 #include "objects/PathPoint.h"
 #include "objects/Player.h"
 #include "platform/Achievements.h"
@@ -35,34 +33,6 @@ namespace {
 constexpr float kBulletPathX[2][3] = {{508.0f, 0.0f, 1136.0f}, {628.0f, 1136.0f, 0.0f}};
 // How far above the player's centre the bullets fly.
 constexpr float kBulletHeight = 20.0f;
-
-// Object kind → achievement unlocked when an object of that kind leaves play.
-struct KindAchievement {
-    int kind;
-    int achievement;
-};
-constexpr KindAchievement kKindAchievements[] = {
-    {ObjectKind::kTower, Achievement::kMetTower},
-    {ObjectKind::kDice, Achievement::kMetDice},
-    {ObjectKind::kCapWearer, Achievement::kMetCapWearer},
-    {ObjectKind::kDemon, Achievement::kMetDemon},
-    {ObjectKind::kBall, Achievement::kMetBall},
-    {ObjectKind::kSquare, Achievement::kMetSquare},
-    {ObjectKind::kStoneGiant, Achievement::kMetStoneGiant},
-    {ObjectKind::kHelicopter, Achievement::kMetHelicopter},
-    {ObjectKind::kBallDropper, Achievement::kMetBallDropper},
-    {ObjectKind::kAlienShip, Achievement::kMetAlienShip},
-    {ObjectKind::kCatapult, Achievement::kMetCatapult},
-    {ObjectKind::kToughRunner, Achievement::kMetToughRunner},
-    {ObjectKind::kWall, Achievement::kMetWall},
-    {ObjectKind::kDinosaur, Achievement::kMetDinosaur},
-    {ObjectKind::kPirate, Achievement::kMetPirate},
-    {ObjectKind::kShieldRunner, Achievement::kMetShieldRunner},
-    {ObjectKind::kGunner, Achievement::kMetGunner},
-    {ObjectKind::kGrowingShield, Achievement::kMetGrowingShield},
-    {ObjectKind::kCloud, Achievement::kMetCloud},
-    {ObjectKind::kTank, Achievement::kMetTank},
-};
 
 } // namespace
 
@@ -103,45 +73,6 @@ GameSence::~GameSence() {
     resolver = nullptr;
 }
 
-void GameSence::initColision() {
-    resolver = new CollisionResolver();
-    // The blast ring measures a shape by its owner's picture.
-    resolver->setOwnerWidth(
-        [](void* owner) { return static_cast<GameObject*>(owner)->getContentSize().width; });
-    resolver->addHandler(this, &GameSence::BulletEnemyVsPlayer, 8, 1, 1);
-    resolver->addHandler(this, &GameSence::EnemyVsPlayer, 4, 1, 1);
-    resolver->addHandler(this, &GameSence::BulletVsPlayer, 2, 1, 1);
-}
-
-void GameSence::BulletEnemyVsPlayer(ShapeCollision* projectile, ShapeCollision* playerShape) {
-    if (projectile->active && playerShape->active) endRunBy(kEndedByProjectile);
-}
-
-void GameSence::EnemyVsPlayer(ShapeCollision* enemy, ShapeCollision* playerShape) {
-    if (enemy->active && playerShape->active) endRunBy(kEndedByEnemy);
-}
-
-void GameSence::BulletVsPlayer(ShapeCollision* bullet, ShapeCollision* playerShape) {
-    // The bullet flies on: it is not burst.
-    const auto* hit = static_cast<const Player*>(playerShape->getUserData());
-    if (bullet->active && playerShape->active && hit && hit->actionState != Player::kDead)
-        endRunBy(kEndedByBullet);
-}
-
-void GameSence::endRunBy(int32_t cause) {
-    if (!runOver) runEndCause = cause;
-    handerEndGame();
-}
-
-void GameSence::handerEndGame() {
-    if (runOver) return;
-    runOver = true;
-    engine::debugLog("GameSence: the run is over");
-    if (player) player->die();
-    engine::AudioEngine::getInstance()->stopAllEffects();
-    playEffect("die-effect.wav", false);
-}
-
 void GameSence::initComponent() {
     const float w = winSize.width;
     const float h = winSize.height;
@@ -180,11 +111,7 @@ void GameSence::initComponent() {
         addChild(layer);
     }
 
-    scoreLabel = engine::Label::createWithTTF("0", "UVNBaiSau_R.TTF", 35);
-    scoreLabel->setTextColor(engine::Color4B::BLACK);
-    scoreLabel->setAnchorPoint({0.5f, 0.5f});
-    scoreLabel->setPosition(w / 2, h - 40.0f);
-    addChild(scoreLabel);
+    addScoreLabel();
 
     player = Player::create();
     player->setGame(this);
@@ -221,9 +148,7 @@ void GameSence::initComponent() {
     dispatcher->addEventListenerWithSceneGraphPriority(keyListener, this);
     listeners.pushBack(keyListener);
 
-    MenuItemSpriteScale* pause =
-        initButton("pause button.png", [this](engine::Ref* sender) { pauseButtonHandler(sender); });
-    if (pause) pause->setPosition(w - 60.0f, h - 60.0f);
+    addPauseButton();
 }
 
 void GameSence::onEnter() {
@@ -249,6 +174,10 @@ void GameSence::drawCollision() {}
 void GameSence::update(float dt) {
     if (!running) return;
     if (resolver) resolver->resolve();
+    updateAfterCollisions(dt);
+}
+
+void GameSence::updateAfterCollisions(float dt) {
     if (!runOver) {
         spawnTimer += dt;
         updateGenMap(dt);
@@ -258,18 +187,6 @@ void GameSence::update(float dt) {
     if (heldFireTouches < 0) heldFireTouches = 0;
     if (fireButtonHeld || heldFireTouches > 0) updateAutoFireBulletWhenHoldFire(dt);
     updateCharactor(dt);
-}
-
-void GameSence::updateGenMap(float dt) {
-    (void)dt;
-    if (spawnTimer >= kSpawnInterval) {
-        spawnTimer -= kSpawnInterval;
-        createEnemy();
-    }
-}
-
-void GameSence::createEnemy() {
-    // The spawn tick; the enemies it sends arrive with the enemy kinds.
 }
 
 void GameSence::takeOffField(GameObject* object) {
@@ -364,24 +281,13 @@ void GameSence::onControllerFireButtonUp() {
     if (heldFireTouches == 0) autoFireTimer = 0.0f;
 }
 
-void GameSence::actionWhenDestroyObject(bool clearField) {
-    bossWaveActive = false;
-    if (clearField && bossClearsField) {
-        bossClearsField = false;
-        for (GameObject* object : gameObjects) {
-            if (object->objectState == GameObject::kStateRemoved) continue;
-            object->destroyCollision();
-            object->objectState = GameObject::kStateFinished;
-        }
-    }
-}
-
 void GameSence::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) {
     (void)event;
     if (!touchesEnabled) return;
     for (engine::Touch* touch : touches) {
         if (touch->getLocation().x > winSize.width / 2) {
             fireBullet();
+            heldFireTouchIds.push_back(touch->getId());
             ++heldFireTouches;
         } else {
             player->jump();
@@ -391,36 +297,15 @@ void GameSence::onTouchesBegan(const std::vector<engine::Touch*>& touches, engin
 
 void GameSence::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) {
     (void)event;
-    // Where the touch began, not where it ended: a finger that slid across the middle still
-    // counts down what it counted up.
-    for (engine::Touch* touch : touches)
-        if (touch->getStartLocation().x > winSize.width / 2) --heldFireTouches;
+    // Only a touch whose start was counted (not one begun while touches were off) counts down,
+    // wherever it ended: a finger that slid across the middle still holds fire until it lifts.
+    for (engine::Touch* touch : touches) {
+        const auto held = std::find(heldFireTouchIds.begin(), heldFireTouchIds.end(), touch->getId());
+        if (held == heldFireTouchIds.end()) continue;
+        heldFireTouchIds.erase(held);
+        --heldFireTouches;
+    }
     if (heldFireTouches == 0 && !fireButtonHeld) autoFireTimer = 0.0f;
-}
-
-void GameSence::pauseGame() {
-    running = false;
-}
-
-void GameSence::resumeGame() {
-    running = true;
-}
-
-void GameSence::pauseButtonHandler(engine::Ref* sender) {
-    (void)sender;
-    // Until the pause dialog (and its backdrop, which takes the touches) exists, the button
-    // itself resumes, and touches and the pad are off while the run stands still.
-    if (running)
-        pauseGame();
-    else
-        resumeGame();
-    touchesEnabled = running;
-    if (controller) controller->setEnableGameControll(running);
-}
-
-void GameSence::onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event* event) {
-    (void)event;
-    if (keyCode == engine::EventKeyboard::KeyCode::KEY_BACK) pauseButtonHandler(nullptr);
 }
 
 void GameSence::playMusic(const char* file, bool loop) {
@@ -430,13 +315,4 @@ void GameSence::playMusic(const char* file, bool loop) {
 
 void GameSence::playEffect(const char* file, bool loop) {
     engine::AudioEngine::getInstance()->playEffect(file, loop, 1.0f, 0.0f, 1.0f);
-}
-
-void GameSence::updateAchiment(int kind) {
-    for (const KindAchievement& entry : kKindAchievements) {
-        if (entry.kind == kind) {
-            ButtonPlatformSupport::unlockAchiement(entry.achievement);
-            return;
-        }
-    }
 }

@@ -1,6 +1,13 @@
 // The scene of one run: the playfield, the player and the on-screen pad, the player's bullets
 // and the enemies, the collision resolver, and the one per-frame update that drives them all.
 // Pausing stops exactly that update; actions run by the engine (warnings, dialogs) go on.
+//
+// One class over several files, one per concern, with the members below grouped the same way:
+//   GameSence.cpp          the frame, the walks and firing
+//   GameSenceSpawning.cpp  the spawn clock, enemies and boss waves
+//   GameSenceCombat.cpp    the collision handlers (registered from one table) and scoring
+//   GameSenceEndOfRun.cpp  the end of a run, revival and pause
+//   GameSenceHud.cpp       the score, the gem balance and the buttons over the playfield
 #pragma once
 
 #include <cstdint>
@@ -19,7 +26,9 @@
 #include "platform/SocialSdk.h"
 
 class CollisionResolver;
+class Enemy;
 class GameController;
+class RunningEnemy;
 class ShapeCollision;
 class Player;
 
@@ -41,9 +50,6 @@ public:
     // Playfield lines in design units: objects stand on y = 296, the path's top edge is 291.
     static constexpr float kGroundY = 296.0f;
     static constexpr float kPathTopY = 291.0f;
-    // While fire is held, a shot every this many seconds (rounded up to whole frames).
-    static constexpr float kAutoFireInterval = 0.15f;
-    static constexpr float kSpawnInterval = 0.4f;
 
     // Autoreleased: constructed with the record, then initColision and initComponent.
     static GameSence* create(_GameData data);
@@ -53,14 +59,145 @@ public:
     explicit GameSence(_GameData data);
     ~GameSence() override;
 
-    // Creates the resolver; the combat handlers are registered on it.
-    void initColision();
+    // The frame, the walks and firing (GameSence.cpp).
 
+    // While fire is held, a shot every this many seconds (rounded up to whole frames).
+    static constexpr float kAutoFireInterval = 0.15f;
+
+    // Builds the playfield, the player, the pad, the touch and key listeners and the HUD.
+    void initComponent();
+    // Schedules the update and starts the music.
+    void onEnter() override;
+    void onExit() override;
+    void draw(engine::Renderer& renderer, const engine::AffineTransform& nodeToWorld) override;
+    // The frame, while running: collisions, spawning (unless the run is over), bullets, enemies,
+    // held fire, the player.
+    void update(float dt) override;
+    // The frame past the collisions: spawning, bullets, enemies, held fire, the player.
+    void updateAfterCollisions(float dt);
+    // The walks: a finished object (state 4) is taken off its layer, out of the resolver and off
+    // the list; removed ones (state 5) are skipped; the rest are stepped.
+    void updateBullets(float dt);
+    void updateGameObj(float dt);
+    void updateCharactor(float dt);
+    void updateAutoFireBulletWhenHoldFire(float dt);
+    // One shot: two bullets beside the player, one to each edge and back across the screen.
+    void fireBullet() override;
+    void onControllerFireButtonDown() override;
+    void onControllerFireButtonUp() override;
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    // Also for cancelled touches.
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    void playMusic(const char* file, bool loop);
+    void playEffect(const char* file, bool loop);
+    // Run by the draw command; draws nothing (the children draw themselves).
+    void drawCollision();
+
+    std::string gameLanguageCode;
+    _GameData startData;
+    engine::Vector<Bullet*> bullets;
+    // Enemies and enemy projectiles.
+    engine::Vector<GameObject*> gameObjects;
+    Player* player = nullptr; // child of the content layer
+    // Touches that began on the right half and have not ended, and their ids.
+    int32_t heldFireTouches = 0;
+    std::vector<int> heldFireTouchIds;
+    float autoFireTimer = 0.0f;
+    bool fireButtonHeld = false;
+    engine::Layer* spareLayer = nullptr;
+    engine::Layer* enemyLayer = nullptr;
+    engine::Layer* bulletLayer = nullptr;
+    // False while paused: the frame update does nothing.
+    bool running = true;
+    CollisionResolver* resolver = nullptr; // owned
+    GameController* controller = nullptr;  // child of the scene
+    engine::CustomCommand drawCommand;
+    // Keeps the shapes of removed objects in the resolver, inactive, as the game once did: every
+    // shot then costs a little in every later frame. Only for measuring that cost.
+    bool keepShapesOfRemovedObjects = false;
+
+    // Spawning (GameSenceSpawning.cpp).
+
+    static constexpr float kSpawnInterval = 0.4f;
+    // Plain kills that bring the next boss wave.
+    static constexpr int32_t kPlainKillsPerBossWave = 10;
+
+    // How a plain enemy comes in: which walk, and whether down a ladder or from the sky instead
+    // of walking in from its edge.
+    struct PlainEntry {
+        int path = 0;
+        bool viaEntry = false;
+        bool fromSky = false;
+        // How much farther out than the ladder a parachutist starts, 0 … 149.
+        int skyDrift = 0;
+    };
+
+    // The spawn clock: at most one tick (createEnemy) per frame, every kSpawnInterval.
+    void updateGenMap(float dt);
+    // One tick: nothing during a boss wave that holds spawning, the next boss wave after enough
+    // plain kills, else a plain enemy from each side with chance 1/3.
+    void createEnemy();
+    // A plain enemy on the side (0 left, 1 right), its entry drawn at random.
+    RunningEnemy* spawnPlainEnemy(int side);
+    // The two halves of that: the enemy, then its placement and movement, listed.
+    RunningEnemy* makePlainEnemy(int side);
+    void sendPlainEnemy(RunningEnemy* enemy, int side, const PlainEntry& entry);
+    // The warning, then (0.9 s later, as an engine action) createBoss.
+    void startBossWave();
+    // The boss objects of the wave's row, placed, moving and listed.
+    void createBoss(int bossWave);
+    void throwEnemyFromFly(int side, Enemy* thrower) override;
+    void throwBulletFromEnemy(Enemy* thrower, int moveKind, int projectileKind, engine::Vec2 position,
+                              float moveParam) override;
+    // Every enemy a wall held walks on.
+    void wakeUpAllRunningEnemy() override;
+    // An enemy of a boss wave left play: plain spawning resumes; a tower also clears the field.
+    void actionWhenDestroyObject(bool clearField) override;
+    // The centre y of an object standing on the ground line.
+    static float groundYOf(const GameObject* object);
+
+    // Plain running enemies killed since the last boss wave.
+    int32_t plainKills = 0;
+    // Boss waves started.
+    int32_t wave = 0;
+    float spawnTimer = 0.0f;
+    // Plain spawning waits while a boss wave is on.
+    bool bossWaveActive = false;
+    // When this wave's boss dies, every enemy on the field goes with it.
+    bool bossClearsField = false;
+
+    // Combat (GameSenceCombat.cpp).
+
+    // Creates the resolver and registers the combat handlers on it.
+    void initColision();
+    // Reports a removed object's kind to the game service's achievements.
+    void updateAchiment(int kind);
+    // The achievement met with the kind, or -1 for a kind that earns none.
+    static int achievementOfKind(int kind);
+    // A player bullet meets an enemy: a shield turns it back; otherwise it bursts and the enemy
+    // loses a hit point, reacts in its own way, or dies and scores.
+    void BulletVsEnemy(ShapeCollision* bullet, ShapeCollision* enemy);
+    // A wall stops each enemy once.
+    void WallVsEnemy(ShapeCollision* wall, ShapeCollision* enemy);
+    // A wall bursts bullets and loses a hit point for each; it dies (and scores) once.
+    void WallVsBullet(ShapeCollision* wall, ShapeCollision* bullet);
+    // Shooting a projectile bursts the bullet and ends the projectile (a thunder flies off).
+    void BulletEnemyVsBullet(ShapeCollision* projectile, ShapeCollision* bullet);
+    // Projectiles kill leapers and wear clouds down; other enemies let them through.
+    void BulletEnemyVsEnemy(ShapeCollision* projectile, ShapeCollision* enemy);
     // What the player meets. Each ends the run when both shapes are active; a returning bullet
     // only while the player is not already dead. Called on every frame of an overlap.
     void BulletEnemyVsPlayer(ShapeCollision* projectile, ShapeCollision* playerShape);
     void EnemyVsPlayer(ShapeCollision* enemy, ShapeCollision* playerShape);
     void BulletVsPlayer(ShapeCollision* bullet, ShapeCollision* playerShape);
+
+    // The enemy's point value onto the score and its label.
+    void award(const Enemy* enemy);
+
+    NumberEncrypt score;
+
+    // The end of a run, revival and pause (GameSenceEndOfRun.cpp).
+
     // The player was hit: the first call ends the run (the player dies, effects stop, the death
     // sound plays); later ones change nothing while the run stays over.
     void handerEndGame();
@@ -70,97 +207,42 @@ public:
     static constexpr int32_t kEndedByEnemy = 4;
     static constexpr int32_t kEndedByProjectile = 8;
     int32_t getRunEndCause() const { return runEndCause; }
-    // Builds the playfield, the player, the pad, the touch and key listeners and the HUD.
-    void initComponent();
-
-    // Schedules the update and starts the music.
-    void onEnter() override;
-    void onExit() override;
-    void draw(engine::Renderer& renderer, const engine::AffineTransform& nodeToWorld) override;
-    // The frame, while running: collisions, spawning (unless the run is over), bullets, enemies,
-    // held fire, the player.
-    void update(float dt) override;
-
-    // The spawn clock: at most one tick (createEnemy) per frame, every kSpawnInterval.
-    void updateGenMap(float dt);
-    void createEnemy();
-    // The walks: a finished object (state 4) is taken off its layer, out of the resolver and off
-    // the list; removed ones (state 5) are skipped; the rest are stepped.
-    void updateBullets(float dt);
-    void updateGameObj(float dt);
-    void updateCharactor(float dt);
-    void updateAutoFireBulletWhenHoldFire(float dt);
-
-    // One shot: two bullets beside the player, one to each edge and back across the screen.
-    void fireBullet() override;
-    void onControllerFireButtonDown() override;
-    void onControllerFireButtonUp() override;
-    // An enemy of a boss wave left play: plain spawning resumes.
-    void actionWhenDestroyObject(bool clearField) override;
-
     void pauseGame();
     void resumeGame();
     void pauseButtonHandler(engine::Ref* sender);
     // The back key pauses (or resumes) the run.
     void onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event* event);
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    // Also for cancelled touches.
-    void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
 
-    void playMusic(const char* file, bool loop);
-    void playEffect(const char* file, bool loop);
-    // Reports a removed object's kind to the game service's achievements.
-    void updateAchiment(int kind);
-    // Run by the draw command; draws nothing (the children draw themselves).
-    void drawCollision();
-
+    // Set when the player is hit: spawning stops. Cleared by a revival.
     bool runOver = false;
-    std::string gameLanguageCode;
-    engine::Label* gemLabel = nullptr;
-    bool bossClearsField = false;
-    int32_t socialLoginPurpose = 0;
-    _GameData startData;
-    engine::Vector<Bullet*> bullets;
-    // Enemies and enemy projectiles.
-    engine::Vector<GameObject*> gameObjects;
     engine::LayerColor* dialogLayer = nullptr; // not owned
-    Player* player = nullptr;                  // child of the content layer
-    // Touches that began on the right half and have not ended.
-    int32_t heldFireTouches = 0;
-    int32_t plainKills = 0;
-    int32_t wave = 0;
-    float spawnTimer = 0.0f;
-    float autoFireTimer = 0.0f;
-    bool fireButtonHeld = false;
+    int32_t socialLoginPurpose = 0;
     int32_t gemRevivals = 0;
+    // The revival offer that comes next: 0 video, 1 invite, 2 gems.
     int32_t deathOfferStage = 0;
-    engine::Layer* spareLayer = nullptr;
-    engine::Layer* enemyLayer = nullptr;
-    engine::Layer* bulletLayer = nullptr;
-    engine::Label* scoreLabel = nullptr;
-    bool running = true;
-    bool bossWaveActive = false;
     bool revivalByVideo = false;
     bool freeGemPending = false;
     bool videoNotUsedForRevival = true;
-    NumberEncrypt score;
-    CollisionResolver* resolver = nullptr; // owned
-    GameController* controller = nullptr;  // child of the scene
-    engine::CustomCommand drawCommand;
 
-    // Keeps the shapes of removed objects in the resolver, inactive, as the game once did: every
-    // shot then costs a little in every later frame. Only for measuring that cost.
-    bool keepShapesOfRemovedObjects = false;
+    // The HUD (GameSenceHud.cpp).
+
+    engine::Label* scoreLabel = nullptr;
+    engine::Label* gemLabel = nullptr;
 
 protected:
     // The fields only, for scenes that build a run of their own (the tutorial).
     GameSence();
 
 private:
+    // State 5, shape out of play and out of the resolver, sprite off its layer.
+    void takeOffField(GameObject* object);
+
     // handerEndGame, remembering what touched the player first.
     void endRunBy(int32_t cause);
     int32_t runEndCause = 0;
 
-    // State 5, shape out of play and out of the resolver, sprite off its layer.
-    void takeOffField(GameObject* object);
+    // At the top centre, above the enemy and bullet layers.
+    void addScoreLabel();
+    // In the top-right corner.
+    void addPauseButton();
 };

@@ -51,6 +51,7 @@ void GameController::onGameButtonDown(GameButtons* button) {
 }
 
 void GameController::onGameButtonUp(GameButtons* button) {
-    if (!enabled || !button) return;
+    // A release gets through even while the pad is off: the scene would hold fire for ever.
+    if (!button) return;
     if (button->getTag() == kFireButtonTag && scene) scene->onControllerFireButtonUp();
 }

@@ -24,7 +24,7 @@ public:
     void onGameButtonUp(GameButtons* button) override;
     void setEnableGameControll(bool enabled) { this->enabled = enabled; }
 
-    // Button presses are ignored while false.
+    // Button presses are ignored while false; releases always reach the scene.
     bool enabled = false;
     Player* player = nullptr;       // not owned
     BaseHomeScene* scene = nullptr; // not owned

@@ -140,13 +140,24 @@ void GameObject::fallingToGround() {}
 
 void GameObject::actionWhenDestroyObject() {}
 
-void GameObject::applyPathMoveToEnemy(std::vector<std::string> path, float scale, float speed,
+namespace {
+
+// A path of no length is travelled at once, whatever the speed: 0 / 0 would be a NaN duration
+// that never ends and turns the position into NaN.
+float pathDuration(const std::vector<PathPoint>& points, float scale, float speed) {
+    const float length = getPathLength(points.data(), static_cast<int>(points.size()));
+    return length == 0.0f ? 0.0f : length / (speed * scale);
+}
+
+} // namespace
+
+void GameObject::applyPathMoveToEnemy(const std::vector<std::string>& path, float scale, float speed,
                                       float duration) {
     std::vector<PathPoint> points = pointsFromStrings(path);
     const int count = static_cast<int>(points.size());
     if (pathReversed) reversePath(points.data(), count);
     moveSpeed = speed;
-    if (duration == 0.0f) duration = getPathLength(points.data(), count) / (speed * scale);
+    if (duration == 0.0f) duration = pathDuration(points, scale, speed);
     MoveByPath* move = MoveByPath::create(duration, points.data(), count);
     move->setListener(this);
     pushAction(move);
@@ -163,7 +174,7 @@ void GameObject::applyPathMoveToEnemyChangeAnim(std::vector<std::string> first,
     const int count = static_cast<int>(points.size());
     if (pathReversed) reversePath(points.data(), count);
     moveSpeed = speed;
-    if (duration == 0.0f) duration = getPathLength(points.data(), count) / (speed * scale);
+    if (duration == 0.0f) duration = pathDuration(points, scale, speed);
     MoveByPath* move = MoveByPath::create(duration, points.data(), count);
     move->setListener(this);
     pushAction(engine::Sequence::create(move));

@@ -60,7 +60,7 @@ public:
     virtual void actionWhenDestroyObject();
     // The path set-up: points read from `path` (reversed when pathReversed), travelled at
     // `speed` (design units per second, times `scale`); a duration of 0 is derived from them.
-    virtual void applyPathMoveToEnemy(std::vector<std::string> path, float scale, float speed,
+    virtual void applyPathMoveToEnemy(const std::vector<std::string>& path, float scale, float speed,
                                       float duration);
     // As applyPathMoveToEnemy through first[0], then second[1 .. first.size() - 1], wrapped in
     // a sequence.

@@ -36,17 +36,15 @@ std::vector<PathPoint> pointsFromStrings(const std::vector<std::string>& strings
 }
 
 float getPathLength(const PathPoint* points, int count) {
-    // The largest float below 2^31: a total past it (points far out, or not numbers) stays
-    // there rather than overflowing the whole-number counter.
-    constexpr float kLongest = 2147483520.0f;
-    int total = 0;
+    // Truncated in float: a whole number cast to int and back, without the undefined cast of
+    // totals beyond int's range.
+    float total = 0.0f;
     for (int i = 1; i < count; ++i) {
         const float dx = points[i].x - points[i - 1].x;
         const float dy = points[i].y - points[i - 1].y;
-        const float sum = static_cast<float>(total) + std::sqrt(dx * dx + dy * dy);
-        total = sum < kLongest ? static_cast<int>(sum) : static_cast<int>(kLongest);
+        total = std::trunc(total + std::sqrt(dx * dx + dy * dy));
     }
-    return static_cast<float>(total);
+    return total;
 }
 
 void reversePath(PathPoint* points, int count) {

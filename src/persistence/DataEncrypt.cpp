@@ -2,12 +2,16 @@
 // travels in the clear: the cipher keeps the file from casual reading and editing only.
 #include "persistence/DataEncrypt.h"
 
+#include <cctype>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "engine/Clock.h"
@@ -51,6 +55,74 @@ StoreWriter& writer() {
     return instance;
 }
 
+// The file at exactly this path. The engine's reads look relative names up in the resource
+// search paths, which a player's store must never come from.
+bool readStoreFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        engine::debugLog("DataEncrypt: cannot read %s", path.c_str());
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// The document's printer, with what it takes for every value but NUL to read back the same:
+// the reader turns a carriage return into a line feed and drops text that is all white
+// space, so a carriage return is written as a character reference, and so is the first
+// character of an all-white-space value. Both are plain XML: the file format is unchanged.
+class ValuePrinter : public tinyxml2::XMLPrinter {
+public:
+    ValuePrinter() : XMLPrinter(nullptr, false) {}
+
+    bool Visit(const tinyxml2::XMLText& text) override {
+        if (text.CData()) return XMLPrinter::Visit(text);
+        const char* value = text.Value();
+        _inText = true;
+        if (isAllWhiteSpace(value)) {
+            SealElementIfJustOpened();
+            char reference[8];
+            std::snprintf(reference, sizeof reference, "&#%d;", value[0]);
+            XMLPrinter::Write(reference, std::strlen(reference));
+            ++value;
+        }
+        PushText(value);
+        _inText = false;
+        return true;
+    }
+
+protected:
+    using XMLPrinter::Write;
+    void Write(const char* data, size_t size) override {
+        if (!_inText) return XMLPrinter::Write(data, size);
+        for (const char* cr; size > 0 && (cr = static_cast<const char*>(std::memchr(data, '\r', size)));) {
+            XMLPrinter::Write(data, static_cast<size_t>(cr - data));
+            XMLPrinter::Write("&#13;", 5);
+            size -= static_cast<size_t>(cr - data) + 1;
+            data = cr + 1;
+        }
+        if (size > 0) XMLPrinter::Write(data, size);
+    }
+    void Putc(char ch) override {
+        if (_inText && ch == '\r') return XMLPrinter::Write("&#13;", 5);
+        XMLPrinter::Putc(ch);
+    }
+
+private:
+    // The reader's white space (tinyxml2 skips isspace bytes before a node).
+    static bool isAllWhiteSpace(const char* text) {
+        if (!*text) return false;
+        for (; *text; ++text)
+            if (static_cast<unsigned char>(*text) >= 0x80 || !std::isspace(static_cast<unsigned char>(*text)))
+                return false;
+        return true;
+    }
+
+    bool _inText = false;
+};
+
 } // namespace
 
 DataEncrypt* DataEncrypt::share() {
@@ -87,14 +159,13 @@ std::string DataEncrypt::dataFilePath() {
 int DataEncrypt::readFromDataFile() {
     flushSaves();
     const std::string path = dataFilePath();
-    auto* files = engine::FileUtils::getInstance();
-    if (!files->isFileExist(path)) return 0;
-    const std::vector<std::uint8_t> bytes = files->getDataFromFile(path);
+    std::vector<std::uint8_t> bytes;
+    if (!readStoreFile(path, bytes)) return 0;
     const int loaded = readFromFile(path, bytes);
     if (!loaded && !bytes.empty()) {
         // The next save replaces the file; keep what it held for whoever wants to look at it.
         const std::string aside = path + ".damaged";
-        if (files->writeDataToFile(bytes, aside))
+        if (engine::FileUtils::getInstance()->writeDataToFile(bytes, aside))
             engine::debugLog("DataEncrypt: damaged store kept as %s", aside.c_str());
     }
     return loaded;
@@ -102,9 +173,9 @@ int DataEncrypt::readFromDataFile() {
 
 int DataEncrypt::readFromFile(const std::string& path) {
     flushSaves();
-    auto* files = engine::FileUtils::getInstance();
-    if (!files->isFileExist(path)) return 0;
-    return readFromFile(path, files->getDataFromFile(path));
+    std::vector<std::uint8_t> bytes;
+    if (!readStoreFile(path, bytes)) return 0;
+    return readFromFile(path, bytes);
 }
 
 int DataEncrypt::readFromFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
@@ -141,7 +212,21 @@ std::string DataEncrypt::decryptedText(unsigned size, const unsigned char* bytes
 int DataEncrypt::parseXMLData(unsigned size, const unsigned char* bytes) {
     install(newDocument());
     const std::string text = decryptedText(size, bytes);
-    if (!text.empty()) document->Parse(text.data(), text.size());
+    if (text.empty() || document->Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
+        install(newDocument());
+        return 0;
+    }
+    // The reader stops quietly at an end tag outside any element, so a file whose start is
+    // garbled reads as its first value for a root, followed by the others: more than one
+    // root element is damage, and saving it would write something no reader takes.
+    int roots = 0;
+    for (const XMLElement* element = document->FirstChildElement(); element;
+         element = element->NextSiblingElement())
+        ++roots;
+    if (roots != 1) {
+        install(newDocument());
+        return 0;
+    }
     // Text beside the root is not XML; the reader accepts it, but printed last in a file it
     // makes the whole file unreadable, so it is dropped here instead of at the next start.
     for (XMLNode* node = document->FirstChild(); node;) {
@@ -149,7 +234,7 @@ int DataEncrypt::parseXMLData(unsigned size, const unsigned char* bytes) {
         if (node->ToText()) document->DeleteChild(node);
         node = next;
     }
-    return document->FirstChildElement() ? 1 : 0;
+    return 1;
 }
 
 void DataEncrypt::createNewData() {
@@ -172,7 +257,7 @@ std::array<unsigned char, DataEncrypt::kIVSize> DataEncrypt::createIV() {
 
 std::string DataEncrypt::plainText() const {
     if (!document) return {};
-    tinyxml2::XMLPrinter printer(nullptr, false);
+    ValuePrinter printer;
     document->Print(&printer);
     // CStrSize counts the terminating NUL, which the plain text keeps.
     const std::size_t withNul = static_cast<std::size_t>(printer.CStrSize());
@@ -285,6 +370,12 @@ void DataEncrypt::setFloatForKey(const char* key, float value) {
 
 void DataEncrypt::setStringForKey(const char* key, const std::string& value) {
     setValueForKey(key, document, value.c_str());
+}
+
+void DataEncrypt::removeValueForKey(const char* key) {
+    if (!document) return;
+    XMLElement* root = document->FirstChildElement();
+    if (XMLElement* element = getNodeForKey(key, root)) root->DeleteChild(element);
 }
 
 XMLElement* getNodeForKey(const char* key, XMLElement* root) {

@@ -27,10 +27,12 @@ public:
 
     // readFromDataFile, and a new empty document when that finds nothing usable.
     int initData();
-    // 1 when the file exists and holds a document with a root element, else 0.
+    // 1 when the file exists and holds a store, else 0. The path is taken as it is, never
+    // looked up in the resource search paths.
     int readFromDataFile();
-    // Decrypts and parses a whole file image and installs the result; 1 when it has a root
-    // element. Never reads outside bytes[0, size).
+    // Decrypts and parses a whole file image and installs the result; 1 when it is a store: it
+    // parses without error and has exactly one root element. Anything else is damaged and
+    // leaves a document without a root. Never reads outside bytes[0, size).
     int parseXMLData(unsigned size, const unsigned char* bytes);
     // The plain text of a file image up to its first NUL; empty for an image that is shorter
     // than the header or whose payload is not whole blocks.
@@ -74,6 +76,8 @@ public:
     void setDoubleForKey(const char* key, double value);
     void setFloatForKey(const char* key, float value);
     void setStringForKey(const char* key, const std::string& value);
+    // Takes the key's element (the first, if a hand-edited file has several) out of the store.
+    void removeValueForKey(const char* key);
 
     tinyxml2::XMLDocument* getDocument() const { return document; }
 

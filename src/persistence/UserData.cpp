@@ -1,6 +1,8 @@
 // The user-data keys over DataEncrypt::share(); their names are part of the file format.
 #include "persistence/UserData.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "persistence/DataEncrypt.h"
@@ -92,7 +94,9 @@ void UserData::setGold(int g) {
 }
 
 void UserData::addGold(int d) {
-    setGold(getGold() + d);
+    // Saturated, like every integer the store reads back.
+    const long long sum = static_cast<long long>(getGold()) + d;
+    setGold(static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
 }
 
 int UserData::getUpgradeLevel(int i) {

@@ -12,11 +12,6 @@
 #include "platform/JavaHostCalls.h"
 #include "platform/VideoNotifications.h"
 
-#if __has_include("online/AccountSystem.h")
-#include "online/AccountSystem.h"
-#define VORNEL_HAS_ACCOUNT_SYSTEM 1
-#endif
-
 #ifdef VORNEL_HAS_JNI
 #include "engine/JniHelper.h"
 #endif
@@ -43,11 +38,7 @@ void forwardLoginMessage(int code, const char* userName, const char* password) {
         loginForwarder()(code, userName, password);
         return;
     }
-#ifdef VORNEL_HAS_ACCOUNT_SYSTEM
-    AccountSystem::system()->onLoginMessage(code, userName, password);
-#else
     engine::debugLog("login answer %d has no account client to go to", code);
-#endif
 }
 
 void onMainThread(std::function<void()> work) {

@@ -34,7 +34,8 @@ JNIEXPORT void JNICALL Java_org_zentro_cpp_AppActivity_closeFullAdsAfterWatchVid
 bool installJavaBridge(JNIEnv* env);
 #endif
 
-// Where the login dialog's answer goes on the main thread: the account client. Tests put
-// a recorder here; an empty function restores the account client.
+// Where the login dialog's answer goes, on the main thread: the application registers the
+// account client here at launch (the bridge includes nothing of online/), tests a recorder.
+// Without one, an answer is dropped with a log line.
 using LoginMessageForwarder = std::function<void(int code, const char* userName, const char* password)>;
 void setLoginMessageForwarder(LoginMessageForwarder forwarder);

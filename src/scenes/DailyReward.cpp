@@ -28,8 +28,8 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/UserDefault.h"
+#include "online/GatewayClient.h"
 #include "platform/ButtonPlatformSupport.h"
-#include "platform/PlatformSettings.h"
 #include "platform/VideoNotifications.h"
 #include "scenes/PopupTopLayer.h"
 
@@ -145,10 +145,8 @@ void DailyReward::decreaseTotalGifs(int n) {
 
 // The only place that knows how the time is asked for.
 void DailyReward::getCurrentTime() {
-    std::string base = settings()->getStringForKey(PlatformSettings::webServiceAddressKey,
-                                                   PlatformSettings::webServiceAddress);
-    while (!base.empty() && base.back() == '/') base.pop_back();
-    const std::string url = base + "/api/gateway.php?api=" + kTimeApi;
+    // The same address as every other gateway call (environment, setting, build default).
+    const std::string url = GatewayClient::url(kTimeApi);
     engine::HttpClient* client = engine::HttpClient::getInstance();
     if (_request != 0) client->cancel(_request);
     _request = client->get(

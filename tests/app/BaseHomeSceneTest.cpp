@@ -89,6 +89,26 @@ TEST_F(SceneBase, TheTablesCloseButtonEmptiesTheSlot) {
     EXPECT_TRUE(EngineHarness::findAllOf<PopupTopLayer>(scene).empty());
 }
 
+TEST_F(SceneBase, APopupThatRemovedItselfLeavesTheSlotToTheNextBackKey) {
+    KeyedScene* scene = KeyedScene::create();
+    harness.runScene(scene);
+    scene->highScoreButtonHandler(nullptr);
+    PopupTopLayer* table = scene->popupLayer;
+    ASSERT_NE(table, nullptr);
+    table->setExitCallback([] {}); // leaves without telling the scene
+    harness.step();
+    harness.tap({5, 5});
+    EXPECT_EQ(table->getParent(), nullptr);
+    EXPECT_TRUE(EngineHarness::findAllOf<PopupTopLayer>(scene).empty());
+
+    harness.pressBack();
+    ASSERT_NE(scene->popupLayer, nullptr);
+    EXPECT_EQ(scene->popupLayer->getParent(), scene);
+    EXPECT_NE(EngineHarness::findByName(scene->popupLayer, "quit"), nullptr);
+    harness.pressBack();
+    EXPECT_EQ(scene->popupLayer, nullptr);
+}
+
 TEST_F(SceneBase, BackgroundStretchesToTheWindowAndObjectsFollowItsScale) {
     harness.writePicture("half_bg.png", 568, 320);
     auto* scene = new BaseHomeScene();

@@ -9,9 +9,12 @@
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/View.h"
 #include "gameplay/GameSence.h"
+#include "online/AccountSystem.h"
+#include "platform/JavaCallbacks.h"
 
 using engine::Size;
 using engine::testing::EngineHarness;
@@ -117,6 +120,24 @@ TEST_F(Launch, RunsItsStepsInOrderAndStartsTheFirstScene) {
     EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("loadingscene.plist"));
     EXPECT_NE(dynamic_cast<GameSence*>(harness.runningScene()), nullptr);
 }
+
+#ifdef VORNEL_HAS_JNI
+// The login dialog's answer, as the host sends it, reaches the account client after the launch.
+TEST_F(Launch, SendsTheLoginDialogsAnswerToTheAccountClient) {
+    struct Recorder : AccountListener {
+        void onLoginMessage(int code, const char*, const char*) override { codes.push_back(code); }
+        std::vector<int> codes;
+    } recorder;
+    EngineHarness harness({1136.0f, 640.0f});
+    launch(harness);
+    AccountSystem::system()->addListener(&recorder);
+    Java_vn_quorvix_zentro_libs_ZentroButton_nativeOnLogin(nullptr, nullptr, -2, nullptr, nullptr);
+    engine::MainThreadQueue::instance().drain();
+    AccountSystem::system()->removeListner(&recorder);
+    setLoginMessageForwarder(nullptr);
+    EXPECT_EQ(recorder.codes, std::vector<int>{-2});
+}
+#endif
 
 TEST_F(Launch, ViGivesTheVietnamesePromptTextsAndAnyOtherCodeTheEnglish) {
     const std::vector<std::string> vietnamese = {

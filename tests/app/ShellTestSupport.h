@@ -7,8 +7,9 @@
 #include <string>
 
 #include "EngineHarness.h"
+#include "EngineMatchers.h"
+#include "app/GameResources.h"
 #include "engine/Application.h"
-#include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
 #include "platform/support/PlatformDoubles.h"
@@ -16,36 +17,27 @@
 namespace shell_test {
 
 inline void useGameResources() {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
     // After the harness's own folder, so pictures written by a test come first.
-    for (const char* path : {"iphone-hd", "Sound", "fonts"}) files->addSearchPath(path);
-    for (const char* sheet : {"loadingscene.plist", "vornel47_4.plist", "quangcao.plist"})
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    GameResources::addSearchPaths();
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    for (const char* sheet :
+         {GameResources::kSplashSheet, GameResources::kGameSheets[3], GameResources::kPromotionSheet})
+        frames->addSpriteFramesWithFile(sheet);
 }
 
+// For tests that make their own harness, or leave strict resources for a stretch.
 inline void strictResources(bool on) {
-    if (on) {
-        engine::FileUtils::setMissingResourceHandler([](const std::string& kind, const std::string& name) {
-            ADD_FAILURE() << "missing " << kind << " \"" << name << "\"";
-        });
-    } else {
-        engine::FileUtils::setMissingResourceHandler(nullptr);
-    }
+    engine::FileUtils::setMissingResourceHandler(on ? engine::testing::failTestOnMissingResource : nullptr);
     engine::FileUtils::setStrictResources(on);
 }
 
 class ShellTest : public ::testing::Test {
 protected:
-    explicit ShellTest(const engine::Size& frameSize = {1136.0f, 640.0f}) : harness(frameSize) {}
+    explicit ShellTest(const engine::Size& frameSize = {1136.0f, 640.0f})
+        : harness(engine::testing::strictResources(frameSize)) {}
 
-    void SetUp() override {
-        strictResources(true);
-        useGameResources();
-    }
-    void TearDown() override {
-        strictResources(false);
-        engine::Application::setCurrentLanguageCode("");
-    }
+    void SetUp() override { useGameResources(); }
+    void TearDown() override { engine::Application::setCurrentLanguageCode(""); }
 
     engine::testing::EngineHarness harness;
     PlatformDoubles doubles;

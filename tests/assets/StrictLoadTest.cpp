@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EngineHarness.h"
+#include "app/GameResources.h"
 #include "assets/AssetManifest.h"
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
@@ -26,23 +27,22 @@ protected:
         FileUtils* files = FileUtils::getInstance();
         _savedRoot = files->getDefaultResourceRootPath();
         files->setDefaultResourceRootPath(assets_test::resourceRoot());
-        // The game's search paths, in its order.
-        files->setSearchPaths({"iphone-hd", "Sound", "fonts"});
-        FileUtils::setMissingResourceHandler([this](const std::string& kind, const std::string& name) {
-            misses.push_back(kind + " \"" + name + "\"");
-        });
-        FileUtils::setStrictResources(true);
+        GameResources::useSearchPaths();
     }
 
     void TearDown() override {
-        FileUtils::setStrictResources(false);
-        FileUtils::setMissingResourceHandler(nullptr);
         FileUtils::getInstance()->setDefaultResourceRootPath(_savedRoot);
         engine::AudioEngine::destroyInstance();
     }
 
-    engine::testing::EngineHarness harness;
-    std::vector<std::string> misses;
+    static engine::testing::EngineHarness::Options strict() {
+        engine::testing::EngineHarness::Options options;
+        options.strictResources = true;
+        return options;
+    }
+
+    engine::testing::EngineHarness harness{strict()};
+    const std::vector<std::string>& misses = harness.missingResources();
 
 private:
     std::string _savedRoot;
@@ -102,6 +102,22 @@ TEST_F(StrictAssetLoad, SoundsAndFontsResolve) {
     }
     for (const std::string& fnt : manifest().bitmapFonts)
         EXPECT_TRUE(FileUtils::getInstance()->isFileExist(fnt)) << fnt;
+    EXPECT_TRUE(misses.empty()) << ::testing::PrintToString(misses);
+}
+
+TEST_F(StrictAssetLoad, EveryNameInTheGamesResourceListsIsThere) {
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    for (const char* sheet : {GameResources::kSplashSheet, GameResources::kPromotionSheet}) {
+        cache->addSpriteFramesWithFile(sheet);
+        EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded(sheet)) << sheet;
+    }
+    GameResources::addGameSheets();
+    for (const char* sheet : GameResources::kGameSheets)
+        EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded(sheet)) << sheet;
+    for (const char* texture : GameResources::kLoadingTextures)
+        EXPECT_TRUE(FileUtils::getInstance()->isFileExist(texture)) << texture;
+    for (const char* sound : GameResources::kPreloadedSounds)
+        EXPECT_TRUE(FileUtils::getInstance()->isFileExist(sound)) << sound;
     EXPECT_TRUE(misses.empty()) << ::testing::PrintToString(misses);
 }
 

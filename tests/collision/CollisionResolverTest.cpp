@@ -290,6 +290,30 @@ TEST_F(ResolverTest, HandlerRegistrationKeepsTheFirstAndRemovalTakesBothModes) {
     EXPECT_THAT(recorder.ends, IsEmpty());
 }
 
+TEST_F(ResolverTest, EveryPairOfTypesHasAHandlerOfItsOwn) {
+    // Types at and beyond 16 bits: (1, 0) and (0, 65536) once shared a key.
+    resolver.addHandler(&recorder, &ContactRecorder::onBegin, 1, 0, 1);
+    resolver.addHandler(&recorder, &ContactRecorder::onBegin, 40000, 70000, 1);
+    RectShape* a = addRect(bulletBits, 0, 0);
+    RectShape* b = addRect(enemyBits, 0, 0);
+    const struct Case {
+        int typeA, typeB;
+        bool reported;
+    } cases[] = {
+        {0, 65536, false}, {40000, 70000, true}, {1, 0, true}, {65537, 0, false}, {-1, 70000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.typeA << ", " << c.typeB);
+        a->collisionType = c.typeA;
+        b->collisionType = c.typeB;
+        recorder.clear();
+        a->setShapePosition(1000, 0); // apart, then together: a fresh begin
+        resolver.resolve();
+        a->setShapePosition(0, 0);
+        resolver.resolve();
+        EXPECT_EQ(recorder.begins.size(), c.reported ? 1u : 0u);
+    }
+}
+
 TEST_F(ResolverTest, HandlerMayBeAMemberOfTheTargetsBaseClass) {
     struct Scene {
         void bulletVsEnemy(ShapeCollision*, ShapeCollision*) { ++hits; }

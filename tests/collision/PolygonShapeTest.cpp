@@ -200,6 +200,36 @@ TEST(PolygonShapeTest, OutlineWithoutPointsIsNeitherPreparedNorColliding) {
     emptied->setShapePosition(0, 0);
     EXPECT_EQ(emptied->pointCount, 0);
     EXPECT_FALSE(emptied->isCollisionWithShape(r.get()));
+    // Nor with a point or a circle, the old edges being gone too, prepared again or not.
+    for (const bool prepared : {false, true}) {
+        SCOPED_TRACE(prepared);
+        auto cleared = makeRect(10, 10, 0, 0);
+        cleared->initShapeWithPoints(nullptr, 0);
+        if (prepared) cleared->setShapePosition(0, 0);
+        const _point origin{0, 0};
+        EXPECT_FALSE(cleared->isCollisionWithPoint(&origin));
+        CircleShape circle;
+        circle.initCircle(1);
+        circle.setShapePosition(0, 0);
+        EXPECT_FALSE(cleared->isCollisionWithShape(&circle));
+        EXPECT_FALSE(circle.isCollisionWithShape(cleared.get()));
+        EXPECT_TRUE(cleared->worldPoints.empty());
+        EXPECT_TRUE(cleared->lines.empty());
+    }
+}
+
+TEST(PolygonPair, FourPointsOnOneLineAreNotTakenForARectangle) {
+    // Three of the line's edges count at height 1, so the rectangle's corner there is inside.
+    auto line = makePolygon({{0, 0}, {0, 1}, {0, 2}, {0, 3}});
+    auto r = makeRect(1, 0.5f, -5.5f, 1.25f);
+    ASSERT_TRUE(edgeByEdge(*line, *r));
+    EXPECT_TRUE(line->isCollisionWithShape(r.get()));
+    EXPECT_TRUE(r->isCollisionWithShape(line.get()));
+    EXPECT_NE(line->worldBounds().leftHitCount, 0);
+    // Real upright rectangles, flat ones included, list no heights.
+    EXPECT_EQ(makeRect(0, 4, 3, 3)->worldBounds().leftHitCount, 0);
+    EXPECT_EQ(makeRect(4, 0, 3, 3, 90)->worldBounds().leftHitCount, 0);
+    EXPECT_EQ(makePolygon({{0, 0}, {0, 2}, {5, 2}, {5, 0}})->worldBounds().leftHitCount, 0);
 }
 
 TEST(PolygonShapeTest, UnknownShapeTypeNeverCollides) {

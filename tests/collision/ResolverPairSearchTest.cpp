@@ -97,6 +97,19 @@ TEST_P(PairSearch, ReportsWhatTestingEveryPairFinds) {
 
 INSTANTIATE_TEST_SUITE_P(SmallAndLargeGroups, PairSearch, testing::Values(8, 40, 160, 400));
 
+TEST_F(ResolverTest, OutlineOfFourPointsOnOneLineIsPairedByThePlainRule) {
+    listen(2, 4);
+    auto* line = static_cast<PolygonShape*>(resolver.createShape(1));
+    const _point outline[4] = {{0, 0}, {0, 1}, {0, 2}, {0, 3}};
+    line->initShapeWithPoints(outline, 4);
+    line->categoryBits = bulletBits.category;
+    line->maskBits = bulletBits.mask;
+    line->collisionType = bulletBits.type;
+    RectShape* enemy = addRect(enemyBits, -5.5f, 1.25f, 1, 0.5f);
+    resolver.resolve();
+    EXPECT_THAT(recorder.begins, testing::ElementsAre(testing::Pair(line, enemy)));
+}
+
 TEST_F(ResolverTest, FarApartOutlinesWithCollinearEdgesAreNotAContact) {
     // Two equally turned rectangles about 150 apart, one edge of each on a common line: the float
     // edge equations can call such far edges crossing. That is rounding, not a contact.

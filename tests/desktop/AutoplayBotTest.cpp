@@ -8,9 +8,12 @@
 #include "collision/RectShape.h"
 #include "engine/ActionsInterval.h"
 #include "engine/Director.h"
+#include "engine/Scene.h"
 #include "gameplay/GameplayTestSupport.h"
 #include "gameplay/RunStateHash.h"
+#include "objects/ObjectKinds.h"
 #include "objects/Player.h"
+#include "objects/enemies/BulletEnemy.h"
 
 namespace {
 
@@ -37,23 +40,25 @@ protected:
         BotRun run{hashRunState(*scene), scene->runOver, bot.getJumps(), bot.getShots()};
         endCause = scene->getRunEndCause();
         director->setBackend(&harness.backend());
+        // The next run starts from an empty stage, not from this run's last frame.
+        harness.runScene(engine::Scene::create());
         return run;
     }
 
     // A projectile flying in at the player's height from the right edge, 400 units a second.
     static void throwProjectile(GameSence& scene) {
-        GameObject* stone = GameObject::create();
-        stone->initImage("bullet0.png");
+        BulletEnemy* stone = BulletEnemy::create();
+        stone->initBulletEnemy(ObjectKind::kProjectileStone, 1, 0, &scene);
         // Where a standing player's middle is.
         stone->setPosition(1100.0f, GameSence::kGroundY + scene.player->getContentSize().height / 2);
         stone->initCollision(scene.resolver);
-        stone->shape->categoryBits = 8;
-        stone->shape->maskBits = 7;
-        stone->shape->collisionType = 8;
         stone->pushAction(engine::MoveBy::create(3.0f, {-1200.0f, 0.0f}));
         scene.enemyLayer->addChild(stone);
         scene.gameObjects.pushBack(stone);
     }
+
+    // No plain enemies: the spawner waits as during a boss wave.
+    static void holdSpawning(GameSence& scene, int) { scene.bossWaveActive = true; }
 
     int32_t endCause = 0;
 };
@@ -69,7 +74,7 @@ TEST_F(AutoplayBotTest, ASeedPlaysTheSameRunEveryTime) {
 }
 
 TEST_F(AutoplayBotTest, JumpsOverItsReturningBulletsForMinutes) {
-    const BotRun run = play(3, 3 * 3600);
+    const BotRun run = play(3, 3 * 3600, holdSpawning);
     EXPECT_FALSE(run.runOver) << "hit after " << run.shots << " shots";
     // It kept firing all along (a volley of two or three shots per jump), so every jump counted.
     EXPECT_GT(run.shots, 300);
@@ -82,6 +87,7 @@ TEST_F(AutoplayBotTest, JumpsOverALowProjectileThatWouldHitAStandingPlayer) {
     // the stone has passed), and later among the bot's own returning volleys.
     for (int thrownAt : {0, 200}) {
         auto thrower = [thrownAt](GameSence& scene, int frame) {
+            holdSpawning(scene, frame);
             if (frame == thrownAt) throwProjectile(scene);
         };
         const BotRun played = play(1, thrownAt + 200, thrower);
@@ -90,7 +96,7 @@ TEST_F(AutoplayBotTest, JumpsOverALowProjectileThatWouldHitAStandingPlayer) {
     }
 
     // The same stone against a player who does nothing.
-    GameSence* scene = startRun();
+    GameSence* scene = startQuietRun();
     harness.advance(200 * kDt);
     throwProjectile(*scene);
     ASSERT_TRUE(harness.stepUntil([&] { return scene->runOver; }, 240));

@@ -7,19 +7,22 @@
 
 #include "GameplayTestSupport.h"
 #include "engine/Director.h"
-#include "gameplay/InputRecorder.h"
-#include "gameplay/InputReplayer.h"
+#include "engine/InputRecorder.h"
+#include "engine/InputReplayer.h"
 #include "gameplay/RunStateHash.h"
 #include "objects/Player.h"
 
 namespace {
 
+using engine::InputRecorder;
+using engine::InputRecording;
+using engine::InputReplayer;
 using gameplay_test::GameplayTest;
 
 // The fingerprint of tests/gameplay/data/golden-run.rec. It changes when the run plays out
 // differently: after a deliberate change, check the replay by eye (vornel --replay FILE
 // --screenshot) before taking the new value from the failure message.
-constexpr uint64_t kGoldenRunHash = 0x48a2bde86faf53f3;
+constexpr uint64_t kGoldenRunHash = 0x2d8d4e3b83990319;
 
 // Every frame's state folded into one value, so that a drift that later evens out still shows.
 uint64_t combine(uint64_t running, uint64_t frame) {
@@ -45,6 +48,8 @@ protected:
             if (!scene->running) ++framesPaused;
         }
         runOver = scene->runOver;
+        runEndCause = scene->getRunEndCause();
+        wave = scene->wave;
         director->setBackend(&harness.backend());
         return combined;
     }
@@ -52,6 +57,8 @@ protected:
     int framesInAir = 0;
     int framesPaused = 0;
     bool runOver = false;
+    int32_t runEndCause = 0;
+    int32_t wave = 0;
 };
 
 TEST_F(DeterminismTest, RecordedScriptReplaysToItsGoldenFingerprint) {
@@ -61,10 +68,13 @@ TEST_F(DeterminismTest, RecordedScriptReplaysToItsGoldenFingerprint) {
     ASSERT_EQ(recording.frameCount, 3000u);
 
     const uint64_t first = replay(recording);
-    // The script reached the game: it jumped, fired and paused, and cleared every bullet that came back.
+    // The script reached the game: it jumped, fired and paused, cleared every bullet that came
+    // back and shot its way through the first boss waves, until a stone giant's stone hit it.
     EXPECT_GT(framesInAir, 300);
     EXPECT_EQ(framesPaused, 100);
-    EXPECT_FALSE(runOver);
+    EXPECT_EQ(wave, 3);
+    EXPECT_TRUE(runOver);
+    EXPECT_EQ(runEndCause, GameSence::kEndedByProjectile);
     const int shots = shotsFired();
     EXPECT_GT(shots, 60);
     EXPECT_EQ(replay(recording), first) << "the same input played twice went differently";

@@ -5,25 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 
 #include "EngineHarness.h"
+#include "EngineMatchers.h"
+#include "app/GameResources.h"
 #include "engine/AudioEngine.h"
-#include "engine/FileUtils.h"
-#include "engine/SpriteFrameCache.h"
 #include "gameplay/GameSence.h"
 #include "persistence/DataEncrypt.h"
 #include "platform/support/PlatformDoubles.h"
 
 namespace gameplay_test {
-
-inline void useGameResources() {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    for (const char* path : {"iphone-hd", "Sound", "fonts"}) files->addSearchPath(path);
-    for (const char* sheet : {"vornel47.plist", "vornel47_2.plist", "vornel47_3.plist", "vornel47_4.plist"})
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-}
 
 class GameplayTest : public ::testing::Test {
 protected:
@@ -33,20 +28,12 @@ protected:
     static constexpr engine::Vec2 kLeft{300.0f, 450.0f};
 
     void SetUp() override {
-        engine::FileUtils::setMissingResourceHandler([](const std::string& kind, const std::string& name) {
-            ADD_FAILURE() << "missing " << kind << " \"" << name << "\"";
-        });
-        engine::FileUtils::setStrictResources(true);
-        useGameResources();
+        GameResources::addSearchPaths();
+        GameResources::addGameSheets();
         DataEncrypt::share()->createNewData();
         auto backend = std::make_unique<engine::AudioNullBackend>();
         audio = backend.get();
         engine::AudioEngine::getInstance()->setBackend(std::move(backend));
-    }
-
-    void TearDown() override {
-        engine::FileUtils::setStrictResources(false);
-        engine::FileUtils::setMissingResourceHandler(nullptr);
     }
 
     // A run from the home scene's record, entered.
@@ -54,6 +41,19 @@ protected:
         GameSence* scene = GameSence::create(_GameData{});
         harness.runScene(scene);
         return scene;
+    }
+
+    // A run with no plain enemies coming: the spawner waits as it does during a boss wave.
+    GameSence* startQuietRun() {
+        GameSence* scene = startRun();
+        scene->bossWaveActive = true;
+        return scene;
+    }
+
+    // Where `child` stands among `parent`'s children, which are drawn in this order.
+    static std::ptrdiff_t childIndex(engine::Node* parent, engine::Node* child) {
+        const auto& children = parent->getChildren();
+        return std::find(children.begin(), children.end(), child) - children.begin();
     }
 
     // Every shot plays the fire sound once.
@@ -64,7 +64,7 @@ protected:
         return shots;
     }
 
-    engine::testing::EngineHarness harness{engine::Size(1136, 640)};
+    engine::testing::EngineHarness harness{engine::testing::strictResources({1136.0f, 640.0f})};
     PlatformDoubles doubles;
     engine::AudioNullBackend* audio = nullptr;
 };

@@ -1,5 +1,5 @@
 // The on-screen pad: jump reaches the player, fire the scene's hooks, press and release
-// through the delegate, nothing while disabled.
+// through the delegate, no press while disabled (releases always).
 #include "objects/GameController.h"
 
 #include <gtest/gtest.h>
@@ -93,17 +93,20 @@ TEST_F(GameControllerTest, ReleaseIsReportedWhenTheTouchSlidesOffTheButton) {
     EXPECT_EQ(scene->fireUp, 1);
 }
 
-TEST_F(GameControllerTest, ADisabledPadReachesNeitherThePlayerNorTheScene) {
+TEST_F(GameControllerTest, ADisabledPadTakesNoPressButPassesEveryRelease) {
     controller->setEnableGameControll(false);
     tap(kJump);
     tap(kFire);
     EXPECT_EQ(player->actionState, Player::kOnGround);
     EXPECT_EQ(scene->fireDown, 0);
-    EXPECT_EQ(scene->fireUp, 0);
+    EXPECT_EQ(scene->fireUp, 1) << "a release never leaves fire held";
 
     controller->setEnableGameControll(true);
-    tap(kFire);
+    harness.touchBegan(kFire);
+    controller->setEnableGameControll(false);
+    harness.touchEnded(kFire);
     EXPECT_EQ(scene->fireDown, 1);
+    EXPECT_EQ(scene->fireUp, 2);
 }
 
 TEST_F(GameControllerTest, WithoutTargetsThePadDoesNothing) {

@@ -197,6 +197,20 @@ TEST_F(GameObjectTest, MoveConfigWithoutSpeedOnlyRecordsTheDirection) {
     EXPECT_EQ(object->rightLimit, 40);
 }
 
+TEST_F(GameObjectTest, APathOfNoLengthIsTravelledAtOnceWhateverTheSpeed) {
+    const struct Case { float scale, speed; } cases[] = {{1, 0}, {0, 300}, {1, 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << " x " << c.speed);
+        GameObject* still = GameObject::create();
+        still->initImage("walk0.png");
+        still->setPosition(5, 5);
+        still->applyPathMoveToEnemy({"{10,20}", "{10,20}"}, c.scale, c.speed, 0);
+        still->update(1.0f / 60);
+        EXPECT_EQ(still->getPosition(), engine::Vec2(10, 20));
+        EXPECT_EQ(still->objectState, GameObject::kStateFinished);
+    }
+}
+
 TEST_F(GameObjectTest, FinishingAMoveRetiresTheObject) {
     EXPECT_EQ(object->objectState, GameObject::kStateInPlay);
     object->onFinishMove();

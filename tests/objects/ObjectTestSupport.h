@@ -7,6 +7,7 @@
 #include <string>
 
 #include "EngineHarness.h"
+#include "EngineMatchers.h"
 #include "engine/FileUtils.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
@@ -14,18 +15,7 @@
 
 class ObjectTest : public testing::Test {
 protected:
-    void SetUp() override {
-        engine::FileUtils::setMissingResourceHandler([](const std::string& kind, const std::string& name) {
-            ADD_FAILURE() << "missing " << kind << ": " << name;
-        });
-        engine::FileUtils::setStrictResources(true);
-        DataEncrypt::share()->createNewData();
-    }
-
-    void TearDown() override {
-        engine::FileUtils::setStrictResources(false);
-        engine::FileUtils::setMissingResourceHandler(nullptr);
-    }
+    void SetUp() override { DataEncrypt::share()->createNewData(); }
 
     // A sprite frame of the given size under `name`, drawn from a picture of its own.
     void addFrame(const std::string& name, int width, int height) {
@@ -38,5 +28,5 @@ protected:
         return engine::SpriteFrameCache::getInstance()->findSpriteFrame(name);
     }
 
-    engine::testing::EngineHarness harness{engine::Size(1136, 640)};
+    engine::testing::EngineHarness harness{engine::testing::strictResources({1136.0f, 640.0f})};
 };

@@ -60,14 +60,9 @@ TEST(PathLength, TruncatesTheRunningTotalAfterEverySegment) {
     const PathPoint diagonal[] = {{0, 0}, {1, 1}, {2, 2}}; // 1.41 + 1.41 → 1 + 1
     EXPECT_EQ(getPathLength(diagonal, 3), 2.0f);
     EXPECT_EQ(getPathLength(corners, 1), 0.0f);
-}
-
-TEST(PathLength, PathsBeyondTheCounterStopAtItsLargestValue) {
-    // Points as far apart as point strings allow, and points that are not numbers.
-    const PathPoint wide[] = {pointFromString("{-2147483648,0}"), pointFromString("{2147483647,0}"), {0, 0}};
-    EXPECT_EQ(getPathLength(wide, 3), 2147483520.0f);
-    const PathPoint broken[] = {{0, 0}, {std::nanf(""), 0}};
-    EXPECT_EQ(getPathLength(broken, 2), 2147483520.0f);
+    // Beyond int's range the total stays a whole number of its own size.
+    const PathPoint far[] = {{0, 0}, {3e9f, 0}, {3e9f, 4e9f}};
+    EXPECT_EQ(getPathLength(far, 3), std::trunc(3e9f + 4e9f));
 }
 
 TEST(PathLength, ReversePathTurnsTheOrderAround) {

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,16 @@ TEST_F(DataEncryptTest, ValuesSurviveASaveAndReload) {
         {"lines", "first\nsecond"},
         {"spaced", "  leading and trailing  "},
         {"entity", "&amp; stays literal"},
+        {"spaces", "   "},
+        {"space", " "},
+        {"blank-lines", "\n\n"},
+        {"tab", "\t"},
+        {"cr", "a\rb"},
+        {"crlf", "a\r\nb"},
+        {"lone-cr", "\r"},
+        {"cr-in-spaces", " \r "},
+        {"markup", "<>&\"'"},
+        {"emoji", "\xf0\x9f\x98\x80 \xf0\x9f\x8e\xae"},
     };
     for (const auto& [key, value] : values) store.setStringForKey(key, value);
     store.setIntegerForKey("int", -123456);
@@ -252,6 +263,9 @@ TEST_F(DataEncryptTest, DamagedImagesReadAsAStoreWithoutRoot) {
         {"element text without a NUL", makeImage("<UserData><a>" + std::string(64, '1'))},
         {"declaration only", makeImage("<?1.0?>\n")},
         {"unclosed root", makeImage("<?1.0?>\n<UserData>\n    <a>1</a>\n")},
+        // A garbled start: the reader stops at the stray end tag, the values left as roots.
+        {"garbled start", makeImage("<?1.0?>\nnot xml <a>1</a>\n    <b>2</b>\n</UserData>\n")},
+        {"two roots", makeImage("<?1.0?>\n<UserData/>\n<UserData/>\n")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -289,6 +303,60 @@ TEST_F(DataEncryptTest, MissingOrDamagedFileStartsEmptyAndKeepsTheDamagedBytes) 
     DataEncrypt other;
     EXPECT_EQ(other.initData(), 1);
     EXPECT_EQ(other.getIntegerForKey("level", 0), 2);
+}
+
+TEST_F(DataEncryptTest, FlippedByteAtTheStartIsDamageAndTheNextSaveWritesAStore) {
+    store.setIntegerForKey("highscore", 99);
+    store.setIntegerForKey("level", 3);
+    store.save();
+    const auto saved = readBytes(filePath());
+    // Byte 40 of the IV garbles the root's start tag; byte 48 the first ciphertext block.
+    for (const std::size_t at : {std::size_t{40}, std::size_t{48}}) {
+        SCOPED_TRACE(at);
+        auto damaged = saved;
+        damaged[at] ^= 0x01;
+        writeBytes(filePath(), damaged);
+        std::filesystem::remove(filePath() + ".damaged");
+
+        DataEncrypt other;
+        EXPECT_EQ(other.initData(), 0);
+        EXPECT_EQ(other.getIntegerForKey("highscore", -1), -1);
+        EXPECT_EQ(readBytes(filePath() + ".damaged"), damaged);
+        other.setIntegerForKey("level", 4);
+        other.save();
+        EXPECT_EQ(decryptImage(readBytes(filePath())),
+                  padded("<?1.0?>\n<UserData>\n    <level>4</level>\n</UserData>\n"));
+    }
+}
+
+TEST_F(DataEncryptTest, RelativeWritableFolderIsTheWorkingDirectorysNotAResource) {
+    // A resource root holding a store of the same relative name, which must never be read.
+    TempDir resources, work;
+    const std::string resourceRoot = engine::FileUtils::getInstance()->getDefaultResourceRootPath();
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath(resources.path());
+    std::filesystem::create_directories(resources.path() + "relw");
+    DataEncrypt decoy;
+    decoy.createNewData();
+    decoy.setIntegerForKey("highscore", 7);
+    EXPECT_TRUE(decoy.saveToFile(resources.path() + "relw/UserData.g9d"));
+
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(work.path());
+    engine::FileUtils::getInstance()->setWritablePath("relw");
+    std::filesystem::current_path(cwd); // the folder was fixed when it was set
+    const std::string writable = engine::FileUtils::getInstance()->getWritablePath();
+    EXPECT_EQ(writable, work.path() + "relw/");
+
+    DataEncrypt fresh;
+    EXPECT_EQ(fresh.initData(), 0) << "nothing saved yet in the writable folder";
+    EXPECT_EQ(fresh.getIntegerForKey("highscore", 0), 0);
+    fresh.setIntegerForKey("highscore", 99);
+    fresh.save();
+    DataEncrypt again;
+    EXPECT_EQ(again.initData(), 1);
+    EXPECT_EQ(again.getIntegerForKey("highscore", 0), 99);
+    EXPECT_TRUE(std::filesystem::exists(work.path() + "relw/UserData.g9d"));
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath(resourceRoot);
 }
 
 TEST_F(DataEncryptTest, ForeignRootAndElementChildrenAreReadAndWrittenSafely) {

@@ -91,6 +91,11 @@ TEST_F(StoreInspectorTest, ErrorsHaveTheirOwnStatusAndLeaveFilesAlone) {
     const std::vector<std::uint8_t> garbage(48 + 32, 0x77);
     writeBytes(damaged, garbage);
     const auto original = readBytes(file);
+    // One flipped IV byte garbles the root's start tag; the values behind it read as roots.
+    const std::string flipped = dir.path() + "flipped.g9d";
+    auto flippedBytes = original;
+    flippedBytes[40] ^= 0x01;
+    writeBytes(flipped, flippedBytes);
 
     const struct Case {
         std::string args;
@@ -105,6 +110,9 @@ TEST_F(StoreInspectorTest, ErrorsHaveTheirOwnStatusAndLeaveFilesAlone) {
         {"dump " + dir.path(), 3, "no such file"},
         {"dump " + damaged, 4, "damaged"},
         {"set " + damaged + " level 1", 4, "damaged"},
+        {"dump " + flipped, 4, "damaged"},
+        {"get " + flipped + " highscore", 4, "damaged"},
+        {"set " + flipped + " level 1", 4, "damaged"},
         {"set " + file + " \"two words\" 1", 2, "not a valid key"},
     };
     for (const Case& c : cases) {
@@ -115,6 +123,7 @@ TEST_F(StoreInspectorTest, ErrorsHaveTheirOwnStatusAndLeaveFilesAlone) {
     }
     EXPECT_FALSE(std::filesystem::exists(missing));
     EXPECT_EQ(readBytes(damaged), garbage);
+    EXPECT_EQ(readBytes(flipped), flippedBytes);
     EXPECT_EQ(readBytes(file), original);
 
     // A full disk: files may not grow beyond 512 bytes while the store needs more.

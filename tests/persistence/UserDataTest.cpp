@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 
@@ -77,6 +78,9 @@ TEST_F(UserDataTest, SettersStoreUnderTheirKeys) {
         {[] { UserData::setMapMissionPhase("boss"); }, "map-mission-phase", "boss"},
         {[] { UserData::setGold(10); }, "gold-star", "10"},
         {[] { UserData::addGold(5); }, "gold-star", "15"},
+        {[] { UserData::addGold(INT_MAX); }, "gold-star", "2147483647"},
+        {[] { UserData::addGold(INT_MIN); }, "gold-star", "-1"},
+        {[] { UserData::addGold(INT_MIN); }, "gold-star", "-2147483648"},
         {[] { UserData::setUpgradeLevel(2, 7); }, "upgrade-2", "7"},
         {[] { UserData::setPetBuy(3); }, "pet-3", "3"},
         {[] { UserData::setPetUse(1); }, "pet-uesd", "1"},

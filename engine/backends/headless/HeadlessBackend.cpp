@@ -10,21 +10,55 @@ void HeadlessRenderer::drawTexturedQuad(const TexturedQuad&, const AffineTransfo
     ++_quads;
 }
 
-void HeadlessRenderer::drawSolidRect(const Rect&, const Color4B&, const AffineTransform&) {
-    ++_rects;
+void HeadlessRenderer::drawSolidRect(const Rect& rect, const Color4B& color,
+                                     const AffineTransform& nodeToWorld) {
+    _solidRects.push_back({nodeToWorld.apply(rect), color});
 }
 
 void HeadlessRenderer::drawTriangles(const Vec2*, std::size_t count, const Color4B&, const AffineTransform&) {
     _triangles += count / 3;
 }
 
+void HeadlessRenderer::drawSegments(const Vec2*, std::size_t count, float, const Color4B&,
+                                    const AffineTransform&) {
+    _segments += count / 2;
+}
+
+void HeadlessRenderer::beginStencil(bool, float) {
+    ++_stencilClips;
+    ++_openStencils;
+}
+
+void HeadlessRenderer::beginClippedContent() {}
+
+void HeadlessRenderer::endClip() {
+    --_openStencils;
+}
+
 void HeadlessRenderer::nodeVisited(const Node& node, const AffineTransform& nodeToWorld) {
     _visits.push_back({&node, nodeToWorld});
 }
 
+void HeadlessRenderer::pushClipRect(const Rect& rect, const AffineTransform& nodeToWorld) {
+    _clipRects.push_back(nodeToWorld.apply(rect));
+    ++_openClipRects;
+}
+
+void HeadlessRenderer::popClipRect() {
+    --_openClipRects;
+}
+
+void HeadlessRenderer::addCommand(const CustomCommand& command) {
+    ++_commands;
+    command.execute();
+}
+
 void HeadlessRenderer::clear() {
     _visits.clear();
-    _quads = _rects = _triangles = 0;
+    _solidRects.clear();
+    _clipRects.clear();
+    _quads = _triangles = _segments = _stencilClips = _commands = 0;
+    _openStencils = _openClipRects = 0;
 }
 
 bool HeadlessBackend::createWindow(const std::string& title, const Size& frameSize) {

@@ -18,6 +18,15 @@ public:
     void drawTexturedQuad(const TexturedQuad&, const AffineTransform&) override {}
     void drawSolidRect(const Rect&, const Color4B&, const AffineTransform&) override {}
     void drawTriangles(const Vec2*, std::size_t, const Color4B&, const AffineTransform&) override {}
+    void drawSegments(const Vec2*, std::size_t, float, const Color4B&, const AffineTransform&) override {}
+    void beginStencil(bool, float) override {}
+    void beginClippedContent() override {}
+    void endClip() override {}
+    void nodeVisited(const Node&, const AffineTransform&) override {}
+    void pushClipRect(const Rect&, const AffineTransform&) override {}
+    void popClipRect() override {}
+    // Nothing is drawn, so nothing can be waited for.
+    void addCommand(const CustomCommand& command) override { command.execute(); }
 };
 
 NullRenderer& nullRenderer() {
@@ -62,6 +71,7 @@ void SdlBackend::destroy() {
     _renderer = nullptr;
     _window = nullptr;
     _surface = nullptr;
+    _glFlush = nullptr;
     _input.closeControllers();
     if (_ownsPads) {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -134,6 +144,9 @@ bool SdlBackend::createWindow(const std::string& title, const Size& frameSize) {
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(_renderer, &info) == 0 && info.name) _rendererName = info.name;
+    _glFlush = nullptr;
+    if (_window && _mode == Mode::Offscreen && _rendererName.rfind("opengl", 0) == 0)
+        _glFlush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
     _frame = SDL_CreateTexture(_renderer, kFrameFormat, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!_frame) {
         debugLog("SdlBackend: the %s renderer has no %dx%d target: %s", _rendererName.c_str(), w, h,
@@ -181,6 +194,9 @@ void SdlBackend::endFrame() {
         SDL_RenderPresent(_renderer);
     } else {
         SDL_RenderFlush(_renderer);
+        // Nothing swaps an off-screen GL context, and the driver holds every frame's commands
+        // and vertex data until something submits them: about 0.2 MB a frame, for ever.
+        if (_glFlush) _glFlush();
     }
     ++_presented;
 }

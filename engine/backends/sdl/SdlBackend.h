@@ -75,6 +75,8 @@ private:
     SDL_Surface* _surface = nullptr; // off-screen: what the software renderer owns
     SDL_Renderer* _renderer = nullptr;
     SDL_Texture* _frame = nullptr;
+    // The GL context's flush when drawing off screen through GL, else null.
+    void (*_glFlush)() = nullptr;
     std::unique_ptr<SdlRenderer> _drawing;
     SdlInputMapper _input;
     std::vector<InputEvent> _pending;

@@ -104,9 +104,9 @@ void SdlInputMapper::press(const Source& source, const InputAction& action, std:
     Held held{action, -1};
     if (action.kind == InputAction::Kind::Touch) {
         held.touchId = freeTouchId();
-        out.push_back(TouchBeganInput{held.touchId, action.location});
+        out.emplace_back(TouchBeganInput{held.touchId, action.location});
     } else {
-        out.push_back(KeyPressedInput{action.code});
+        out.emplace_back(KeyPressedInput{action.code});
     }
     _held.emplace(source, held);
 }
@@ -117,9 +117,9 @@ void SdlInputMapper::release(const Source& source, std::vector<InputEvent>& out)
     const Held held = it->second;
     _held.erase(it);
     if (held.action.kind == InputAction::Kind::Touch)
-        out.push_back(TouchEndedInput{held.touchId, held.action.location});
+        out.emplace_back(TouchEndedInput{held.touchId, held.action.location});
     else
-        out.push_back(KeyReleasedInput{held.action.code});
+        out.emplace_back(KeyReleasedInput{held.action.code});
 }
 
 void SdlInputMapper::padButton(SDL_JoystickID pad, int button, bool down, std::vector<InputEvent>& out) {
@@ -170,13 +170,13 @@ void SdlInputMapper::goBackground(std::vector<InputEvent>& out) {
     // The director cancels the touches that were down; nothing of them comes later, and the
     // keys and pad buttons held now come up to nothing.
     reset();
-    out.push_back(FocusLostInput{});
+    out.emplace_back(FocusLostInput{});
 }
 
 void SdlInputMapper::goForeground(std::vector<InputEvent>& out) {
     if (!_background) return;
     _background = false;
-    out.push_back(FocusGainedInput{});
+    out.emplace_back(FocusGainedInput{});
 }
 
 void SdlInputMapper::map(const SDL_Event& event, std::vector<InputEvent>& out) {
@@ -186,19 +186,19 @@ void SdlInputMapper::map(const SDL_Event& event, std::vector<InputEvent>& out) {
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || _mouseDown)
             break;
         _mouseDown = true;
-        out.push_back(
+        out.emplace_back(
             TouchBeganInput{0, Vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y))});
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) break;
-        out.push_back(
+        out.emplace_back(
             TouchMovedInput{0, Vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))});
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !_mouseDown)
             break;
         _mouseDown = false;
-        out.push_back(
+        out.emplace_back(
             TouchEndedInput{0, Vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y))});
         break;
     case SDL_FINGERDOWN:
@@ -212,11 +212,11 @@ void SdlInputMapper::map(const SDL_Event& event, std::vector<InputEvent>& out) {
         const bool known = _fingers.count(finger) != 0;
         if (event.type == SDL_FINGERDOWN) {
             if (known) break;
-            out.push_back(TouchBeganInput{touchIdFor(finger), at});
+            out.emplace_back(TouchBeganInput{touchIdFor(finger), at});
         } else if (event.type == SDL_FINGERMOTION) {
-            if (known) out.push_back(TouchMovedInput{_fingers[finger], at});
+            if (known) out.emplace_back(TouchMovedInput{_fingers[finger], at});
         } else if (known) {
-            out.push_back(TouchEndedInput{_fingers[finger], at});
+            out.emplace_back(TouchEndedInput{_fingers[finger], at});
             _fingers.erase(finger);
         }
         break;
@@ -277,7 +277,7 @@ void SdlInputMapper::map(const SDL_Event& event, std::vector<InputEvent>& out) {
         goForeground(out);
         break;
     case SDL_QUIT:
-        out.push_back(QuitInput{});
+        out.emplace_back(QuitInput{});
         break;
     default:
         break;

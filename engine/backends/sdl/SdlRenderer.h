@@ -57,6 +57,7 @@ public:
     void pushClipRect(const Rect& rect, const AffineTransform& nodeToWorld) override;
     void popClipRect() override;
     void addCommand(const CustomCommand& command) override;
+    void nodeVisited(const Node&, const AffineTransform&) override {}
 
     // The renderer's texture for an engine texture, uploaded on first use.
     SDL_Texture* textureFor(const Texture2D& texture);

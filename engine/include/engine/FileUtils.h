@@ -30,6 +30,7 @@ public:
 
     // The writable directory ends in a separator and exists (created on first use).
     // Default: $VORNEL_WRITABLE, else $XDG_DATA_HOME/vornel/, else ~/.local/share/vornel/.
+    // A relative folder is made absolute against the working directory when it is set.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& path);
 

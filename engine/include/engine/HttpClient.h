@@ -29,7 +29,8 @@ public:
     static void destroyInstance();
 
     // Starts a GET. Time-outs come from the settings "http_connect_timeout" (default 10 s)
-    // and "http_timeout" (whole request, default 30 s), read at each call. Only http and
+    // and "http_timeout" (whole request, default 30 s), read at each call, as is the body
+    // limit "http_max_body_mb" (default 32: a longer body fails the request). Only http and
     // https are fetched; anything else completes as a failure.
     //
     // An object that may be destroyed with requests in flight passes itself as `owner` and

@@ -1,4 +1,5 @@
-// What nodes draw with. A backend implements these primitives; node types emit them from
+// What nodes draw with. A backend implements every one of these operations (the headless
+// one records each, so a test can see any call a node makes); node types emit them from
 // draw(). Coordinates are node space, carried to design space by `nodeToWorld`; the backend
 // maps design space to its window.
 #pragma once
@@ -40,41 +41,26 @@ public:
                                const AffineTransform& nodeToWorld) = 0;
     // Line segments: `count` points, two per segment, `width` in design units.
     virtual void drawSegments(const Vec2* points, std::size_t count, float width, const Color4B& color,
-                              const AffineTransform& nodeToWorld) {
-        (void)points;
-        (void)count;
-        (void)width;
-        (void)color;
-        (void)nodeToWorld;
-    }
+                              const AffineTransform& nodeToWorld) = 0;
 
     // Clipping, for node types that clip their children to a stencil: what is drawn between
     // beginStencil and beginClippedContent is the mask (pixels with alpha above the
     // threshold; at threshold 1 every pixel the stencil covers; the outside of it when
     // inverted); what follows, until endClip, is clipped to it. Clips nest. A renderer that
     // cannot clip draws the content unclipped.
-    virtual void beginStencil(bool inverted, float alphaThreshold) {
-        (void)inverted;
-        (void)alphaThreshold;
-    }
-    virtual void beginClippedContent() {}
-    virtual void endClip() {}
+    virtual void beginStencil(bool inverted, float alphaThreshold) = 0;
+    virtual void beginClippedContent() = 0;
+    virtual void endClip() = 0;
 
     // Called by Node::visit for every visible node before its draw(); a recording renderer
     // (headless) uses it to know what was drawn, in order.
-    virtual void nodeVisited(const Node& node, const AffineTransform& nodeToWorld) {
-        (void)node;
-        (void)nodeToWorld;
-    }
+    virtual void nodeVisited(const Node& node, const AffineTransform& nodeToWorld) = 0;
 
     // Clipping to a rectangle of node space (to its axis-aligned box on screen), nestable.
-    virtual void pushClipRect(const Rect& rect, const AffineTransform& nodeToWorld) {
-        (void)rect;
-        (void)nodeToWorld;
-    }
-    virtual void popClipRect() {}
+    virtual void pushClipRect(const Rect& rect, const AffineTransform& nodeToWorld) = 0;
+    virtual void popClipRect() = 0;
     // Runs the command once what was drawn before it is on screen.
-    virtual void addCommand(const CustomCommand& command) { command.execute(); }
+    virtual void addCommand(const CustomCommand& command) = 0;
 };
 
 } // namespace engine

@@ -56,7 +56,7 @@ private:
         std::string fullPath;
     };
     void loaderMain();
-    void finishAsync(unsigned long long id, const std::string& fullPath, std::shared_ptr<Image> image);
+    void finishAsync(unsigned long long id, const std::string& fullPath, const std::shared_ptr<Image>& image);
     std::string resolveKey(const std::string& filename) const;
 
     std::unordered_map<std::string, Texture2D*> _textures; // retained

@@ -100,6 +100,14 @@ TEST_F(HttpClientTest, ErrorStatusFailsButKeepsCodeAndBody) {
     EXPECT_NE(response.error, "");
 }
 
+TEST_F(HttpClientTest, ABodyOverTheLimitFailsTheRequest) {
+    engine::UserDefault::getInstance()->setIntegerForKey("http_max_body_mb", 1);
+    LoopbackServer big(LoopbackServer::answering(200, std::string((1 << 20) + 1, 'x')));
+    EXPECT_FALSE(fetch(big.url()).succeeded);
+    LoopbackServer fits(LoopbackServer::answering(200, std::string(1 << 20, 'x')));
+    EXPECT_EQ(fetch(fits.url()).body.size(), std::size_t{1} << 20);
+}
+
 TEST_F(HttpClientTest, UnreachableOrRefusedAddressesFail) {
     const std::string cases[] = {
         "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()) + "/", // refused

@@ -1,5 +1,6 @@
 // A tiny HTTP server on 127.0.0.1 (a free port) for the client's tests. Each connection is
-// answered on its own thread after an optional delay, or never (it is then held open).
+// answered on its own thread after an optional delay, or never (it is then held open); the
+// reply is fixed, or chosen for each request line by a function.
 #pragma once
 
 #include <arpa/inet.h>
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -23,8 +25,10 @@ public:
         int status = 200;
         std::string body;
         std::chrono::milliseconds delay{0};
-        bool never = false; // accept, read the request, then say nothing
+        bool never = false;       // accept, read the request, then say nothing
+        std::size_t cutAfter = 0; // > 0: announce the whole body, send this many bytes, close
     };
+    using Handler = std::function<Reply(const std::string& requestLine)>;
     static Reply answering(int status, std::string body, std::chrono::milliseconds delay = {}) {
         Reply reply;
         reply.status = status;
@@ -38,7 +42,8 @@ public:
         return reply;
     }
 
-    explicit LoopbackServer(Reply reply) : _reply(std::move(reply)) {
+    explicit LoopbackServer(Reply reply) : LoopbackServer([reply](const std::string&) { return reply; }) {}
+    explicit LoopbackServer(Handler handler) : _handler(std::move(handler)) {
         _listener = ::socket(AF_INET, SOCK_STREAM, 0);
         int yes = 1;
         ::setsockopt(_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -111,29 +116,41 @@ private:
             if (got <= 0) break;
             request.append(buffer, static_cast<std::size_t>(got));
         }
+        const std::string line = request.substr(0, request.find("\r\n"));
         {
             std::lock_guard<std::mutex> lock(_mutex);
-            _requestLines.push_back(request.substr(0, request.find("\r\n")));
+            _requestLines.push_back(line);
         }
+        const Reply reply = _handler(line);
         std::unique_lock<std::mutex> lock(_mutex);
-        if (_reply.never) {
+        if (reply.never) {
             _wake.wait(lock, [this] { return _stopping; });
         } else {
-            _wake.wait_for(lock, _reply.delay, [this] { return _stopping; });
+            _wake.wait_for(lock, reply.delay, [this] { return _stopping; });
         }
         bool stopping = _stopping;
         lock.unlock();
         if (!stopping) {
-            std::string response = "HTTP/1.1 " + std::to_string(_reply.status) + " Status\r\n" +
+            std::string response = "HTTP/1.1 " + std::to_string(reply.status) + " Status\r\n" +
                                    "Content-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
-                                   std::to_string(_reply.body.size()) + "\r\n\r\n" + _reply.body;
-            ::send(connection, response.data(), response.size(), MSG_NOSIGNAL);
+                                   std::to_string(reply.body.size()) + "\r\n\r\n" +
+                                   (reply.cutAfter > 0 ? reply.body.substr(0, reply.cutAfter) : reply.body);
+            sendAll(connection, response.data(), response.size());
             ++_answered;
         }
         ::close(connection);
     }
 
-    Reply _reply;
+    static void sendAll(int connection, const char* data, std::size_t size) {
+        while (size > 0) {
+            const ssize_t sent = ::send(connection, data, size, MSG_NOSIGNAL);
+            if (sent <= 0) return;
+            data += sent;
+            size -= static_cast<std::size_t>(sent);
+        }
+    }
+
+    Handler _handler;
     int _listener = -1;
     int _port = 0;
     std::thread _acceptor;

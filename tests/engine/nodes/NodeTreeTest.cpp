@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EngineHarness.h"
+#include "EngineMatchers.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -16,13 +17,8 @@ using engine::testing::EngineHarness;
 
 namespace {
 
-MATCHER_P2(NearVec2, expected, epsilon, "") {
-    return std::fabs(arg.x - expected.x) <= epsilon && std::fabs(arg.y - expected.y) <= epsilon;
-}
-
-MATCHER_P2(NearRect, expected, epsilon, "") {
-    return arg.equals(expected, epsilon);
-}
+using engine::testing::NearRect;
+using engine::testing::NearVec2;
 
 // Records its lifecycle calls into a shared journal, as "name:event".
 class JournalNode : public Node {

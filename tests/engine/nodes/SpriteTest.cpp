@@ -134,16 +134,18 @@ TEST(TextureCache, AsyncLoadsCompleteOnTheMainThreadDuringAFrame) {
         delivered.push_back(texture);
         threads.push_back(std::this_thread::get_id());
     };
+    // The missing one first: its failure is posted at once, and a later request could find the
+    // loader already done with the earlier ones.
+    cache->addImageAsync("missing.png", record);
     cache->addImageAsync("big.png", record);
     cache->addImageAsync("big2.png", record);
     cache->addImageAsync("big.png", record); // the same picture again
-    cache->addImageAsync("missing.png", record);
     cache->waitForAsyncLoads();
     EXPECT_TRUE(delivered.empty()); // only a frame delivers
     h.step();
     ASSERT_EQ(delivered.size(), 4u);
     EXPECT_THAT(threads, ::testing::Each(mainThread));
-    // The missing one fails at once (posted first); the others arrive in request order.
+    // The missing one fails at once; the others arrive in request order.
     EXPECT_EQ(delivered[0], nullptr);
     ASSERT_NE(delivered[1], nullptr);
     EXPECT_EQ(delivered[1]->getContentSize(), Size(64, 32));

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "EngineHarness.h"
+#include "EngineMatchers.h"
 #include "engine/Director.h"
 #include "engine/View.h"
 
@@ -12,9 +13,7 @@ using namespace engine;
 
 namespace {
 
-MATCHER_P2(NearVec2, expected, epsilon, "") {
-    return std::fabs(arg.x - expected.x) <= epsilon && std::fabs(arg.y - expected.y) <= epsilon;
-}
+using engine::testing::NearVec2;
 
 // Views are autoreleased; with no frame stepped the test drains the pool itself.
 class ViewTest : public ::testing::Test {

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "EngineHarness.h"
+#include "EngineMatchers.h"
 #include "app/BaseHomeScene.h"
+#include "app/GameResources.h"
 #include "collision/CollisionResolver.h"
 #include "engine/FileUtils.h"
 #include "engine/SpriteFrame.h"
@@ -139,22 +141,11 @@ protected:
     static constexpr float kW = 1136.0f;
 
     void SetUp() override {
-        engine::FileUtils::setMissingResourceHandler([](const std::string& kind, const std::string& name) {
-            ADD_FAILURE() << "missing " << kind << " \"" << name << "\"";
-        });
-        engine::FileUtils::setStrictResources(true);
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        for (const char* path : {"iphone-hd", "Sound", "fonts"}) files->addSearchPath(path);
-        for (const char* sheet : {"vornel47.plist", "vornel47_2.plist", "vornel47_3.plist"})
-            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        GameResources::addSearchPaths();
+        GameResources::addGameSheets();
         DataEncrypt::share()->createNewData();
         scene = RecordingScene::create();
         harness.runScene(scene);
-    }
-
-    void TearDown() override {
-        engine::FileUtils::setStrictResources(false);
-        engine::FileUtils::setMissingResourceHandler(nullptr);
     }
 
     // A factory enemy of the kind in play at the point.
@@ -183,7 +174,7 @@ protected:
         return sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->findSpriteFrame(frameName));
     }
 
-    engine::testing::EngineHarness harness{engine::Size(1136, 640)};
+    engine::testing::EngineHarness harness{engine::testing::strictResources({1136.0f, 640.0f})};
     RecordingScene* scene = nullptr;
 };
 

@@ -1,0 +1,38 @@
+// Records a session's input: a backend that passes everything through to the real one and
+// writes down, under the frame's number, the input each frame polls.
+#pragma once
+
+#include "engine/ForwardingBackend.h"
+#include "engine/InputRecording.h"
+
+namespace engine {
+
+class InputRecorder : public ForwardingBackend {
+public:
+    // Fixes the clock where it stands: the session then runs on frame time, which a replay
+    // repeats. Install the recorder as the director's backend before the first scene is made.
+    explicit InputRecorder(Backend& inner);
+
+    // One frame of dt seconds: the clock advances by dt, then the director runs the frame.
+    void stepFrame(float dt);
+    unsigned long long getFrame() const { return _recording.frameCount; }
+    const InputRecording& getRecording() const { return _recording; }
+    // Written with the recording, for a replay to compare its own end with.
+    void setRunState(uint64_t state) {
+        _recording.runState = state;
+        _recording.hasRunState = true;
+    }
+    // The stored values the run starts from, written with the recording.
+    void setStoredValues(std::vector<InputRecording::StoredValue> values) {
+        _recording.storedValues = std::move(values);
+    }
+    bool save(const std::string& path) const { return _recording.save(path); }
+
+    bool createWindow(const std::string& title, const Size& frameSize) override;
+    void pollInput(std::vector<InputEvent>& events) override;
+
+private:
+    InputRecording _recording;
+};
+
+} // namespace engine

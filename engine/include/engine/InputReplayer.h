@@ -1,0 +1,35 @@
+// Replays a recorded session: a backend that hands each frame the input recorded for it in
+// place of live input (a closed window still gets through), and a frame step that repeats the
+// recorded frame times on the recorded clock.
+#pragma once
+
+#include "engine/ForwardingBackend.h"
+#include "engine/InputRecording.h"
+
+namespace engine {
+
+class InputReplayer : public ForwardingBackend {
+public:
+    // Fixes the clock at the recording's start. Install the replayer as the director's backend
+    // before the first scene is made; its window gets the recorded frame size.
+    InputReplayer(Backend& inner, InputRecording recording);
+
+    // The next recorded frame: the clock advances by its frame time, then the director runs it.
+    // Does nothing once the recording is over.
+    void stepFrame();
+    bool isFinished() const { return _frame >= _recording.frameCount; }
+    unsigned long long getFrame() const { return _frame; }
+    const InputRecording& getRecording() const { return _recording; }
+
+    bool createWindow(const std::string& title, const Size& frameSize) override;
+    void pollInput(std::vector<InputEvent>& events) override;
+
+private:
+    InputRecording _recording;
+    unsigned long long _frame = 0; // the frame being run or next to run
+    std::size_t _nextEvent = 0;
+    std::size_t _nextFrameTime = 0;
+    float _frameTime = InputRecording::kDefaultFrameTime;
+};
+
+} // namespace engine
