@@ -129,11 +129,10 @@ float InputRecording::frameTimeAt(unsigned long long frame) const {
 }
 
 void InputRecording::addFrameTime(unsigned long long frame, float frameTime) {
+    // A second time for the same frame replaces the first; either way no change may repeat
+    // the time before it, or the text would not read back to the same list.
+    if (!frameTimes.empty() && frameTimes.back().frame == frame) frameTimes.pop_back();
     if (!frameTimes.empty() && frameTimes.back().frameTime == frameTime) return;
-    if (!frameTimes.empty() && frameTimes.back().frame == frame) {
-        frameTimes.back().frameTime = frameTime;
-        return;
-    }
     frameTimes.push_back({frame, frameTime});
 }
 

@@ -99,19 +99,29 @@ TEST(InputRecordingTest, DamagedRecordingsAreRefusedWithTheLineAtFault) {
     }
 }
 
-TEST(InputRecordingTest, ARecordingWithoutAFirstFrameTimeReadsTheSameOnceWrittenAgain) {
-    // The default frame time set again later changes nothing, so it is not kept as a change.
-    for (const char* later : {"2700 dt 0.0166666675\n", "2700 dt 0.02\n"}) {
+TEST(InputRecordingTest, FrameTimesReadTheSameOnceWrittenAgain) {
+    // A time that changes nothing is not kept as a change: the default set again later, or a
+    // frame's time set back to the one before it.
+    const struct {
+        const char* times;
+        float at2800;
+    } cases[] = {
+        {"2700 dt 0.0166666675\n", InputRecording::kDefaultFrameTime},
+        {"2700 dt 0.02\n", 0.02f},
+        {"0 dt 0.02\n1 dt 0.1\n1 dt 0.02\n", 0.02f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.times);
         InputRecording first, again;
         std::string error;
         ASSERT_TRUE(InputRecording::fromText(std::string("vornel-input 1\nframe-size 800 600\nclock 5\n") +
-                                                 later + "3000 end\n",
+                                                 c.times + "3000 end\n",
                                              first, error))
             << error;
         ASSERT_TRUE(InputRecording::fromText(first.toText(), again, error)) << error;
         EXPECT_EQ(again.toText(), first.toText());
-        EXPECT_EQ(first.frameTimeAt(0), InputRecording::kDefaultFrameTime);
-        EXPECT_EQ(first.frameTimeAt(2800), again.frameTimeAt(2800));
+        EXPECT_EQ(first.frameTimes.size(), again.frameTimes.size());
+        EXPECT_EQ(again.frameTimeAt(2800), c.at2800);
     }
 }
 
