@@ -14,6 +14,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
+#include "persistence/DataEncrypt.h"
 #include "services/DesktopJavaHost.h"
 #include "services/DesktopServices.h"
 
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     const int status = options.galleryDir.empty() ? launcher.run(*app)
                                                   : desktop::Gallery::run(launcher, *app, options.galleryDir);
     // Join the worker threads before static destruction begins.
+    DataEncrypt::flushSaves();
     engine::HttpClient::destroyInstance();
     engine::AudioEngine::destroyInstance();
     return status;
