@@ -178,10 +178,11 @@ bool DesktopOptions::parse(int argc, const char* const* argv, DesktopOptions& op
         error = "--record and --replay cannot be combined";
         return false;
     }
-    if (!options.galleryDir.empty() &&
-        (options.autoplay || options.demo || !options.recordPath.empty() || !options.replayPath.empty())) {
-        error = "--gallery sets up its own screens: it cannot be combined with --autoplay, --demo, --record "
-                "or --replay";
+    if (!options.galleryDir.empty() && (options.autoplay || options.demo || !options.recordPath.empty() ||
+                                        !options.replayPath.empty() || !options.writablePath.empty())) {
+        // Its shots write to the store (a best score, the gift's day): never to a player's own.
+        error = "--gallery sets up its own screens on a store of its own: it cannot be combined with "
+                "--autoplay, --demo, --record, --replay or --writable";
         return false;
     }
     if (options.autoplay && (!options.replayPath.empty() || options.demo)) {

@@ -155,11 +155,11 @@ const char* languageName(const std::string& code) {
 } // namespace
 
 GalleryStore::GalleryStore(DesktopOptions& options) {
-    if (options.galleryDir.empty() || !options.writablePath.empty()) return;
+    if (options.galleryDir.empty()) return;
     std::error_code failed;
     std::string pattern = (std::filesystem::temp_directory_path(failed) / "vornel-gallery-XXXXXX").string();
     if (failed || !mkdtemp(pattern.data())) {
-        engine::debugLog("vornel: no temporary folder for the gallery's store; the usual one is used");
+        engine::debugLog("vornel: no temporary folder for the gallery's store");
         return;
     }
     _path = pattern;
@@ -260,6 +260,10 @@ std::string Gallery::indexPage() {
 }
 
 int Gallery::run(DesktopLauncher& launcher, engine::Application& app, const std::string& dir) {
+    if (launcher.options().writablePath.empty()) {
+        engine::debugLog("vornel: the gallery has no store of its own; no gallery");
+        return 1;
+    }
     std::error_code made;
     std::filesystem::create_directories(dir, made);
     if (made) {

@@ -17,8 +17,9 @@ namespace desktop {
 class DesktopLauncher;
 struct DesktopOptions;
 
-// For a gallery without --writable: a fresh temporary writable folder in `options`, removed
-// again when this goes. Does nothing otherwise.
+// For a gallery: a fresh temporary writable folder in `options`, removed again when this goes,
+// so that the shots start from a newcomer's store and leave no one's store changed. Does
+// nothing otherwise.
 class GalleryStore {
 public:
     explicit GalleryStore(DesktopOptions& options);
@@ -64,7 +65,8 @@ public:
 
     // Launches `app` through `launcher` (prepared, drawing off screen), takes every shot in every
     // language into `dir` (made when missing), writes the index page and ends the director.
-    // The exit code: 0, or 1 when the launch failed or a picture or the page could not be written.
+    // The exit code: 0, or 1 when there is no store of its own (GalleryStore), the launch failed
+    // or a picture or the page could not be written.
     static int run(DesktopLauncher& launcher, engine::Application& app, const std::string& dir);
     // The page: one row per shot, its name and a picture per language with the language named.
     static std::string indexPage();

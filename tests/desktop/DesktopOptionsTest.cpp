@@ -32,12 +32,14 @@ TEST(DesktopOptions, TheGalleryDrawsOffScreenAndWithoutAnotherDriver) {
     ASSERT_TRUE(parse({"--gallery", "shots", "--lang", "vi"}, options, error)) << error;
     EXPECT_EQ(options.galleryDir, "shots");
     EXPECT_TRUE(options.headless);
-    for (const auto& args : std::vector<std::vector<const char*>>{{"--gallery"},
-                                                                  {"--gallery="},
-                                                                  {"--gallery", "d", "--autoplay"},
-                                                                  {"--gallery", "d", "--demo"},
-                                                                  {"--gallery", "d", "--replay", "run.rec"},
-                                                                  {"--record", "r.rec", "--gallery", "d"}}) {
+    for (const auto& args :
+         std::vector<std::vector<const char*>>{{"--gallery"},
+                                               {"--gallery="},
+                                               {"--gallery", "d", "--autoplay"},
+                                               {"--gallery", "d", "--demo"},
+                                               {"--gallery", "d", "--replay", "run.rec"},
+                                               {"--record", "r.rec", "--gallery", "d"},
+                                               {"--gallery", "d", "--writable", "store"}}) {
         EXPECT_FALSE(parse(args, options, error)) << args.back();
         EXPECT_FALSE(error.empty()) << args.back();
     }
