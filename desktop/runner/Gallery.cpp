@@ -25,6 +25,7 @@
 #include "engine/UserDefault.h"
 #include "gameplay/GameSence.h"
 #include "online/ScoreData.h"
+#include "persistence/UserData.h"
 #include "scenes/DailyReward.h"
 #include "scenes/HighScore.h"
 #include "scenes/PopupTopLayer.h"
@@ -47,6 +48,8 @@ ResultScene* showResult(GalleryStage& stage) {
     ResultData_ data;
     data.score = 1250;
     data.finalScore = 1250;
+    // Stored as the end of a run stores it: the board's best and the table's own line show it.
+    UserData::setHighScore(data.finalScore);
     stage.show(ResultScene::create(data));
     return dynamic_cast<ResultScene*>(stage.running());
 }
