@@ -65,7 +65,7 @@ void home(GalleryStage& stage) {
     if (!scene) return;
     const engine::Size win = scene->winSize;
     for (const engine::Vec2 at : {engine::Vec2(win.width * 0.2f, win.height * 0.7f),
-                                  engine::Vec2(win.width * 0.75f, win.height * 0.55f),
+                                  engine::Vec2(win.width * 0.85f, win.height * 0.72f),
                                   engine::Vec2(win.width * 0.4f, win.height * 0.3f)})
         scene->pokeHoleAtPoint(at);
     stage.step(kSettleFrames, kSettleFrameTime);
