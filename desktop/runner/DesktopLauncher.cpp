@@ -90,7 +90,7 @@ bool DesktopLauncher::prepare() {
         engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::SdlAudioBackend>());
     _offscreen = offscreen;
     // Frames nobody looks at are not drawn: the run is the same, the scene tree is only visited.
-    _simulateOnly = offscreen && _options.screenshot.empty();
+    _simulateOnly = offscreen && _options.screenshot.empty() && _options.galleryDir.empty();
     if (_simulateOnly) {
         _backend = std::make_unique<engine::HeadlessBackend>();
     } else {

@@ -41,7 +41,7 @@ public:
     const DesktopOptions& options() const { return _options; }
     // True when drawing off screen (asked for, or no display), or not drawing at all.
     bool isOffscreen() const { return _offscreen; }
-    // True when nothing is drawn: off screen with no screenshot to write (the frames are only
+    // True when nothing is drawn: off screen with no screenshot or gallery to write (the frames are only
     // simulated, on the headless backend).
     bool isSimulateOnly() const { return _simulateOnly; }
     engine::Backend* backend() const;

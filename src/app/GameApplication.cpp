@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
 #include "online/AccountSystem.h"
+#include "persistence/DataEncrypt.h"
 #include "platform/AnalyticsService.h"
 #include "platform/JavaCallbacks.h"
 #include "platform/PlatformServices.h"
@@ -87,6 +88,8 @@ bool GameApplication::applicationDidFinishLaunching() {
 }
 
 void GameApplication::applicationDidEnterBackground() {
+    // A phone may stop the process at any time once it is in the background.
+    DataEncrypt::flushSaves();
     PlatformServices::analytics().stopSession();
     engine::Director::getInstance()->stopAnimation();
     engine::AudioEngine::getInstance()->pauseBackgroundMusic();
