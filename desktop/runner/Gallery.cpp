@@ -24,6 +24,8 @@
 #include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
 #include "gameplay/GameSence.h"
+#include "gameplay/HowToPlayScene.h"
+#include "objects/Player.h"
 #include "online/ScoreData.h"
 #include "persistence/UserData.h"
 #include "scenes/DailyReward.h"
@@ -84,6 +86,37 @@ void gameRun(GalleryStage& stage) {
     stage.show(GameSence::create(data));
     // Four seconds of spawning, a tick every coarse frame: the first enemies are on the field.
     stage.step(60, 1.0f / 15.0f);
+}
+
+// The tutorial played up to `step` as a newcomer would: a jump, the shot, a tap to go on while
+// the bounce is explained, the jump over the returning bullet.
+template <int step> void tutorial(GalleryStage& stage) {
+    stage.show(HowToPlayScene::create());
+    auto* scene = dynamic_cast<HowToPlayScene*>(stage.running());
+    if (!scene) return;
+    constexpr float kFrame = 1.0f / 30.0f;
+    auto stepUntil = [&](auto done) {
+        for (int i = 0; i < 300 && !done(); ++i) stage.step(1, kFrame);
+    };
+    auto reached = [scene](int next) { return [scene, next] { return scene->step >= next; }; };
+    if (step >= HowToPlayScene::kStepFire) {
+        scene->player->jump();
+        stepUntil(reached(HowToPlayScene::kStepFire));
+    }
+    if (step >= HowToPlayScene::kStepBounce) {
+        stepUntil([scene] { return scene->player->actionState == Player::kOnGround; });
+        scene->fireBullet();
+        stepUntil(reached(HowToPlayScene::kStepBounce));
+    }
+    if (step >= HowToPlayScene::kStepAvoid) {
+        scene->resumeGame();
+        stepUntil(reached(HowToPlayScene::kStepAvoid));
+    }
+    if (step >= HowToPlayScene::kStepPlay) {
+        scene->player->jump();
+        stepUntil(reached(HowToPlayScene::kStepPlay));
+    }
+    stage.step(kSettleFrames, kSettleFrameTime);
 }
 
 void gift(GalleryStage& stage) {
@@ -219,7 +252,11 @@ const std::vector<GalleryShot>& Gallery::shots() {
         {"loading", loading},
         {"home", home},
         {"home-switch", homeSwitch},
-        // {"tutorial-1" … "tutorial-5", …}: each guided step of HowToPlayScene, once it is built.
+        {"tutorial-1", tutorial<HowToPlayScene::kStepJump>},
+        {"tutorial-2", tutorial<HowToPlayScene::kStepFire>},
+        {"tutorial-3", tutorial<HowToPlayScene::kStepBounce>},
+        {"tutorial-4", tutorial<HowToPlayScene::kStepAvoid>},
+        {"tutorial-5", tutorial<HowToPlayScene::kStepPlay>},
         {"run", gameRun},
         // {"death-offer-…", …}: each offer of GameSenceEndOfRun after a hit, once they are built.
         // {"pause", …}: the pause dialog over a run, once it is built.
