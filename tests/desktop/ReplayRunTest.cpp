@@ -58,7 +58,7 @@ protected:
 const std::string kHead = "vornel-input 1\nframe-size 1136 640\nclock 1700000000\n0 dt 0.0166666675\n";
 // The game starts on the splash (3 s) and the home menu: Play is pressed at frame 190 (the
 // button's centre, in window pixels) and the run is on from kRun on. On a fresh install that
-// run is the tutorial, so each replay that must repeat another gets a writable folder of its own.
+// run is the tutorial: a recording says whether the install was fresh.
 const std::string kToTheRun = "190 began 0 768 290\n192 ended 0 768 290\n";
 constexpr int kRun = 200;
 // A recorded line `frames` after the run began.
@@ -70,19 +70,23 @@ TEST_F(ReplayRun, EveryFrameIsReplayedAcrossAFocusLossAndTheStateIsChecked) {
     const std::string events = "5 focus-lost\n6 focus-gained\n" + kToTheRun + inRun(20, "began 0 900 300") +
                                inRun(24, "ended 0 900 300");
     const std::string end = inRun(60, "end");
-    const Outcome wrong = replay(folder("w1"), kHead + events + "run-state 0123456789abcdef\n" + end);
+    // Recorded on a fresh install, replayed twice in one folder: the first replay's Play marks
+    // the folder's install as used, and the second still goes through the tutorial.
+    const std::string head = kHead + "stored FIRST_INSTALL\n";
+    const std::string writable = folder("w");
+    const Outcome wrong = replay(writable, head + events + "run-state 0123456789abcdef\n" + end);
     EXPECT_THAT(wrong.log, testing::HasSubstr("replayed 260 of 260 frames"));
     EXPECT_THAT(wrong.log, testing::HasSubstr("went another way"));
     EXPECT_EQ(wrong.status, 1);
 
     const std::string state = stateOf(wrong);
     ASSERT_FALSE(state.empty()) << wrong.log;
-    const Outcome right = replay(folder("w2"), kHead + events + "run-state " + state + "\n" + end);
+    const Outcome right = replay(writable, head + events + "run-state " + state + "\n" + end);
     EXPECT_THAT(right.log, testing::HasSubstr("ended in the recorded state"));
     EXPECT_EQ(right.status, 0) << right.log;
 
     // A recording that ends in the background cannot run its last frames: a failure.
-    const Outcome stuck = replay(folder("w3"), kHead + "5 focus-lost\n" + end);
+    const Outcome stuck = replay(writable, kHead + "5 focus-lost\n" + end);
     EXPECT_THAT(stuck.log, testing::HasSubstr("replayed 6 of 260 frames"));
     EXPECT_EQ(stuck.status, 1);
 }
@@ -100,6 +104,7 @@ TEST_F(ReplayRun, TheRecordingHoldsTheStoredValuesTheRunStartsFrom) {
     std::ifstream in(dir.path() + "recorded.rec");
     const std::string recording{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_THAT(recording, testing::HasSubstr("\nstored PLAYER_CHRACTER_ID_KEY 2\n"));
+    EXPECT_THAT(recording, testing::HasSubstr("\nstored FIRST_INSTALL\n")) << "a fresh install";
 
     // Replayed against the chosen store and against a fresh one, the same run draws the same
     // last frame; without the stored value the fresh store's character 0 is drawn instead.
