@@ -164,8 +164,8 @@ void HowToPlayScene::drawHighlights() {
                                       kWhite);
     highlightStencil->drawSolidCircle(hand->getPosition(), 100.0f, 0.0f, kHighlightSegments, 1.0f, 1.0f,
                                       kWhite);
-    const engine::Vec2 at = textLabel ? textLabel->getPosition() : engine::Vec2::ZERO;
-    const engine::Size size = textLabel ? textLabel->getContentSize() : engine::Size::ZERO;
+    const engine::Vec2 at = textLabel->getPosition();
+    const engine::Size size = textLabel->getContentSize();
     const engine::Vec2 half{size.width / 2, size.height / 2};
     highlightStencil->drawSolidRect(at - half, at + half, kWhite);
 }
