@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,8 @@ protected:
     static constexpr engine::Vec2 kLeft{300.0f, 450.0f};
 
     void SetUp() override {
+        // The gem balance's first use asks the web service for its time: nothing answers here.
+        setenv("VORNEL_SERVICE_URL", "http://127.0.0.1:9", 1);
         GameResources::addSearchPaths();
         GameResources::addGameSheets();
         DataEncrypt::share()->createNewData();
