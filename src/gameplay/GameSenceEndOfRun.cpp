@@ -417,8 +417,9 @@ void GameSence::rewardWatchVideoAds(engine::Ref* sender) {
             }
         } else {
             engine::debugLog("skiped watch video ads");
-            ToastSystem::system()->showText(
-                text("Skip video not get reward", "Không xem hết video, không được thưởng"));
+            if (forRevival || forFreeGem)
+                ToastSystem::system()->showText(
+                    text("Skip video not get reward", "Không xem hết video, không được thưởng"));
             if (forRevival)
                 endGame(false);
             else if (forFreeGem)

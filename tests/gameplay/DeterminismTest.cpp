@@ -38,6 +38,8 @@ protected:
         director->setBackend(&replayer);
         GameSence* scene = GameSence::create(_GameData{});
         director->replaceScene(scene);
+        // A run that ends hands itself on to the next one: it stays readable here.
+        scene->retain();
         uint64_t combined = 0;
         while (!replayer.isFinished()) {
             replayer.stepFrame();
@@ -50,6 +52,7 @@ protected:
         runOver = scene->runOver;
         runEndCause = scene->getRunEndCause();
         wave = scene->wave;
+        scene->release();
         director->setBackend(&harness.backend());
         return combined;
     }
@@ -91,6 +94,7 @@ TEST_F(DeterminismTest, RecordedSessionReplaysFrameByFrame) {
     director->setBackend(&recorder);
     GameSence* scene = GameSence::create(_GameData{});
     director->replaceScene(scene);
+    scene->retain(); // past the end of the run, when the back key hands it on
     auto& window = harness.backend();
     auto at = [&](float x, float y) { return harness.view()->convertDesignPointToFrame({x, y}); };
     std::vector<uint64_t> recorded;
@@ -106,6 +110,7 @@ TEST_F(DeterminismTest, RecordedSessionReplaysFrameByFrame) {
         recorded.push_back(hashRunState(*scene));
     }
     director->setBackend(&harness.backend());
+    scene->release();
     ASSERT_GT(shotsFired(), 10);
 
     // Through the text form, as a file would carry it.

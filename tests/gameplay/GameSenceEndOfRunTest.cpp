@@ -3,9 +3,12 @@
 // orders an SDK may send them.
 #include <gmock/gmock.h>
 
+#include <thread>
+
 #include "GameplayTestSupport.h"
 #include "engine/ActionsInterval.h"
 #include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
 #include "objects/Player.h"
@@ -176,6 +179,43 @@ TEST_F(EndOfRun, TheRevivalVideoRevivesWhenWatchedAndEndsTheRunWhenSkipped) {
     EXPECT_TRUE(scene->runEnded);
     EXPECT_FALSE(scene->running);
     scene->release();
+}
+
+TEST_F(EndOfRun, ARewardFromAnotherThreadRevivesOnTheMainThread) {
+    videoReady = true;
+    GameSence* scene = startRun();
+    die(scene);
+    scene->showVideoAdsRevival(nullptr);
+    std::thread sdk([] {
+        engine::NotificationCenter::getInstance()->postNotification(EVENT_REWARD_WATCH_VIDEO,
+                                                                    engine::Bool::create(true));
+    });
+    sdk.join();
+    EXPECT_TRUE(scene->runOver) << "nothing of the scene is touched off the main thread";
+    harness.step(1);
+    EXPECT_FALSE(scene->runOver);
+}
+
+TEST_F(EndOfRun, OfferTextsFollowTheLanguage) {
+    struct Case {
+        const char* language;
+        std::vector<std::string> texts;
+    };
+    for (const Case& c : {Case{"en",
+                               {"Invite 5 FB friend for revival?",
+                                "Save me:", "You have:", "Invite 5 friends", "No", "Revive by Gem"}},
+                          Case{"vi",
+                               {"Mời 5 bạn FB để hồi sinh?", "Hồi sinh:", "Bạn có:", "Mời 5 bạn", "Không",
+                                "Hồi sinh với Gem"}}}) {
+        GameSence* scene = startRun();
+        scene->gameLanguageCode = c.language;
+        die(scene);
+        std::vector<std::string> shown;
+        for (engine::Label* label :
+             engine::testing::EngineHarness::findAllOf<engine::Label>(scene->dialogLayer))
+            shown.push_back(label->getString());
+        for (const std::string& text : c.texts) EXPECT_THAT(shown, ::testing::Contains(text)) << c.language;
+    }
 }
 
 TEST_F(EndOfRun, LateAndStrayAnswersChangeNothing) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "EngineHarness.h"
@@ -21,6 +22,28 @@
 
 namespace gameplay_test {
 
+// The gem balance's first use asks the web service for its time: while this lives, the
+// request goes where nothing answers, and no gift dialog can open over a run under test.
+class NoTimeService {
+public:
+    NoTimeService() {
+        if (const char* before = std::getenv(kName)) _before = before;
+        setenv(kName, "http://127.0.0.1:9", 1);
+    }
+    ~NoTimeService() {
+        if (_before)
+            setenv(kName, _before->c_str(), 1);
+        else
+            unsetenv(kName);
+    }
+    NoTimeService(const NoTimeService&) = delete;
+    NoTimeService& operator=(const NoTimeService&) = delete;
+
+private:
+    static constexpr const char* kName = "VORNEL_SERVICE_URL";
+    std::optional<std::string> _before;
+};
+
 class GameplayTest : public ::testing::Test {
 protected:
     static constexpr float kDt = engine::testing::EngineHarness::kFrameTime;
@@ -29,8 +52,6 @@ protected:
     static constexpr engine::Vec2 kLeft{300.0f, 450.0f};
 
     void SetUp() override {
-        // The gem balance's first use asks the web service for its time: nothing answers here.
-        setenv("VORNEL_SERVICE_URL", "http://127.0.0.1:9", 1);
         GameResources::addSearchPaths();
         GameResources::addGameSheets();
         DataEncrypt::share()->createNewData();
@@ -67,6 +88,7 @@ protected:
         return shots;
     }
 
+    NoTimeService noTimeService;
     engine::testing::EngineHarness harness{engine::testing::strictResources({1136.0f, 640.0f})};
     PlatformDoubles doubles;
     engine::AudioNullBackend* audio = nullptr;
