@@ -16,12 +16,44 @@ namespace {
     throw std::runtime_error(path + ": " + what);
 }
 
+// Json::Value's own accessors throw their own error on a value of the wrong type; these
+// check first, so that every fault is reported with the file and the entry.
+const Json::Value& member(const Json::Value& obj, const char* key, const std::string& path,
+                          const std::string& where) {
+    if (!obj.isObject()) fail(path, where + ": must be an object");
+    return obj[key];
+}
+
 std::string requireString(const Json::Value& obj, const char* key, const std::string& path,
                           const std::string& where) {
-    const Json::Value& v = obj[key];
+    const Json::Value& v = member(obj, key, path, where);
     if (!v.isString() || v.asString().empty())
         fail(path, where + ": \"" + key + "\" must be a non-empty string");
     return v.asString();
+}
+
+int optionalInt(const Json::Value& obj, const char* key, int fallback, const std::string& path,
+                const std::string& where) {
+    const Json::Value& v = member(obj, key, path, where);
+    if (v.isNull()) return fallback;
+    if (!v.isInt()) fail(path, where + ": \"" + key + "\" must be a whole number");
+    return v.asInt();
+}
+
+std::string optionalString(const Json::Value& obj, const char* key, const std::string& fallback,
+                           const std::string& path, const std::string& where) {
+    const Json::Value& v = member(obj, key, path, where);
+    if (v.isNull()) return fallback;
+    if (!v.isString()) fail(path, where + ": \"" + key + "\" must be a string");
+    return v.asString();
+}
+
+bool optionalBool(const Json::Value& obj, const char* key, const std::string& path,
+                  const std::string& where) {
+    const Json::Value& v = member(obj, key, path, where);
+    if (v.isNull()) return false;
+    if (!v.isBool()) fail(path, where + ": \"" + key + "\" must be true or false");
+    return v.asBool();
 }
 
 bool endsWith(const std::string& s, const std::string& tail) {
@@ -43,14 +75,14 @@ PictureEntry readPicture(const Json::Value& obj, const std::string& path, const 
     if (e.spec.width <= 0 || e.spec.height <= 0 || e.spec.width > 4096 || e.spec.height > 4096)
         fail(path, at + ": size out of range");
     e.spec.art = requireString(obj, "art", path, at);
-    e.spec.index = obj.get("i", 0).asInt();
-    e.spec.count = obj.get("n", 1).asInt();
+    e.spec.index = optionalInt(obj, "i", 0, path, at);
+    e.spec.count = optionalInt(obj, "n", 1, path, at);
     if (e.spec.count < 1 || e.spec.index < 0 || e.spec.index >= e.spec.count)
         fail(path, at + ": frame index \"i\" must lie in 0 … n − 1");
-    e.spec.variant = obj.get("variant", "").asString();
-    e.spec.text = obj.get("text", "").asString();
-    e.anim = obj.get("anim", "").asString();
-    e.alsoFile = obj.get("alsoFile", false).asBool();
+    e.spec.variant = optionalString(obj, "variant", "", path, at);
+    e.spec.text = optionalString(obj, "text", "", path, at);
+    e.anim = optionalString(obj, "anim", "", path, at);
+    e.alsoFile = optionalBool(obj, "alsoFile", path, at);
     return e;
 }
 
@@ -59,10 +91,20 @@ PictureEntry readPicture(const Json::Value& obj, const std::string& path, const 
 Manifest loadManifest(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) fail(path, "cannot open");
+    return readManifest(in, path);
+}
+
+Manifest readManifest(std::istream& in, const std::string& path) {
     Json::CharReaderBuilder builder;
     Json::Value root;
     std::string errors;
-    if (!Json::parseFromStream(builder, in, &root, &errors)) fail(path, "not valid JSON: " + errors);
+    bool parsed = false;
+    try {
+        parsed = Json::parseFromStream(builder, in, &root, &errors);
+    } catch (const Json::Exception& e) { // nesting past the reader's depth limit
+        errors = e.what();
+    }
+    if (!parsed) fail(path, "not valid JSON: " + errors);
     if (!root.isObject()) fail(path, "the root must be an object");
 
     Manifest m;
@@ -80,7 +122,7 @@ Manifest loadManifest(const std::string& path) {
         sheet.name = requireString(s, "name", path, "sheet");
         if (!fileNames.insert(sheet.name + ".png").second || !fileNames.insert(sheet.name + ".plist").second)
             fail(path, "sheet \"" + sheet.name + "\" listed twice");
-        for (const Json::Value& f : s["frames"]) {
+        for (const Json::Value& f : member(s, "frames", path, "sheet " + sheet.name)) {
             PictureEntry e = readPicture(f, path, "sheet " + sheet.name);
             if (!frameNames.insert(e.name).second) fail(path, "frame \"" + e.name + "\" listed twice");
             if (e.alsoFile && !fileNames.insert(e.name).second)
@@ -104,10 +146,14 @@ Manifest loadManifest(const std::string& path) {
         f.name = requireString(b, "name", path, "bitmap font");
         f.page = requireString(b, "page", path, "bitmap font " + f.name);
         f.file = requireString(b, "file", path, "bitmap font " + f.name);
-        f.size = b.get("size", 0).asInt();
-        f.pageWidth = b["pageSize"].get(0u, 0).asInt();
-        f.pageHeight = b["pageSize"].get(1u, 0).asInt();
-        f.charset = b.get("charset", "ascii").asString();
+        const std::string at = "bitmap font " + f.name;
+        f.size = optionalInt(b, "size", 0, path, at);
+        const Json::Value& pageSize = b["pageSize"];
+        if (!pageSize.isArray() || pageSize.size() != 2 || !pageSize[0].isInt() || !pageSize[1].isInt())
+            fail(path, at + ": \"pageSize\" must be [width, height]");
+        f.pageWidth = pageSize[0].asInt();
+        f.pageHeight = pageSize[1].asInt();
+        f.charset = optionalString(b, "charset", "ascii", path, at);
         if (f.size < 6 || f.pageWidth <= 0 || f.pageHeight <= 0)
             fail(path, "bitmap font " + f.name + ": needs a size and a pageSize");
         m.bitmapFonts.push_back(f);

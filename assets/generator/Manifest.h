@@ -1,6 +1,7 @@
 // The asset manifest: every name the game asks for, the drawing behind it and its size.
 #pragma once
 
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -67,5 +68,7 @@ struct Manifest {
 // Reads and checks the manifest (unique names, positive sizes, known extensions).
 // Throws std::runtime_error naming the file and the faulty entry.
 Manifest loadManifest(const std::string& path);
+// The same for text already open; `path` names it in the errors.
+Manifest readManifest(std::istream& in, const std::string& path);
 
 } // namespace assetgen

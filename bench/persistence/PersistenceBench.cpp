@@ -102,13 +102,22 @@ std::string benchDir() {
     return dir;
 }
 
-void BM_StoreSave(benchmark::State& state) {
+// What a save costs the calling (main) thread: save() hands the image to the background
+// writer, saveToFile() writes it on the spot, as every save did before the writer (two fsyncs).
+void BM_StoreSave(benchmark::State& state, bool handedOver) {
     engine::FileUtils::getInstance()->setWritablePath(benchDir());
     DataEncrypt store;
     fillStore(store);
-    for (auto _ : state) store.save();
-    state.counters["file_bytes"] =
-        static_cast<double>(std::filesystem::file_size(DataEncrypt::dataFilePath()));
+    const std::string path = DataEncrypt::dataFilePath();
+    for (auto _ : state) {
+        if (handedOver) {
+            store.save();
+        } else if (!store.saveToFile(path)) {
+            state.SkipWithError("save failed");
+        }
+    }
+    DataEncrypt::flushSaves();
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
 }
 
 // save() without the disk: printing, padding, key schedule and encryption.
@@ -166,6 +175,11 @@ public:
         for (const Run& run : runs) {
             auto found = run.counters.find("bytes_per_second");
             if (found != run.counters.end()) rates[run.benchmark_name()] = found->second.value;
+            // With repetitions, the median stands for the case.
+            const bool aggregate = run.run_type == Run::RT_Aggregate;
+            if (run.run_name.function_name.rfind("Store40Keys/save_", 0) == 0 &&
+                (!aggregate || run.aggregate_name == "median"))
+                saves[run.run_name.function_name] = run.GetAdjustedRealTime();
         }
     }
     void Finalize() override {
@@ -179,10 +193,17 @@ public:
                             other->second / 1048576);
             }
         }
+        const auto handed = saves.find("Store40Keys/save_handed_to_writer");
+        const auto onCaller = saves.find("Store40Keys/save_written_on_the_caller");
+        if (handed != saves.end() && onCaller != saves.end() && onCaller->second > 0) {
+            std::printf("ratio save handed to the writer / written on the caller %.3f  (%.1f vs %.1f us)\n",
+                        handed->second / onCaller->second, handed->second, onCaller->second);
+        }
     }
 
 private:
     std::map<std::string, double> rates;
+    std::map<std::string, double> saves; // real time per save, in the runs' unit (us)
 };
 
 void registerBenchmarks(bool cipherOnly) {
@@ -198,7 +219,10 @@ void registerBenchmarks(bool cipherOnly) {
             ->Arg(1 << 20);
     }
     if (cipherOnly) return;
-    benchmark::RegisterBenchmark("Store40Keys/save", BM_StoreSave)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Store40Keys/save_handed_to_writer", BM_StoreSave, true)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Store40Keys/save_written_on_the_caller", BM_StoreSave, false)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Store40Keys/encode_without_disk", BM_StoreEncode)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Store40Keys/reload", BM_StoreReload)->Unit(benchmark::kMicrosecond);

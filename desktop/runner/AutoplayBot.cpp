@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "app/HomeScene.h"
+#include "app/MenuItemSpriteScale.h"
 #include "collision/RectShape.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -106,11 +108,14 @@ void AutoplayBot::pollInput(std::vector<engine::InputEvent>& events) {
         if (std::holds_alternative<engine::QuitInput>(event)) events.push_back(event);
     for (const Touch& touch : _down) events.emplace_back(engine::TouchEndedInput{touch.id, touch.location});
     _down.clear();
-    auto* scene = dynamic_cast<GameSence*>(engine::Director::getInstance()->getRunningScene());
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (auto* home = dynamic_cast<HomeScene*>(running)) pressPlay(*home, events);
+    auto* scene = dynamic_cast<GameSence*>(running);
     if (!scene || !scene->player) {
         forgetSeen();
         return;
     }
+    if (_runStartFrame == 0) _runStartFrame = _frame;
     look(*scene);
     if (scene->running && !scene->runOver && scene->touchesEnabled) decide(*scene, events);
 }
@@ -340,6 +345,13 @@ void AutoplayBot::decide(const GameSence& scene, std::vector<engine::InputEvent>
             _nextIdleShot = _frame + idleBreak();
         }
     }
+}
+
+void AutoplayBot::pressPlay(const HomeScene& home, std::vector<engine::InputEvent>& events) {
+    if (home.leaving || !home.playButton || !home.isRunning() || !_down.empty()) return;
+    const engine::Vec2 corner = home.playButton->convertToWorldSpace(engine::Vec2::ZERO);
+    const engine::Size size = home.playButton->getContentSize();
+    tap({corner.x + size.width / 2, corner.y + size.height / 2}, events);
 }
 
 void AutoplayBot::tap(const engine::Vec2& designPoint, std::vector<engine::InputEvent>& events) {

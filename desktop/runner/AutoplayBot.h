@@ -13,6 +13,7 @@
 
 class GameObject;
 class GameSence;
+class HomeScene;
 
 namespace desktop {
 
@@ -32,6 +33,8 @@ public:
     void stepFrame();
     // The frames that asked for input.
     unsigned long long getFrame() const { return _frame; }
+    // The frame that first saw the run, after the splash and the home menu; 0 until then.
+    unsigned long long getRunStartFrame() const { return _runStartFrame; }
     // Taps made so far.
     int getJumps() const { return _jumps; }
     int getShots() const { return _shots; }
@@ -57,6 +60,8 @@ private:
         engine::Vec2 location;
     };
 
+    // On the home menu the bot presses Play, as a person would.
+    void pressPlay(const HomeScene& home, std::vector<engine::InputEvent>& events);
     void look(const GameSence& scene);
     void decide(const GameSence& scene, std::vector<engine::InputEvent>& events);
     // For every frame of the horizon, the heights at which threats cross the player's column.
@@ -88,6 +93,7 @@ private:
 
     uint64_t _random;
     unsigned long long _frame = 0;
+    unsigned long long _runStartFrame = 0;
     int _jumps = 0;
     int _shots = 0;
     int _nextTouchId = 0;

@@ -19,6 +19,7 @@
 #include "engine/InputRecorder.h"
 #include "engine/InputReplayer.h"
 #include "engine/Log.h"
+#include "engine/TextureCache.h"
 #include "engine/View.h"
 #include "gameplay/GameSence.h"
 #include "gameplay/RunStateHash.h"
@@ -202,6 +203,9 @@ void DesktopLauncher::runFrames() {
             auto* run = dynamic_cast<GameSence*>(director->getRunningScene());
             if (run && run->runOver) _runOverFrame = _bot->getFrame();
         }
+        // Textures asked for in a frame are in by the next: a recorded run, its replay and a
+        // fixed-time run then see the loading scene finish on the same frame every time.
+        if (fixed || _recorder || _replayer) engine::TextureCache::getInstance()->waitForAsyncLoads();
         if (!isOffscreen()) {
             const double spent = _backend->getTime() - start;
             const double interval = director->getAnimationInterval();
@@ -229,8 +233,11 @@ void DesktopLauncher::reportAutoplay() const {
             break;
         }
     }
-    // The run's length up to the hit, not the moment shown after it.
-    const unsigned long long frames = _runOverFrame > 0 ? _runOverFrame : _bot->getFrame();
+    // The run's length up to the hit, not the moment shown after it nor the splash and the menu
+    // before it.
+    const unsigned long long end = _runOverFrame > 0 ? _runOverFrame : _bot->getFrame();
+    const unsigned long long start = _bot->getRunStartFrame();
+    const unsigned long long frames = start > 0 && end >= start ? end - start : 0;
     std::printf(
         "autoplay seed=%llu frames=%llu seconds=%.2f end=%s cause=%s score=%d wave=%d jumps=%d shots=%d "
         "state=%016llx\n",

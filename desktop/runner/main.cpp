@@ -13,6 +13,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
+#include "persistence/DataEncrypt.h"
 #include "services/DesktopJavaHost.h"
 #include "services/DesktopServices.h"
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     app->initGLContextAttrs();
     const int status = launcher.run(*app);
     // Join the worker threads before static destruction begins.
+    DataEncrypt::flushSaves();
     engine::HttpClient::destroyInstance();
     engine::AudioEngine::destroyInstance();
     return status;

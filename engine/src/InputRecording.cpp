@@ -93,6 +93,10 @@ bool decodeStored(const std::string& word, std::string& text) {
     text.clear();
     for (std::size_t i = 0; i < word.size(); ++i) {
         if (word[i] != '%') {
+            // What the writer escapes never stands raw in a word: a NUL here would be
+            // written back as the %00 that no stored value holds.
+            const auto byte = static_cast<unsigned char>(word[i]);
+            if (byte < 0x20 || byte == 0x7f) return false;
             text += word[i];
             continue;
         }
@@ -125,11 +129,10 @@ float InputRecording::frameTimeAt(unsigned long long frame) const {
 }
 
 void InputRecording::addFrameTime(unsigned long long frame, float frameTime) {
+    // A second time for the same frame replaces the first; either way no change may repeat
+    // the time before it, or the text would not read back to the same list.
+    if (!frameTimes.empty() && frameTimes.back().frame == frame) frameTimes.pop_back();
     if (!frameTimes.empty() && frameTimes.back().frameTime == frameTime) return;
-    if (!frameTimes.empty() && frameTimes.back().frame == frame) {
-        frameTimes.back().frameTime = frameTime;
-        return;
-    }
     frameTimes.push_back({frame, frameTime});
 }
 
@@ -168,7 +171,9 @@ std::string InputRecording::toText() const {
 
 bool InputRecording::fromText(const std::string& text, InputRecording& out, std::string& error) {
     InputRecording result;
-    result.frameTimes.clear();
+    // Frames before the first time change last the default time; starting from it also drops a
+    // change to the default itself, so a recording reads the same once written again.
+    result.frameTimes = {{0, kDefaultFrameTime}};
     std::istringstream in(text);
     std::string line;
     int lineNumber = 0;
@@ -284,8 +289,6 @@ bool InputRecording::fromText(const std::string& text, InputRecording& out, std:
     if (!sawEnd) return fail("no end line (the recording was cut short)");
     if (!result.events.empty() && result.events.back().frame >= result.frameCount)
         return fail("input after the last frame");
-    if (result.frameTimes.empty() || result.frameTimes.front().frame != 0)
-        result.frameTimes.insert(result.frameTimes.begin(), {0, kDefaultFrameTime});
     out = std::move(result);
     return true;
 }

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <limits>
 
+#include "XmlText.h"
+
 namespace engine::plist {
 
 namespace {
@@ -115,41 +117,12 @@ bool readValue(const tinyxml2::XMLElement* element, Value& out, int depth, std::
     return false;
 }
 
-// Escapes text for element content. A carriage return and the first character of an
-// all-blank text go as character references: the parser would drop or fold them otherwise.
-void appendEscaped(std::string& out, const std::string& text) {
-    bool allBlank = !text.empty() && text.find_first_not_of(" \t\n") == std::string::npos;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (i == 0 && allBlank) {
-            out += "&#" + std::to_string(static_cast<int>(c)) + ";";
-            continue;
-        }
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '\r':
-            out += "&#13;";
-            break;
-        default:
-            out += c;
-        }
-    }
-}
-
 void appendElement(std::string& out, int depth, const char* name, const std::string& text) {
     out.append(static_cast<std::size_t>(depth), '\t');
     out += '<';
     out += name;
     out += '>';
-    appendEscaped(out, text);
+    xml::appendText(out, text);
     out += "</";
     out += name;
     out += ">\n";

@@ -1,7 +1,6 @@
-// Stored settings in "UserDefault.xml": <entry key="...">value</entry> elements under one root.
+// Stored settings in "UserDefault.xml", read whole at start and written whole by flush.
 #include "engine/UserDefault.h"
 
-#include <tinyxml2.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include <cstring>
 #include <limits>
 
+#include "SettingsFormat.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -19,7 +19,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kFileName = "UserDefault.xml";
-constexpr const char* kRootName = "userDefaultRoot";
 
 UserDefault*& instanceSlot() {
     static UserDefault* instance = nullptr;
@@ -83,23 +82,15 @@ void UserDefault::load() {
         if (errno != ENOENT) debugLog("UserDefault: cannot read %s: %s", path.c_str(), std::strerror(errno));
         return; // a first start: no settings yet
     }
-    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    tinyxml2::XMLError result = document.LoadFile(file);
+    std::string text;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
     std::fclose(file);
-    const tinyxml2::XMLElement* root = result == tinyxml2::XML_SUCCESS ? document.RootElement() : nullptr;
-    if (!root || std::strcmp(root->Name(), kRootName) != 0) {
+    std::string error;
+    if (!settings::parse(text.data(), text.size(), _values, error)) {
         _damaged = true;
         debugLog("UserDefault: damaged settings file %s (%s); using defaults until the next flush",
-                 path.c_str(),
-                 result == tinyxml2::XML_SUCCESS ? "unexpected root element" : document.ErrorStr());
-        return;
-    }
-    for (const tinyxml2::XMLElement* entry = root->FirstChildElement("entry"); entry;
-         entry = entry->NextSiblingElement("entry")) {
-        const char* key = entry->Attribute("key");
-        if (!key) continue;
-        const char* text = entry->GetText();
-        _values[key] = text ? text : "";
+                 path.c_str(), error.c_str());
     }
 }
 
@@ -181,19 +172,11 @@ void UserDefault::deleteValueForKey(const char* key) {
 }
 
 void UserDefault::flush() {
-    tinyxml2::XMLPrinter printer;
-    printer.PushDeclaration("xml version=\"1.0\" encoding=\"UTF-8\"");
-    printer.OpenElement(kRootName);
+    std::string text;
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        for (const auto& [key, value] : _values) {
-            printer.OpenElement("entry");
-            printer.PushAttribute("key", key.c_str());
-            printer.PushText(value.c_str());
-            printer.CloseElement();
-        }
+        text = settings::write(_values);
     }
-    printer.CloseElement();
     std::string path = getFilePath();
     if (_damaged) {
         // The damaged file may still mean something to a person: keep it beside the new one.
@@ -203,8 +186,6 @@ void UserDefault::flush() {
         if (::link(path.c_str(), keep.c_str()) == 0)
             debugLog("UserDefault: damaged settings kept as %s", keep.c_str());
     }
-    std::string text(printer.CStr(),
-                     static_cast<std::size_t>(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0));
     if (FileUtils::getInstance()->writeStringToFile(text, path)) _damaged = false;
 }
 

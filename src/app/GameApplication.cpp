@@ -2,13 +2,14 @@
 #include "app/GameApplication.h"
 
 #include "app/GameResources.h"
+#include "app/LoadingScene.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
-#include "gameplay/GameSence.h"
 #include "online/AccountSystem.h"
+#include "persistence/DataEncrypt.h"
 #include "platform/AnalyticsService.h"
 #include "platform/JavaCallbacks.h"
 #include "platform/PlatformServices.h"
@@ -87,6 +88,8 @@ bool GameApplication::applicationDidFinishLaunching() {
 }
 
 void GameApplication::applicationDidEnterBackground() {
+    // A phone may stop the process at any time once it is in the background.
+    DataEncrypt::flushSaves();
     PlatformServices::analytics().stopSession();
     engine::Director::getInstance()->stopAnimation();
     engine::AudioEngine::getInstance()->pauseBackgroundMusic();
@@ -98,7 +101,5 @@ void GameApplication::applicationWillEnterForeground() {
 }
 
 engine::Scene* GameApplication::createFirstScene() {
-    // Straight into a run until the loading scene registers the game's sheets itself.
-    GameResources::addGameSheets();
-    return GameSence::create(_GameData{});
+    return LoadingScene::scene();
 }

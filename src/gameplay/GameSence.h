@@ -4,7 +4,7 @@
 //
 // One class over several files, one per concern, with the members below grouped the same way:
 //   GameSence.cpp          the frame, the walks and firing
-//   GameSenceSpawning.cpp  the spawn clock, enemies and boss waves
+//   GameSenceSpawning.cpp  the spawn clock, enemies and boss waves (the table: BossWaves.h)
 //   GameSenceCombat.cpp    the collision handlers (registered from one table) and scoring
 //   GameSenceEndOfRun.cpp  the end of a run, revival and pause
 //   GameSenceHud.cpp       the score, the gem balance and the buttons over the playfield

@@ -156,7 +156,7 @@ void GameSence::BulletVsEnemy(ShapeCollision* bulletShape, ShapeCollision* enemy
         }
         break;
     case ObjectKind::kTower:
-    case ObjectKind::kProjectileThunder:
+    case ObjectKind::kProjectileThunder: // the kind number, should an enemy ever carry it
         bullet->burst();
         enemy->actionWithBullet();
         return;
@@ -188,7 +188,7 @@ void GameSence::WallVsBullet(ShapeCollision* wallShape, ShapeCollision* bulletSh
     if (wall->hitPoints == 1) {
         wall->objectType = ObjectKind::kRunner;
     } else if (wall->hitPoints < 1 && wallShape->active) {
-        // Several bullets may meet a falling wall in one frame: it dies and scores once.
+        // Several bullets may reach a dying wall in one pass: it dies and scores once.
         kill(wall);
         award(wall);
     }

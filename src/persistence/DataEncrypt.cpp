@@ -18,6 +18,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "persistence/Aes.h"
+#include "persistence/StoreWriter.h"
 
 using tinyxml2::XMLDocument;
 using tinyxml2::XMLElement;
@@ -37,6 +38,21 @@ bool isNameStartByte(unsigned char c) {
 
 bool isNameByte(unsigned char c) {
     return isNameStartByte(c) || (c >= '0' && c <= '9') || c == '.' || c == '-';
+}
+
+bool writeImage(const std::string& path, const std::vector<std::uint8_t>& image) {
+    // Written through a temporary file renamed over the old one: a crash or a full disk
+    // leaves the previous store intact.
+    if (engine::FileUtils::getInstance()->writeDataToFile(image, path)) return true;
+    engine::debugLog("DataEncrypt: could not write %s; the previous file is kept", path.c_str());
+    return false;
+}
+
+// Created with the first save; at exit its destructor writes what is still pending.
+StoreWriter& writer() {
+    static StoreWriter instance(
+        [](const std::string& path, const std::vector<std::uint8_t>& image) { writeImage(path, image); });
+    return instance;
 }
 
 // The file at exactly this path. The engine's reads look relative names up in the resource
@@ -141,6 +157,7 @@ std::string DataEncrypt::dataFilePath() {
 }
 
 int DataEncrypt::readFromDataFile() {
+    flushSaves();
     const std::string path = dataFilePath();
     std::vector<std::uint8_t> bytes;
     if (!readStoreFile(path, bytes)) return 0;
@@ -155,6 +172,7 @@ int DataEncrypt::readFromDataFile() {
 }
 
 int DataEncrypt::readFromFile(const std::string& path) {
+    flushSaves();
     std::vector<std::uint8_t> bytes;
     if (!readStoreFile(path, bytes)) return 0;
     return readFromFile(path, bytes);
@@ -250,7 +268,11 @@ std::string DataEncrypt::plainText() const {
 }
 
 void DataEncrypt::save() {
-    saveToFile(dataFilePath());
+    if (!document) {
+        engine::debugLog("DataEncrypt: nothing to save to %s", dataFilePath().c_str());
+        return;
+    }
+    writer().write(dataFilePath(), fileImage());
 }
 
 bool DataEncrypt::saveToFile(const std::string& path) {
@@ -258,6 +280,16 @@ bool DataEncrypt::saveToFile(const std::string& path) {
         engine::debugLog("DataEncrypt: nothing to save to %s", path.c_str());
         return false;
     }
+    // An older image still waiting for the writer must not land over this one.
+    flushSaves();
+    return writeImage(path, fileImage());
+}
+
+void DataEncrypt::flushSaves() {
+    writer().flush();
+}
+
+std::vector<std::uint8_t> DataEncrypt::fileImage() {
     const std::string plain = plainText();
 
     srand48(engine::Clock::nowSeconds());
@@ -271,14 +303,7 @@ bool DataEncrypt::saveToFile(const std::string& path) {
     std::memcpy(image.data() + kKeySize, iv.data(), kIVSize);
     aes_cbc_encrypt(reinterpret_cast<const unsigned char*>(plain.data()), image.data() + kHeaderSize,
                     iv.data(), plain.size() / kBlockSize, &schedule);
-
-    // Written through a temporary file renamed over the old one: a crash or a full disk
-    // leaves the previous store intact.
-    if (!engine::FileUtils::getInstance()->writeDataToFile(image, path)) {
-        engine::debugLog("DataEncrypt: could not write %s; the previous file is kept", path.c_str());
-        return false;
-    }
-    return true;
+    return image;
 }
 
 const char* DataEncrypt::valueForKey(const char* key) const {

@@ -44,15 +44,21 @@ public:
     std::array<unsigned char, kKeySize> createKey();
     std::array<unsigned char, kIVSize> createIV();
 
-    // Rewrites the file with a new key and IV. A failed write leaves the old file and the
-    // document untouched, with a log line.
+    // Rewrites the file with a new key and IV. Only the encryption happens on the caller's
+    // thread: the image goes to a background writer, newer saves replacing one not yet
+    // written. A failed write leaves the old file and the document untouched, with a log line.
     void save();
 
-    // The same for any path: readFromFile gives 1 like readFromDataFile, saveToFile reports
-    // whether the file was replaced.
+    // The same for any path, on the caller's thread: readFromFile gives 1 like
+    // readFromDataFile, saveToFile reports whether the file was replaced. Both, like
+    // readFromDataFile, first wait for the saves handed to the writer.
     int readFromFile(const std::string& path);
     bool saveToFile(const std::string& path);
     static std::string dataFilePath();
+    // Returns once every save handed over so far is on disk: before the process may be
+    // stopped (the application going to the background, the end of the run). At exit the
+    // writer does this by itself.
+    static void flushSaves();
 
     // The plain text that save encrypts: the indented XML, a NUL, NULs up to a whole block.
     std::string plainText() const;
@@ -77,6 +83,8 @@ public:
 
 private:
     int readFromFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+    // The whole file: a fresh key and IV, then the encrypted plain text.
+    std::vector<std::uint8_t> fileImage();
     const char* valueForKey(const char* key) const;
     void install(tinyxml2::XMLDocument* replacement);
 

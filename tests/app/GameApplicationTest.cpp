@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "app/GameApplication.h"
-#include "app/ShellTestSupport.h"
+#include "app/HomeScene.h"
+#include "app/LoadingScene.h"
+#include "app/SceneFlowTestSupport.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "engine/View.h"
 #include "gameplay/GameSence.h"
 #include "online/AccountSystem.h"
@@ -118,7 +121,7 @@ TEST_F(Launch, RunsItsStepsInOrderAndStartsTheFirstScene) {
     const std::vector<std::string> paths = {"iphone-hd", "Sound", "fonts"};
     EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths(), paths);
     EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("loadingscene.plist"));
-    EXPECT_NE(dynamic_cast<GameSence*>(harness.runningScene()), nullptr);
+    EXPECT_NE(dynamic_cast<LoadingScene*>(harness.runningScene()), nullptr);
 }
 
 #ifdef VORNEL_HAS_JNI
@@ -207,4 +210,22 @@ TEST_F(Launch, BackgroundStopsTheLoopAndMusicAndTheSessionStaysStoppedAfterRetur
     EXPECT_EQ(audio->calls("pauseMusic").size(), 1u);
     EXPECT_EQ(audio->calls("resumeMusic").size(), 1u);
     EXPECT_TRUE(audio->calls("pauseAllEffects").empty());
+}
+
+TEST_F(Launch, StartsOnTheSplashGoesHomeAndPlayStartsARun) {
+    EngineHarness harness({1136.0f, 640.0f});
+    shell_test::sendServiceCallsNowhere();
+    launch(harness);
+    ASSERT_NE(dynamic_cast<LoadingScene*>(harness.runningScene()), nullptr);
+    const bool home = harness.stepUntil([&] {
+        engine::TextureCache::getInstance()->waitForAsyncLoads();
+        return dynamic_cast<HomeScene*>(harness.runningScene()) != nullptr;
+    });
+    ASSERT_TRUE(home);
+    // The loading scene registered the sheets a run draws from.
+    auto* homeScene = dynamic_cast<HomeScene*>(harness.runningScene());
+    homeScene->playButtonHander(nullptr);
+    harness.step();
+    EXPECT_NE(dynamic_cast<GameSence*>(harness.runningScene()), nullptr);
+    shell_test::finishServiceCalls();
 }

@@ -103,4 +103,23 @@ TEST_F(AutoplayBotTest, JumpsOverALowProjectileThatWouldHitAStandingPlayer) {
     EXPECT_EQ(scene->getRunEndCause(), GameSence::kEndedByProjectile);
 }
 
+TEST_F(AutoplayBotTest, ShootsDownTheBallsItCannotJumpOver) {
+    // Two full-size balls roll in from both sides, too tall to jump: the bullets that meet them
+    // do not come back, so the bot may fire at them until they are gone.
+    int ballsLeft = -1;
+    auto balls = [&ballsLeft](GameSence& scene, int frame) {
+        holdSpawning(scene, frame);
+        if (frame == 0) scene.createBoss(1);
+        ballsLeft = 0;
+        for (GameObject* object : scene.gameObjects)
+            if (object->objectType == ObjectKind::kBall && object->objectState == GameObject::kStateInPlay)
+                ++ballsLeft;
+    };
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        const BotRun run = play(seed, 600, balls);
+        EXPECT_FALSE(run.runOver) << "seed " << seed << ", ended by " << endCause;
+        EXPECT_EQ(ballsLeft, 0) << "seed " << seed;
+    }
+}
+
 } // namespace

@@ -56,24 +56,34 @@ protected:
 };
 
 const std::string kHead = "vornel-input 1\nframe-size 1136 640\nclock 1700000000\n0 dt 0.0166666675\n";
+// The game starts on the splash (3 s) and the home menu: Play is pressed at frame 190 (the
+// button's centre, in window pixels) and the run is on from kRun on.
+const std::string kToTheRun = "190 began 0 768 290\n192 ended 0 768 290\n";
+constexpr int kRun = 200;
+// A recorded line `frames` after the run began.
+std::string inRun(int frames, const std::string& rest) {
+    return std::to_string(kRun + frames) + " " + rest + "\n";
+}
 
 TEST_F(ReplayRun, EveryFrameIsReplayedAcrossAFocusLossAndTheStateIsChecked) {
-    const std::string events = "5 focus-lost\n6 focus-gained\n20 began 0 900 300\n24 ended 0 900 300\n";
+    const std::string events = "5 focus-lost\n6 focus-gained\n" + kToTheRun + inRun(20, "began 0 900 300") +
+                               inRun(24, "ended 0 900 300");
+    const std::string end = inRun(60, "end");
     const std::string writable = folder("w");
-    const Outcome wrong = replay(writable, kHead + events + "run-state 0123456789abcdef\n60 end\n");
-    EXPECT_THAT(wrong.log, testing::HasSubstr("replayed 60 of 60 frames"));
+    const Outcome wrong = replay(writable, kHead + events + "run-state 0123456789abcdef\n" + end);
+    EXPECT_THAT(wrong.log, testing::HasSubstr("replayed 260 of 260 frames"));
     EXPECT_THAT(wrong.log, testing::HasSubstr("went another way"));
     EXPECT_EQ(wrong.status, 1);
 
     const std::string state = stateOf(wrong);
     ASSERT_FALSE(state.empty()) << wrong.log;
-    const Outcome right = replay(writable, kHead + events + "run-state " + state + "\n60 end\n");
+    const Outcome right = replay(writable, kHead + events + "run-state " + state + "\n" + end);
     EXPECT_THAT(right.log, testing::HasSubstr("ended in the recorded state"));
     EXPECT_EQ(right.status, 0) << right.log;
 
     // A recording that ends in the background cannot run its last frames: a failure.
-    const Outcome stuck = replay(writable, kHead + "5 focus-lost\n60 end\n");
-    EXPECT_THAT(stuck.log, testing::HasSubstr("replayed 6 of 60 frames"));
+    const Outcome stuck = replay(writable, kHead + "5 focus-lost\n" + end);
+    EXPECT_THAT(stuck.log, testing::HasSubstr("replayed 6 of 260 frames"));
     EXPECT_EQ(stuck.status, 1);
 }
 
@@ -93,7 +103,7 @@ TEST_F(ReplayRun, TheRecordingHoldsTheStoredValuesTheRunStartsFrom) {
 
     // Replayed against the chosen store and against a fresh one, the same run draws the same
     // last frame; without the stored value the fresh store's character 0 is drawn instead.
-    const std::string fire = "10 began 0 900 300\n40 ended 0 900 300\n";
+    const std::string fire = kToTheRun + inRun(10, "began 0 900 300") + inRun(40, "ended 0 900 300");
     const std::string session = kHead + "stored PLAYER_CHRACTER_ID_KEY 2\n" + fire;
     auto lastFrame = [&](const std::string& writable, const std::string& text, const std::string& name) {
         const std::string shot = dir.path() + name + ".png";
@@ -103,10 +113,11 @@ TEST_F(ReplayRun, TheRecordingHoldsTheStoredValuesTheRunStartsFrom) {
         EXPECT_EQ(outcome.status, 0) << outcome.log;
         return readBytes(shot);
     };
-    const auto expected = lastFrame(chosen, session + "60 end\n", "chosen");
+    const std::string end = inRun(60, "end");
+    const auto expected = lastFrame(chosen, session + end, "chosen");
     ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(lastFrame(folder("fresh"), session + "60 end\n", "fresh"), expected);
-    EXPECT_NE(lastFrame(folder("plain"), kHead + fire + "60 end\n", "plain"), expected);
+    EXPECT_EQ(lastFrame(folder("fresh"), session + end, "fresh"), expected);
+    EXPECT_NE(lastFrame(folder("plain"), kHead + fire + end, "plain"), expected);
 }
 
 } // namespace

@@ -63,7 +63,9 @@ protected:
         ShellTest::TearDown();
     }
 
+    // The store's saves reach the disk through its background writer: wait for it first.
     static std::vector<std::uint8_t> readFile(const std::string& path) {
+        DataEncrypt::flushSaves();
         return engine::FileUtils::getInstance()->getDataFromFile(path);
     }
     static std::string writable() { return engine::FileUtils::getInstance()->getWritablePath(); }

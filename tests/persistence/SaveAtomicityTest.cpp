@@ -1,5 +1,6 @@
 // A process killed at random moments while it saves leaves a file that decrypts to a whole
-// document: the one before the interrupted save or the one it was writing.
+// document: the one before the interrupted save or the one it was writing. A process that
+// ends right after a save still writes it.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -73,6 +75,20 @@ TEST(SaveAtomicity, KilledWhileSavingLeavesTheOldOrTheNewDocument) {
         leftovers += entry.path().filename() != DataEncrypt::kFileName;
     RecordProperty("generations", last);
     RecordProperty("leftover_temporary_files", leftovers);
+}
+
+TEST(SaveAtomicity, ASaveHandedOverJustBeforeTheProcessEndsReachesTheDisk) {
+    TempDir dir;
+    for (int generation : {5, 31}) { // the second replaces a file
+        SCOPED_TRACE(generation);
+        const std::string command = std::string(VORNEL_PERSISTENCE_CHILD) + " save-exit " + dir.path() + " " +
+                                    std::to_string(generation);
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        DataEncrypt reader;
+        ASSERT_EQ(reader.readFromFile(dir.path() + DataEncrypt::kFileName), 1);
+        EXPECT_EQ(reader.getIntegerForKey("generation", -1), generation);
+        EXPECT_EQ(reader.getStringForKey("payload", ""), saveLoopPayload(generation));
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <stdlib.h>
 
 #include "persistence/Aes.h"
+#include "persistence/DataEncrypt.h"
 
 class TempDir {
 public:
@@ -35,7 +36,9 @@ private:
     std::string _path;
 };
 
+// What the store saved is on disk only once its writer is done: wait for it first.
 inline std::vector<std::uint8_t> readBytes(const std::string& path) {
+    DataEncrypt::flushSaves();
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

@@ -16,9 +16,15 @@ engine::FileUtils* files() {
 
 TEST(Plist, RoundTripKeepsEveryTypeAndNesting) {
     testing_support::TempDir dir;
-    ValueMap entry{{"gamename", "Tom & Jerry <2>"}, {"promo_link", "https://example.test/app?id=1&x=\"y\""},
-                   {"des", "Trò chơi hay nhất"},    {"blank", " "},
-                   {"lines", "a\r\nb\n\tc"},        {"empty", ""}};
+    ValueMap entry{{"gamename", "Tom & Jerry <2>"},
+                   {"promo_link", "https://example.test/app?id=1&x=\"y\""},
+                   {"des", "Trò chơi hay nhất"},
+                   {"blank", " "},
+                   {"tabs", "\v\v"},
+                   {"feed", "\f"},
+                   {"returns", "\r\r"},
+                   {"lines", "a\r\nb\n\tc"},
+                   {"empty", ""}};
     ValueMap root{{"data", ValueMap{{"Object", ValueVector{Value(entry), Value(ValueMap{})}}}},
                   {"count", 42},
                   {"negative", -2147483647 - 1},

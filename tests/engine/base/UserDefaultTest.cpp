@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "TempDir.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
@@ -34,6 +36,21 @@ TEST(UserDefault, FlushedValuesSurviveARestart) {
     EXPECT_EQ(settings()->getIntegerForKey("gone", 9), 9);
     EXPECT_EQ(settings()->getIntegerForKey("unflushed", 0), 0) << "only flush() reaches the file";
     EXPECT_EQ(settings()->getFilePath(), dir.path() + "UserDefault.xml");
+}
+
+TEST(UserDefault, BlankAndControlCharactersSurviveARestart) {
+    testing_support::TempDir dir;
+    const std::string texts[] = {" ", "\n", "\v\v", "\f", "a\r\nb", "\r", " padded ", "tab\there"};
+    for (const std::string& text : texts) {
+        settings()->setStringForKey(("value " + text).c_str(), text);
+        settings()->setStringForKey(("key " + text + " \"q\"").c_str(), "k");
+    }
+    settings()->flush();
+    engine::UserDefault::destroyInstance();
+    for (const std::string& text : texts) {
+        EXPECT_EQ(settings()->getStringForKey(("value " + text).c_str(), "absent"), text);
+        EXPECT_EQ(settings()->getStringForKey(("key " + text + " \"q\"").c_str(), "absent"), "k");
+    }
 }
 
 TEST(UserDefault, MissingOrUnreadableValuesGiveTheDefault) {

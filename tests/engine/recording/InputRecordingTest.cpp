@@ -85,6 +85,8 @@ TEST(InputRecordingTest, DamagedRecordingsAreRefusedWithTheLineAtFault) {
         {head + "stored key 1%4\n9 end\n", "line 4: bad stored value"},
         {head + "stored key %zz\n9 end\n", "line 4: bad stored value"},
         {head + "stored key a%00\n9 end\n", "line 4: bad stored value"},
+        {head + std::string("stored key a\0b\n9 end\n", 21), "line 4: bad stored value"},
+        {head + "stored key a\x01\x7f\n9 end\n", "line 4: bad stored value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -94,6 +96,32 @@ TEST(InputRecordingTest, DamagedRecordingsAreRefusedWithTheLineAtFault) {
         EXPECT_FALSE(InputRecording::fromText(c.text, out, error));
         EXPECT_THAT(error, testing::HasSubstr(c.error));
         EXPECT_EQ(out.frameCount, 77u) << "a refused text leaves the target alone";
+    }
+}
+
+TEST(InputRecordingTest, FrameTimesReadTheSameOnceWrittenAgain) {
+    // A time that changes nothing is not kept as a change: the default set again later, or a
+    // frame's time set back to the one before it.
+    const struct {
+        const char* times;
+        float at2800;
+    } cases[] = {
+        {"2700 dt 0.0166666675\n", InputRecording::kDefaultFrameTime},
+        {"2700 dt 0.02\n", 0.02f},
+        {"0 dt 0.02\n1 dt 0.1\n1 dt 0.02\n", 0.02f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.times);
+        InputRecording first, again;
+        std::string error;
+        ASSERT_TRUE(InputRecording::fromText(std::string("vornel-input 1\nframe-size 800 600\nclock 5\n") +
+                                                 c.times + "3000 end\n",
+                                             first, error))
+            << error;
+        ASSERT_TRUE(InputRecording::fromText(first.toText(), again, error)) << error;
+        EXPECT_EQ(again.toText(), first.toText());
+        EXPECT_EQ(first.frameTimes.size(), again.frameTimes.size());
+        EXPECT_EQ(again.frameTimeAt(2800), c.at2800);
     }
 }
 

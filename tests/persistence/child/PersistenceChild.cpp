@@ -1,6 +1,8 @@
 // Child process of the store tests.
 //   persistence_child save-loop DIR FD  loads the store in DIR, writes one byte to FD, then
 //                                       saves over and over until killed
+//   persistence_child save-exit DIR N   stores generation N in DIR with save() and returns
+//                                       from main at once, leaving the write to the exit
 //   persistence_child seeds DIR       writes seed inputs for the parse fuzzer into DIR
 #include <unistd.h>
 
@@ -21,6 +23,9 @@ int saveLoop(const std::string& dir, int readyFd) {
     engine::FileUtils::getInstance()->setWritablePath(dir);
     DataEncrypt* store = DataEncrypt::share();
     int generation = store->getIntegerForKey("generation", 0);
+    // One save through the writer first, so that its thread is up and at work.
+    store->save();
+    DataEncrypt::flushSaves();
     // Start-up time varies (sanitizers, load); the parent's clock starts from here.
     const char ready = 1;
     if (write(readyFd, &ready, 1) != 1) return 1;
@@ -31,6 +36,15 @@ int saveLoop(const std::string& dir, int readyFd) {
         store->setStringForKey("payload", saveLoopPayload(generation));
         store->save();
     }
+}
+
+int saveExit(const std::string& dir, int generation) {
+    engine::FileUtils::getInstance()->setWritablePath(dir);
+    DataEncrypt* store = DataEncrypt::share();
+    store->setIntegerForKey("generation", generation);
+    store->setStringForKey("payload", saveLoopPayload(generation));
+    store->save();
+    return 0;
 }
 
 bool writeFile(const std::string& path, const std::string& bytes) {
@@ -86,7 +100,8 @@ int seeds(const std::string& dir) {
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "save-loop") == 0) return saveLoop(argv[2], std::atoi(argv[3]));
+    if (argc == 4 && std::strcmp(argv[1], "save-exit") == 0) return saveExit(argv[2], std::atoi(argv[3]));
     if (argc == 3 && std::strcmp(argv[1], "seeds") == 0) return seeds(argv[2]);
-    std::fprintf(stderr, "usage: %s save-loop DIR FD | seeds DIR\n", argv[0]);
+    std::fprintf(stderr, "usage: %s save-loop DIR FD | save-exit DIR N | seeds DIR\n", argv[0]);
     return 2;
 }

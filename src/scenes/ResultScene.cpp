@@ -1,0 +1,360 @@
+// The result scene: the board, the ways out of it, and the social network's screenshot share.
+#include "scenes/ResultScene.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "app/MenuItemSpriteScale.h"
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerKeyboard.h"
+#include "engine/FileUtils.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/NotificationCenter.h"
+#include "engine/ScreenCapture.h"
+#include "persistence/UserData.h"
+#include "platform/AnalyticsEvents.h"
+#include "platform/ButtonPlatformSupport.h"
+#include "platform/PlatformServices.h"
+#include "platform/PlatformSettings.h"
+#include "platform/VideoNotifications.h"
+
+using engine::Vec2;
+
+namespace {
+
+constexpr const char* kScreenshotFile = "screenshot-vr.png";
+const engine::Color3B kGrey{117, 117, 117};
+const engine::Color3B kTitleColor{52, 51, 51};
+
+engine::Label* addLabel(engine::Node* parent, const std::string& text, const char* font, float size,
+                        const engine::Color3B& color, Vec2 anchor, Vec2 position) {
+    engine::Label* label = engine::Label::createWithTTF(text, font, size);
+    label->setColor(color);
+    label->setAnchorPoint(anchor);
+    label->setPosition(position);
+    parent->addChild(label);
+    return label;
+}
+
+// A row of the board: its picture, the caption on the left and the number on the right.
+void addScoreRow(engine::Node* board, Vec2 position, const char* caption, int value) {
+    engine::Sprite* row = engine::Sprite::createWithSpriteFrameName("menu_score.png");
+    row->setAnchorPoint({0.0f, 0.5f});
+    row->setPosition(position);
+    board->addChild(row);
+    const float middle = row->getContentSize().height / 2;
+    engine::Label* name =
+        addLabel(row, caption, "UVNHollen.TTF", 40, engine::Color3B::BLACK, {0.0f, 0.5f}, {40.0f, middle});
+    name->setHorizontalAlignment(engine::TextHAlignment::LEFT);
+    engine::Label* number = addLabel(row, std::to_string(value), "UVNHollen.TTF", 40, engine::Color3B::BLACK,
+                                     {1.0f, 0.5f}, {450.0f, middle});
+    number->setAlignment(engine::TextHAlignment::RIGHT, engine::TextVAlignment::CENTER);
+}
+
+SocialShareInfo photo(const char* title, const std::string& path) {
+    SocialShareInfo info;
+    info.kind = SocialShareInfo::Kind::Photo;
+    info.title = title;
+    info.image = path;
+    return info;
+}
+
+} // namespace
+
+ResultScene* ResultScene::scene() {
+    auto* scene = new ResultScene();
+    scene->initScene();
+    scene->autorelease();
+    return scene;
+}
+
+ResultScene* ResultScene::create(const ResultData_& data) {
+    ResultScene* result = scene();
+    result->initResultData(data);
+    return result;
+}
+
+ResultScene::ResultScene() {
+    ownLayer = engine::Layer::create();
+    ownLayer->setPosition(Vec2::ZERO);
+    addChild(ownLayer);
+    SocialSdk& social = PlatformServices::social();
+    social.setListener(this);
+    for (const std::string& permission : social.getPermissions())
+        engine::debugLog("ResultScene FB PERMISSION %s", permission.c_str());
+    resultLanguageCode = engine::Application::getCurrentLanguageCode();
+}
+
+ResultScene::~ResultScene() {
+    PlatformServices::social().removeListener(this);
+    engine::debugLog("ResultScene FB REMOVE Listener ~ResultScene");
+}
+
+void ResultScene::initScene() {
+    screenshotPath.clear();
+    pendingSocialAction = kNothing;
+
+    engine::Sprite* bg = engine::Sprite::create("bgGame.png");
+    bg->setPosition(winSize.width / 2, winSize.height / 2);
+    const engine::Size size = bg->getContentSize();
+    if (size.width > 0 && winSize.width > size.width) bg->setScaleX(winSize.width / size.width);
+    if (size.height > 0 && winSize.height > size.height) bg->setScaleY(winSize.height / size.height);
+    ownLayer->addChild(bg);
+
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+        onKeyReleased(code, event);
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    listeners.pushBack(keys);
+}
+
+void ResultScene::initResultData(const ResultData_& data) {
+    if (!data.videoNotUsedForRevival) engine::debugLog("watch video ads roi ko show interst ads nua");
+    // The application's language rule: Vietnamese for exactly "vi".
+    const bool vietnamese = resultLanguageCode == "vi";
+    auto text = [vietnamese](const char* english, const char* vi) { return vietnamese ? vi : english; };
+
+    board = engine::Sprite::create("game over board.png");
+    board->setAnchorPoint({0.5f, 0.5f});
+    board->setPosition(winSize.width / 2, winSize.height / 2 - 50);
+    ownLayer->addChild(board);
+    const engine::Size b = board->getContentSize();
+
+    shareButton = initButtonLanguage(
+        "Share", [this](Ref* sender) { shareButtonHandler(sender); }, "share_fb", false, 35);
+    shareButton->setPosition(b.width / 2, 100);
+    tryButton = initButtonLanguage(
+        text("Resume", "Tiếp tục"), [this](Ref* sender) { tryButtonHandler(sender); }, "menu_resume", false,
+        35);
+    tryButton->setPosition(b.width / 2 + 320, 100);
+    menuButton = initButtonLanguage(
+        "Menu", [this](Ref* sender) { menuButtonHandler(sender); }, "menu_menu", false, 35);
+    menuButton->setPosition(b.width / 2 - 320, 100);
+    MenuItemSpriteScale* invite = initButtonLanguage(
+        "Invite", [this](Ref* sender) { inviteButtonHandler(sender); }, "butt1", false, 30);
+    invite->setPosition(b.width + 150, 80);
+    MenuItemSpriteScale* permission = initButtonLanguage(
+        "Permission", [this](Ref* sender) { publishRequestButtonHandler(sender); }, "butt1", false, 30);
+    permission->setPosition(b.width + 150, 140);
+
+    highScoreButton =
+        MenuItemSpriteScale::create("highscore_menu.png", 0.95f, [this](Ref* sender) { hsClick(sender); });
+    highScoreButton->setPosition(b.width - 200, 300);
+    addLabel(highScoreButton, text("HIGH SCORE", "ĐIỂM CAO"), "UVNBaiSau.TTF", 30, kGrey, {0.5f, 1.0f},
+             {highScoreButton->getContentSize().width / 2, -20.0f});
+
+    invite->setVisible(false);
+    permission->setVisible(false);
+
+    engine::Menu* boardMenu =
+        engine::Menu::create({tryButton, menuButton, shareButton, highScoreButton, invite, permission});
+    boardMenu->setPosition(Vec2::ZERO);
+    board->addChild(boardMenu);
+
+    addLabel(board, text("Game Over", "Thất bại"), "UVNHollen.TTF", 50, kTitleColor, {0.5f, 1.0f},
+             {b.width / 2, b.height - 10});
+    addScoreRow(board, {100.0f, b.height / 2 + 100}, text("Score:", "Điểm:"), data.score);
+    // The run's own score is a floor: a best below it would be a stale read, never the truth.
+    addScoreRow(board, {100.0f, b.height / 2}, text("Best:", "Kỉ lục:"),
+                std::max(UserData::getHighScore(), data.score));
+
+    engine::Label* tip = engine::Label::createWithTTF(
+        text("TIP : your bullet will bounce back \n  when collision with edge of phone. \n Fire 2-3 bullet "
+             "in a row "
+             "is the best way.",
+             "TIP : Đạn đập lại khi va \nvào cạnh điện thoại.\n Bắn 2-3 phát 1 lúc thôi nhé"),
+        "UVNBaiSau_R.TTF", 40, engine::Size::ZERO, engine::TextHAlignment::CENTER);
+    tip->setColor(engine::Color3B::BLUE);
+    tip->setAnchorPoint({0.5f, 0.5f});
+    tip->setPosition(winSize.width / 2, winSize.height - 80);
+    addChild(tip);
+}
+
+bool ResultScene::beginLeaving() {
+    if (leaving) return false;
+    leaving = true;
+    return true;
+}
+
+void ResultScene::tryButtonHandler(Ref* /*sender*/) {
+    if (!beginLeaving()) return;
+    if (tryButton) tryButton->setEnabled(false);
+    if (menuButton) menuButton->setEnabled(false);
+    engine::Director::getInstance()->replaceScene(
+        ResultRoutes::newRun(UserData::getLevel(), UserData::getPoint()));
+}
+
+void ResultScene::menuButtonHandler(Ref* /*sender*/) {
+    if (beginLeaving()) engine::Director::getInstance()->replaceScene(ResultRoutes::homeScene());
+}
+
+void ResultScene::backClicked() {
+    menuButtonHandler(nullptr);
+}
+
+void ResultScene::hsClick(Ref* /*sender*/) {
+    AnalyticsEvents::logScreen(AnalyticsEvents::HighScoreScreen);
+    AnalyticsEvents::send(AnalyticsEvents::ViewHighscore);
+    ButtonPlatformSupport::submitScore(UserData::getHighScore());
+    ButtonPlatformSupport::showLeatherBoard();
+}
+
+void ResultScene::loginForPendingAction(PendingAction action) {
+    pendingSocialAction = action;
+    PlatformServices::social().login({"public_profile", "email", "user_friends"});
+}
+
+void ResultScene::shareButtonHandler(Ref* /*sender*/) {
+    if (PlatformServices::social().isLoggedIn()) {
+        captureScreen(nullptr);
+    } else {
+        loginForPendingAction(kCaptureAndShare);
+    }
+}
+
+void ResultScene::inviteButtonHandler(Ref* /*sender*/) {
+    if (PlatformServices::social().isLoggedIn()) {
+        inviteFriendFB();
+    } else {
+        loginForPendingAction(kInviteFriends);
+    }
+}
+
+void ResultScene::publishRequestButtonHandler(Ref* /*sender*/) {
+    SocialSdk& social = PlatformServices::social();
+    if (social.isLoggedIn()) social.requestPublishPermissions({"publish_actions"});
+}
+
+void ResultScene::inviteFriendFB() {
+    PlatformServices::social().inviteFriends(PlatformSettings::inviteAppLink,
+                                             PlatformSettings::invitePreviewPicture);
+}
+
+void ResultScene::captureScreen(Ref* /*sender*/) {
+    engine::debugLog("##FB captureScreen");
+    // The capture answers after the next draw, when a button pressed in this frame may have
+    // replaced the scene: it keeps the scene alive until then, and lets go even when the
+    // answer never comes.
+    retain();
+    std::shared_ptr<ResultScene> keep(this, [](ResultScene* scene) { scene->release(); });
+    engine::utils::captureScreen(
+        [keep](bool succeed, const std::string& outputFile) {
+            keep->afterCaptureScreen(succeed, outputFile);
+        },
+        kScreenshotFile);
+}
+
+void ResultScene::afterCaptureScreen(bool succeed, const std::string& outputFile) {
+    engine::debugLog("##FB afterCaptureScreen: %s", outputFile.c_str());
+    if (!succeed) return;
+    screenshotPath = outputFile;
+    onDialogPhoto(nullptr);
+}
+
+void ResultScene::onDialogPhoto(Ref* /*sender*/) {
+    engine::debugLog("##FB %s", "onDialogPhoto");
+    if (screenshotPath.empty() || !engine::FileUtils::getInstance()->isFileExist(screenshotPath)) {
+        engine::debugLog("##FB capture screen first");
+        return;
+    }
+    engine::debugLog("dialog photo: %s", screenshotPath.c_str());
+    const SocialShareInfo info = photo("onDialogPhoto", screenshotPath);
+    SocialSdk& social = PlatformServices::social();
+    if (social.canPresentDialog(info)) {
+        social.dialog(info);
+    } else {
+        onSharePhoto(nullptr);
+    }
+    AnalyticsEvents::send(AnalyticsEvents::SharePhoto);
+}
+
+void ResultScene::onSharePhoto(Ref* /*sender*/) {
+    engine::debugLog("##FB %s", "onSharePhoto");
+    if (screenshotPath.empty() || !engine::FileUtils::getInstance()->isFileExist(screenshotPath)) {
+        engine::debugLog("##FB capture screen first");
+        captureScreen(nullptr);
+        return;
+    }
+    engine::debugLog("##FB dialog photo: %s", screenshotPath.c_str());
+    PlatformServices::social().share(photo("onSharePhoto", screenshotPath));
+}
+
+void ResultScene::rewardWatchVideoAds(Ref* sender) {
+    // Anything but a boxed bool counts as a skipped video.
+    auto* watched = dynamic_cast<engine::Bool*>(sender);
+    engine::debugLog(watched && watched->getValue() ? "watch video ads finish" : "skiped watch video ads");
+}
+
+void ResultScene::onEnter() {
+    BaseHomeScene::onEnter();
+    engine::NotificationCenter::getInstance()->addObserver(
+        this, EVENT_REWARD_WATCH_VIDEO, [this](Ref* payload) { rewardWatchVideoAds(payload); });
+}
+
+void ResultScene::onExit() {
+    BaseHomeScene::onExit();
+    engine::NotificationCenter::getInstance()->removeObserver(this, EVENT_REWARD_WATCH_VIDEO);
+}
+
+void ResultScene::onLogin(bool ok, const std::string& /*message*/) {
+    if (!ok) return;
+    // Acted on once: a later login (the game service's, another screen's) must not share again.
+    const int32_t action = pendingSocialAction;
+    pendingSocialAction = kNothing;
+    if (action == kCaptureAndShare) {
+        captureScreen(nullptr);
+    } else if (action == kInviteFriends) {
+        inviteFriendFB();
+    }
+}
+
+void ResultScene::onSharedSuccess(const std::string& message) {
+    engine::debugLog("##FB onSharedSuccess:%s", message.c_str());
+    engine::messageBox(message.c_str(), "share success");
+}
+
+void ResultScene::onSharedFailed(const std::string& message) {
+    engine::debugLog("##FB onSharedFailed:%s", message.c_str());
+    engine::messageBox(message.c_str(), "share failed");
+}
+
+void ResultScene::onSharedCancel() {
+    engine::debugLog("##FB onSharedCancel");
+    engine::messageBox("", "share cancel");
+}
+
+void ResultScene::onFetchFriends(bool ok, const std::string& message) {
+    engine::debugLog("##FB onFetchFriends: %d, %s", ok ? 1 : 0, message.c_str());
+    for (const SocialFriend& friendInfo : PlatformServices::social().getFriends())
+        engine::debugLog("##FB friend: %s %s", friendInfo.id.c_str(), friendInfo.name.c_str());
+    engine::messageBox("", "fetch friends");
+}
+
+void ResultScene::onPermission(bool ok, const std::string& message) {
+    engine::debugLog("##FB onPermission: %d, error: %s", ok ? 1 : 0, message.c_str());
+}
+
+void ResultScene::onApiResult(const std::string& tag, const std::string& json) {
+    engine::debugLog("##FB onAPI: %s, %s", tag.c_str(), json.c_str());
+}
+
+void ResultScene::onInviteFriendsWithInviteIdsResult(bool ok, const std::string& message) {
+    engine::debugLog("##FB onInviteFriendsWithInviteIdsResult: %d, %s", ok ? 1 : 0, message.c_str());
+}
+
+void ResultScene::onInviteFriendsResult(bool ok, const std::string& message) {
+    engine::debugLog("##FB onInviteFriendsResult: %d, %s", ok ? 1 : 0, message.c_str());
+}
+
+void ResultScene::onInvitableFriends(const std::vector<SocialFriend>& friends) {
+    engine::debugLog("##FB onInvitableFriends: %zu", friends.size());
+}
+
+void ResultScene::onUserInfo(const SocialUser& user) {
+    engine::debugLog("##FB onUserInfo: %s %s", user.id.c_str(), user.name.c_str());
+}
