@@ -26,6 +26,7 @@
 #include "objects/GameObject.h"
 #include "persistence/NumberEncrypt.h"
 #include "platform/SocialSdk.h"
+#include "scenes/ResultScene.h"
 
 class CollisionResolver;
 class Enemy;
@@ -265,20 +266,8 @@ public:
     void onSharedFailed(const std::string& message) override;
     void onSharedCancel() override;
 
-    // What the run hands to its result: the members in the result's order, those the run does
-    // not fill left zero.
-    struct RunResult {
-        int32_t unused1 = 0;
-        int32_t unused2 = 0;
-        int32_t finalScore = 0;
-        int32_t score = 0;
-        int32_t unused5 = 0;
-        bool unused6 = false;
-        bool unused7 = false;
-        bool videoNotUsedForRevival = false;
-    };
-    // Filled by endGame.
-    RunResult runResult;
+    // What endGame handed to the result: every member the run does not fill is zero.
+    ResultData_ runResult;
 
     // The offer a death opened, while it is open.
     enum class Offer { None, Video, Invite, Gems };
@@ -346,7 +335,6 @@ private:
     const char* text(const char* english, const char* vietnamese) const;
     // Runs `body` on the main thread with the scene kept alive until then.
     void onMainThread(std::function<void()> body);
-    // Where a run goes when it has ended, and the menu button's way home.
-    void showResult();
+    // The menu button's way home.
     void goHome();
 };

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "app/GameApplication.h"
+#include "app/HomeScene.h"
 #include "app/MenuItemSpriteScale.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionsComposite.h"
@@ -290,23 +291,16 @@ void GameSence::endGame(bool /*giveUp*/) {
     UserData::setHighScore(finalScore);
     UserData::save();
     ButtonPlatformSupport::submitScore(finalScore);
-    runResult = RunResult{};
+    runResult = ResultData_{};
     runResult.finalScore = finalScore;
     runResult.score = finalScore;
-    runResult.unused6 = false;
+    runResult.unused5 = false;
     runResult.videoNotUsedForRevival = videoNotUsedForRevival;
-    showResult();
-}
-
-void GameSence::showResult() {
-    // The result board takes over here once it exists; until then the next run starts.
-    engine::debugLog("GameSence: score %d stored, the next run starts", runResult.score);
-    engine::Director::getInstance()->replaceScene(GameSence::create(_GameData{}));
+    engine::Director::getInstance()->replaceScene(ResultScene::create(runResult));
 }
 
 void GameSence::goHome() {
-    engine::debugLog("GameSence: to the menu, the next run starts");
-    engine::Director::getInstance()->replaceScene(GameSence::create(_GameData{}));
+    engine::Director::getInstance()->replaceScene(HomeScene::scene());
 }
 
 // Pause.

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "GameplayTestSupport.h"
+#include "app/HomeScene.h"
 #include "engine/ActionsInterval.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -15,6 +16,7 @@
 #include "persistence/UserData.h"
 #include "platform/VideoNotifications.h"
 #include "scenes/DailyReward.h"
+#include "scenes/ResultScene.h"
 
 namespace {
 
@@ -123,12 +125,13 @@ TEST_F(EndOfRun, ARevivalClearsTheFieldAndReplaysAnInterruptedBossWave) {
     EXPECT_TRUE(scene->bossWaveActive);
 }
 
-TEST_F(EndOfRun, GivingUpStoresAndSubmitsTheScoreOnceAndHandsTheRunOn) {
+TEST_F(EndOfRun, GivingUpStoresTheScoreOnceAndHandsTheRunToTheResult) {
     GameSence* scene = startRun();
     scene->score.setNumber(120);
     die(scene);
+    doubles.social.permissions = {"email"}; // every result scene made logs it
     engine::LogCapture log;
-    // "No" on the invitation, where the panel puts it.
+    // "No" on the invitation, where the panel puts it, then back and a queued skip as well.
     harness.tap({888.0f, 140.0f});
     scene->retain();
     harness.pressBack();
@@ -136,12 +139,12 @@ TEST_F(EndOfRun, GivingUpStoresAndSubmitsTheScoreOnceAndHandsTheRunOn) {
     EXPECT_EQ(UserData::getHighScore(), 120);
     EXPECT_EQ(scene->runResult.score, 120);
     EXPECT_EQ(scene->runResult.finalScore, 120);
+    EXPECT_EQ(scene->runResult.unused0, 0);
     EXPECT_TRUE(scene->runResult.videoNotUsedForRevival);
     const auto lines = log.lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("stored") != l.npos; }),
-              1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "ResultScene FB PERMISSION email"), 1);
     EXPECT_TRUE(handedOn(scene));
+    EXPECT_NE(dynamic_cast<ResultScene*>(harness.director()->getRunningScene()), nullptr);
     scene->release();
 }
 
@@ -326,6 +329,7 @@ TEST_F(EndOfRun, MenuLeavesWithoutStoringTheScore) {
     scene->retain();
     scene->menuButtonHandler(nullptr);
     EXPECT_TRUE(handedOn(scene));
+    EXPECT_NE(dynamic_cast<HomeScene*>(harness.director()->getRunningScene()), nullptr);
     EXPECT_EQ(UserData::getHighScore(), 0);
     scene->release();
 }

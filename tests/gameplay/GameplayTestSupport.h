@@ -16,6 +16,7 @@
 #include "EngineMatchers.h"
 #include "app/GameResources.h"
 #include "engine/AudioEngine.h"
+#include "engine/SpriteFrameCache.h"
 #include "gameplay/GameSence.h"
 #include "persistence/DataEncrypt.h"
 #include "platform/support/PlatformDoubles.h"
@@ -54,6 +55,8 @@ protected:
     void SetUp() override {
         GameResources::addSearchPaths();
         GameResources::addGameSheets();
+        // As the launch does: the run hands over to the result and home scenes, which use it.
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(GameResources::kSplashSheet);
         DataEncrypt::share()->createNewData();
         auto backend = std::make_unique<engine::AudioNullBackend>();
         audio = backend.get();
