@@ -213,7 +213,7 @@ public:
     void pauseGame();
     void resumeGame();
 
-    // The engine tags of a dialog's panel: the engine's own, and the one the layer finds it by.
+    // The tag of a dialog's panel in its layer, by which the resume finds it.
     static constexpr int kDialogPanelTag = 100;
     // The free-gem video pays this many gems.
     static constexpr int kFreeGems = 5;
@@ -326,10 +326,13 @@ private:
     // A dialog's backdrop (stored as the dialog layer, at z 10) and its panel (tag 100); an
     // entering panel drops in from above the screen.
     engine::Sprite* openDialog(engine::LayerColor* layer, const char* panelFile, bool animated);
+    // A button of an offer: "dialog_btn" with its caption in the run's language.
+    MenuItemSpriteScale* offerButton(const char* english, const char* vietnamese,
+                                     std::function<void()> action);
     // An offer: the title, the crying man, the price and balance rows and the buttons.
     void showOffer(Offer offer, const char* title,
                    const std::vector<std::pair<MenuItemSpriteScale*, float>>& buttons);
-    // The dialog's menu of buttons on the panel, at y 100 and the given x.
+    // The dialog's menu of buttons on the panel, at y 100, each at its offset from the centre.
     static void addDialogMenu(engine::Node* panel,
                               const std::vector<std::pair<MenuItemSpriteScale*, float>>& buttons);
     const char* text(const char* english, const char* vietnamese) const;

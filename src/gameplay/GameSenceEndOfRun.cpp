@@ -128,41 +128,35 @@ void GameSence::showOptDieDialog(engine::Ref* sender) {
     }
 }
 
-void GameSence::showVideoAdsDialog(engine::Ref* /*sender*/) {
-    auto* video = initButtonLanguage(
-        text("Watch ads", "Xem video"), [this](engine::Ref* s) { showVideoAdsRevival(s); }, "dialog_btn",
+MenuItemSpriteScale* GameSence::offerButton(const char* english, const char* vietnamese,
+                                            std::function<void()> action) {
+    return initButtonLanguage(
+        text(english, vietnamese), [action = std::move(action)](engine::Ref*) { action(); }, "dialog_btn",
         false, 35);
-    auto* no = initButtonLanguage(
-        text("No", "Không"), [this](engine::Ref*) { endGame(true); }, "dialog_btn", false, 35);
-    auto* gems = initButtonLanguage(
-        text("Revive by Gem", "Hồi sinh với Gem"), [this](engine::Ref*) { revivalPlayer(false); },
-        "dialog_btn", false, 35);
+}
+
+void GameSence::showVideoAdsDialog(engine::Ref* /*sender*/) {
+    auto* video = offerButton("Watch ads", "Xem video", [this] { showVideoAdsRevival(nullptr); });
+    auto* no = offerButton("No", "Không", [this] { endGame(true); });
+    auto* gems = offerButton("Revive by Gem", "Hồi sinh với Gem", [this] { revivalPlayer(false); });
     showOffer(Offer::Video, text("Watch video for revival?", "Xem Video để được hồi sinh?"),
               {{video, -320.0f}, {no, 320.0f}, {gems, 0.0f}});
 }
 
 void GameSence::showInviteToRevivalDialog(engine::Ref* /*sender*/) {
-    auto* invite = initButtonLanguage(
-        text("Invite 5 friends", "Mời 5 bạn"), [this](engine::Ref* s) { inviteButtonHandler(s); },
-        "dialog_btn", false, 35);
+    auto* invite = offerButton("Invite 5 friends", "Mời 5 bạn", [this] { inviteButtonHandler(nullptr); });
     engine::Sprite* logo = engine::Sprite::createWithSpriteFrameName("fb_logo.png");
     logo->setPosition(25.0f, invite->getContentSize().height / 2);
     invite->addChild(logo);
-    auto* no = initButtonLanguage(
-        text("No", "Không"), [this](engine::Ref*) { endGame(true); }, "dialog_btn", false, 35);
-    auto* gems = initButtonLanguage(
-        text("Revive by Gem", "Hồi sinh với Gem"), [this](engine::Ref*) { revivalPlayer(false); },
-        "dialog_btn", false, 35);
+    auto* no = offerButton("No", "Không", [this] { endGame(true); });
+    auto* gems = offerButton("Revive by Gem", "Hồi sinh với Gem", [this] { revivalPlayer(false); });
     showOffer(Offer::Invite, text("Invite 5 FB friend for revival?", "Mời 5 bạn FB để hồi sinh?"),
               {{invite, -320.0f}, {no, 320.0f}, {gems, 0.0f}});
 }
 
 void GameSence::showRevivalDialog(engine::Ref* /*sender*/) {
-    auto* no = initButtonLanguage(
-        text("No", "Không"), [this](engine::Ref*) { endGame(true); }, "dialog_btn", false, 35);
-    auto* gems = initButtonLanguage(
-        text("Revive by Gem", "Hồi sinh với Gem"), [this](engine::Ref*) { revivalPlayer(false); },
-        "dialog_btn", false, 35);
+    auto* no = offerButton("No", "Không", [this] { endGame(true); });
+    auto* gems = offerButton("Revive by Gem", "Hồi sinh với Gem", [this] { revivalPlayer(false); });
     showOffer(Offer::Gems, text("Do you want to revival?", "Bạn có muốn hồi sinh?"),
               {{no, -200.0f}, {gems, 200.0f}});
 }
