@@ -15,6 +15,7 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "gameplay/GameSence.h"
+#include "persistence/DataEncrypt.h"
 #include "persistence/UserData.h"
 #include "scenes/PopupTopLayer.h"
 
@@ -194,6 +195,8 @@ TEST_F(Home, SwitchDialogPointsAtTheStoredCharacterAndStoresTheChosenOne) {
     ASSERT_NE(home, nullptr);
     harness.tap(centreOf(characterButton(home, 1)));
     EXPECT_EQ(UserData::getValueInt("PLAYER_CHRACTER_ID_KEY"), 1);
+    // Saves reach the disk through the background writer.
+    DataEncrypt::flushSaves();
     EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(
         engine::FileUtils::getInstance()->getWritablePath() + "UserData.g9d"))
         << "the choice was not saved";

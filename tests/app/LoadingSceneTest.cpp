@@ -14,6 +14,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "persistence/DataEncrypt.h"
 
 using engine::testing::EngineHarness;
 
@@ -76,6 +77,8 @@ TEST_F(Loading, FastLoadsWaitForThreeSecondsOfFrameTimeAndGoHomeOnce) {
     // The second stage ran once: the sheets, the store's first save, the five sounds.
     for (const char* sheet : {"vornel47.plist", "vornel47_2.plist", "vornel47_3.plist", "vornel47_4.plist"})
         EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(sheet)) << sheet;
+    // Saves reach the disk through the background writer.
+    DataEncrypt::flushSaves();
     EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(
         engine::FileUtils::getInstance()->getWritablePath() + "UserData.g9d"));
     std::vector<std::string> preloaded;
