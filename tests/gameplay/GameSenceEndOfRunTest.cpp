@@ -100,6 +100,13 @@ TEST_F(EndOfRun, GemRevivalsCostOneMoreEachTimeAndTooFewGemsKeepTheOffer) {
     EXPECT_EQ(DailyReward::system()->getTotalGifs(), 0);
     EXPECT_EQ(scene->gemLabel->getString(), "0");
     EXPECT_EQ(scene->revivalPrice(), 3);
+
+    // Back while the offer rises out opens no pause over it: play resumes with nothing stored.
+    harness.advance(0.2f);
+    harness.pressBack();
+    harness.advance(0.4f);
+    EXPECT_TRUE(scene->running);
+    EXPECT_EQ(scene->dialogLayer, nullptr);
 }
 
 TEST_F(EndOfRun, ARevivalClearsTheFieldAndReplaysAnInterruptedBossWave) {
