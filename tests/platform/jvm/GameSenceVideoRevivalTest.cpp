@@ -1,7 +1,11 @@
 // The game scene over the desktop host: a death offers the video when the host has one, and the
-// host's simulated video, answering from its own thread, pays the revival or ends the run.
+// host's simulated video, answering from its own thread, pays the revival or ends the run and
+// submits its score.
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "EngineHarness.h"
 #include "EngineMatchers.h"
@@ -62,9 +66,13 @@ TEST_F(GameSenceOverHost, AWatchedVideoRevivesAndPlayResumes) {
 TEST_F(GameSenceOverHost, ASkippedVideoEndsTheRun) {
     setProperty("vornel.video.watched", "false");
     GameSence* scene = dieAndWatch();
+    scene->score.setNumber(42);
     scene->retain();
     ASSERT_TRUE(stepUntil([&] { return harness.director()->getRunningScene() != scene; }));
     EXPECT_TRUE(scene->runEnded);
+    const std::vector<std::string> journal = jvmtest::takeJournal();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "GooglePlayManager.submitScore(42)"), 1)
+        << "the score goes to the leaderboard once";
     scene->release();
 }
 
