@@ -7,13 +7,9 @@
 #include "DesktopControls.h"
 #include "DesktopLauncher.h"
 #include "DesktopOptions.h"
-#include "app/AppMain.h"
+#include "GameStart.h"
 #include "app/GameApplication.h"
-#include "engine/Application.h"
-#include "engine/AudioEngine.h"
-#include "engine/HttpClient.h"
 #include "engine/Log.h"
-#include "persistence/DataEncrypt.h"
 #include "services/DesktopJavaHost.h"
 #include "services/DesktopServices.h"
 
@@ -40,14 +36,10 @@ int main(int argc, char** argv) {
     // After prepare(): the host is told the writable folder chosen there.
     if (!DesktopJavaHost::start()) engine::debugLog("vornel: no Java host; the game runs without one");
 
-    vornel_android_app_init(nullptr);
-    auto* app = dynamic_cast<GameApplication*>(engine::Application::getInstance());
+    GameApplication* app = desktop::startGameApplication();
     if (!app) return 1;
-    app->initGLContextAttrs();
     const int status = launcher.run(*app);
     // Join the worker threads before static destruction begins.
-    DataEncrypt::flushSaves();
-    engine::HttpClient::destroyInstance();
-    engine::AudioEngine::destroyInstance();
+    desktop::endGame();
     return status;
 }
