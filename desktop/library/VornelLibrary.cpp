@@ -36,6 +36,7 @@ Session& session() {
 std::vector<std::string> toStrings(JNIEnv* env, jobjectArray array) {
     std::vector<std::string> strings;
     const jsize count = array ? env->GetArrayLength(array) : 0;
+    strings.reserve(static_cast<size_t>(count));
     for (jsize i = 0; i < count; ++i) {
         auto* item = static_cast<jstring>(env->GetObjectArrayElement(array, i));
         strings.push_back(engine::JniHelper::toUtf8(env, item));
@@ -91,6 +92,7 @@ JNIEXPORT jboolean JNICALL Java_vornel_host_VornelLauncher_nativeStart(JNIEnv* e
     std::vector<std::string> strings = toStrings(env, args);
     strings.insert(strings.begin(), "vornel");
     std::vector<char*> argv;
+    argv.reserve(strings.size() + 1);
     for (std::string& arg : strings) argv.push_back(arg.data());
     argv.push_back(nullptr);
     desktop::DesktopOptions options;
