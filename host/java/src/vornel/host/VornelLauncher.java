@@ -1,6 +1,6 @@
 // Plays the game from its shared library the way a phone's host does: System.loadLibrary
-// finds libvornel on java.library.path, its JNI_OnLoad takes this VM, and this thread (the
-// process's main thread) runs the start-up and every frame. The arguments are the desktop
+// finds libvornel on java.library.path, its JNI_OnLoad takes this VM, and this thread (Java's
+// main thread) runs the start-up and every frame. The arguments are the desktop
 // runner's own (--headless, --frames N, --screenshot FILE, ...).
 package vornel.host;
 
