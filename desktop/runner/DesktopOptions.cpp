@@ -62,6 +62,7 @@ const char* DesktopOptions::usage() {
            "  --seed N           the run the bot plays (default 1); the same seed plays the same run\n"
            "  --demo             the engine's demonstration scene instead of the game\n"
            "  --demo enemies     every enemy kind at work, with health bars and hit boxes\n"
+           "  --gallery DIR      every screen in English and Vietnamese as PNGs in DIR, with DIR/index.html\n"
            "  --mute             no sound\n"
            "  --help             this text\n";
 }
@@ -153,6 +154,14 @@ bool DesktopOptions::parse(int argc, const char* const* argv, DesktopOptions& op
                 return false;
             }
             options.writablePath = value;
+        } else if (name == "--gallery") {
+            if (!takeValue()) return false;
+            if (value.empty()) {
+                error = "--gallery wants a folder";
+                return false;
+            }
+            options.galleryDir = value;
+            options.headless = true;
         } else if (name == "--record" || name == "--replay") {
             if (!takeValue()) return false;
             if (value.empty()) {
@@ -167,6 +176,13 @@ bool DesktopOptions::parse(int argc, const char* const* argv, DesktopOptions& op
     }
     if (!options.recordPath.empty() && !options.replayPath.empty()) {
         error = "--record and --replay cannot be combined";
+        return false;
+    }
+    if (!options.galleryDir.empty() && (options.autoplay || options.demo || !options.recordPath.empty() ||
+                                        !options.replayPath.empty() || !options.writablePath.empty())) {
+        // Its shots write to the store (a best score, the gift's day): never to a player's own.
+        error = "--gallery sets up its own screens on a store of its own: it cannot be combined with "
+                "--autoplay, --demo, --record, --replay or --writable";
         return false;
     }
     if (options.autoplay && (!options.replayPath.empty() || options.demo)) {

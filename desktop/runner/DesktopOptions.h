@@ -36,6 +36,9 @@ struct DesktopOptions {
     // the one named in demoName ("enemies").
     bool demo = false;
     std::string demoName;
+    // Every scene and dialog in every language, as PNGs with an index page in this folder
+    // (Gallery); off screen.
+    std::string galleryDir;
     // Keeps the recording audio backend even in a window.
     bool mute = false;
     bool help = false;

@@ -7,13 +7,10 @@
 #include "DesktopControls.h"
 #include "DesktopLauncher.h"
 #include "DesktopOptions.h"
-#include "app/AppMain.h"
+#include "Gallery.h"
+#include "GameStart.h"
 #include "app/GameApplication.h"
-#include "engine/Application.h"
-#include "engine/AudioEngine.h"
-#include "engine/HttpClient.h"
 #include "engine/Log.h"
-#include "persistence/DataEncrypt.h"
 #include "services/DesktopJavaHost.h"
 #include "services/DesktopServices.h"
 
@@ -29,6 +26,8 @@ int main(int argc, char** argv) {
         std::fputs(desktop::DesktopControls::help(), stdout);
         return 0;
     }
+    // The gallery draws a newcomer's game: a store of its own, thrown away afterwards.
+    const desktop::GalleryStore galleryStore(options);
     desktop::DesktopLauncher launcher(options);
     if (!launcher.prepare()) return 1;
     if (options.demo) {
@@ -37,17 +36,16 @@ int main(int argc, char** argv) {
     }
 
     DesktopServices services;
-    // After prepare(): the host is told the writable folder chosen there.
-    if (!DesktopJavaHost::start()) engine::debugLog("vornel: no Java host; the game runs without one");
+    // After prepare(): the host is told the writable folder chosen there. The gallery's screens
+    // need nothing of it.
+    if (options.galleryDir.empty() && !DesktopJavaHost::start())
+        engine::debugLog("vornel: no Java host; the game runs without one");
 
-    vornel_android_app_init(nullptr);
-    auto* app = dynamic_cast<GameApplication*>(engine::Application::getInstance());
+    GameApplication* app = desktop::startGameApplication();
     if (!app) return 1;
-    app->initGLContextAttrs();
-    const int status = launcher.run(*app);
+    const int status = options.galleryDir.empty() ? launcher.run(*app)
+                                                  : desktop::Gallery::run(launcher, *app, options.galleryDir);
     // Join the worker threads before static destruction begins.
-    DataEncrypt::flushSaves();
-    engine::HttpClient::destroyInstance();
-    engine::AudioEngine::destroyInstance();
+    desktop::endGame();
     return status;
 }

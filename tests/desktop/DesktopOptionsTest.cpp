@@ -1,4 +1,4 @@
-// The runner's bot options: what is accepted, and what is refused with a reason.
+// The runner's bot and gallery options: what is accepted, and what is refused with a reason.
 #include <gmock/gmock.h>
 
 #include <string>
@@ -24,6 +24,25 @@ TEST(DesktopOptions, AutoplayTakesASeedAndMayRecord) {
     EXPECT_EQ(options.recordPath, "bot.rec");
     ASSERT_TRUE(parse({"--autoplay"}, options, error)) << error;
     EXPECT_EQ(options.seed, 1u);
+}
+
+TEST(DesktopOptions, TheGalleryDrawsOffScreenAndWithoutAnotherDriver) {
+    DesktopOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--gallery", "shots", "--lang", "vi"}, options, error)) << error;
+    EXPECT_EQ(options.galleryDir, "shots");
+    EXPECT_TRUE(options.headless);
+    for (const auto& args :
+         std::vector<std::vector<const char*>>{{"--gallery"},
+                                               {"--gallery="},
+                                               {"--gallery", "d", "--autoplay"},
+                                               {"--gallery", "d", "--demo"},
+                                               {"--gallery", "d", "--replay", "run.rec"},
+                                               {"--record", "r.rec", "--gallery", "d"},
+                                               {"--gallery", "d", "--writable", "store"}}) {
+        EXPECT_FALSE(parse(args, options, error)) << args.back();
+        EXPECT_FALSE(error.empty()) << args.back();
+    }
 }
 
 TEST(DesktopOptions, RefusesBadSeedsAndAutoplayWithAnotherDriver) {
