@@ -124,19 +124,32 @@ bool DesktopLauncher::prepare() {
 }
 
 int DesktopLauncher::run(engine::Application& app) {
-    if (!_backend && !prepare()) return 1;
+    if (!launch(app)) return 1;
+    while (frame()) {
+    }
+    return finish();
+}
+
+bool DesktopLauncher::launch(engine::Application& app) {
+    if (!_backend && !prepare()) return false;
     engine::Director* director = engine::Director::getInstance();
     if (!app.applicationDidFinishLaunching()) {
         engine::debugLog("vornel: the application did not launch");
-        return 1;
+        return false;
     }
     if (!director->getOpenGLView()) {
         engine::debugLog("vornel: the application made no view; nothing to run");
-        return 1;
+        return false;
     }
-    const auto loopStart = std::chrono::steady_clock::now();
-    runFrames();
-    _loopSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
+    _loopStart = std::chrono::steady_clock::now();
+    _loopFrame = 0;
+    _framesRun = 0;
+    return true;
+}
+
+int DesktopLauncher::finish() {
+    engine::Director* director = engine::Director::getInstance();
+    _loopSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _loopStart).count();
     if (_offscreen && _framesRun > 0) {
         // Off screen nothing waits for the wall clock: say how fast the frames went by.
         const double perSecond = static_cast<double>(_framesRun) / std::max(_loopSeconds, 1e-9);
@@ -153,66 +166,65 @@ int DesktopLauncher::run(engine::Application& app) {
     return shotOk && recordOk ? 0 : 1;
 }
 
-void DesktopLauncher::runFrames() {
+bool DesktopLauncher::frame() {
     engine::Director* director = engine::Director::getInstance();
     const bool fixed = _options.fixedDt > 0.0f;
-    _framesRun = 0;
     // After the player is hit, a person at the window still sees the fall for a moment.
     const unsigned long long afterRunOver = isOffscreen() ? 0 : 90;
-    for (long frame = 0; !director->isEnded() && (_options.frames == 0 || frame < _options.frames);) {
-        // A replay counts the recorded frames it ran, not loop turns: the way back from the
-        // background takes a turn of its own.
-        if (!_replayer || director->isAnimating()) ++frame;
-        engine::View* view = director->getOpenGLView();
-        if (view && view->isEnded()) director->end();
-        const double start = _backend->getTime();
-        if (!director->isAnimating()) {
-            // In the background the director does nothing, so the host keeps the window's
-            // events flowing: the way back to the foreground is one of them.
-            std::vector<engine::InputEvent> events;
-            director->getBackend()->pollInput(events);
-            for (const engine::InputEvent& event : events) director->handleInput(event);
-            if (_replayer && !director->isAnimating()) {
-                // Everything recorded for this frame has been delivered: nothing brings it back.
-                engine::debugLog("vornel: the recording ends in the background");
-                break;
-            }
-        } else if (_bot && _runOverFrame > 0 && _bot->getFrame() >= _runOverFrame + afterRunOver) {
-            break;
-        } else if (_recorder) {
-            // Frame time, measured or fixed: the clock follows it, and the recording keeps it.
-            float dt = _options.fixedDt;
-            if (!fixed) {
-                const double now = _backend->getTime();
-                dt = _lastFrameTime < 0.0 ? director->getAnimationInterval()
-                                          : static_cast<float>(std::clamp(now - _lastFrameTime, 0.0, 0.25));
-                _lastFrameTime = now;
-            }
-            _recorder->stepFrame(dt);
-        } else if (_replayer) {
-            if (_replayer->isFinished()) break;
-            _replayer->stepFrame();
-        } else if (_bot) {
-            _bot->stepFrame();
-        } else if (fixed) {
-            director->mainLoop(_options.fixedDt);
-        } else {
-            director->mainLoop();
+    if (director->isEnded() || (_options.frames != 0 && _loopFrame >= _options.frames)) return false;
+    // A replay counts the recorded frames it ran, not loop turns: the way back from the
+    // background takes a turn of its own.
+    if (!_replayer || director->isAnimating()) ++_loopFrame;
+    engine::View* view = director->getOpenGLView();
+    if (view && view->isEnded()) director->end();
+    const double start = _backend->getTime();
+    if (!director->isAnimating()) {
+        // In the background the director does nothing, so the host keeps the window's
+        // events flowing: the way back to the foreground is one of them.
+        std::vector<engine::InputEvent> events;
+        director->getBackend()->pollInput(events);
+        for (const engine::InputEvent& event : events) director->handleInput(event);
+        if (_replayer && !director->isAnimating()) {
+            // Everything recorded for this frame has been delivered: nothing brings it back.
+            engine::debugLog("vornel: the recording ends in the background");
+            return false;
         }
-        if (_bot && _runOverFrame == 0) {
-            auto* run = dynamic_cast<GameSence*>(director->getRunningScene());
-            if (run && run->runOver) _runOverFrame = _bot->getFrame();
+    } else if (_bot && _runOverFrame > 0 && _bot->getFrame() >= _runOverFrame + afterRunOver) {
+        return false;
+    } else if (_recorder) {
+        // Frame time, measured or fixed: the clock follows it, and the recording keeps it.
+        float dt = _options.fixedDt;
+        if (!fixed) {
+            const double now = _backend->getTime();
+            dt = _lastFrameTime < 0.0 ? director->getAnimationInterval()
+                                      : static_cast<float>(std::clamp(now - _lastFrameTime, 0.0, 0.25));
+            _lastFrameTime = now;
         }
-        // Textures asked for in a frame are in by the next: a recorded run, its replay and a
-        // fixed-time run then see the loading scene finish on the same frame every time.
-        if (fixed || _recorder || _replayer) engine::TextureCache::getInstance()->waitForAsyncLoads();
-        if (!isOffscreen()) {
-            const double spent = _backend->getTime() - start;
-            const double interval = director->getAnimationInterval();
-            if (spent < interval) _backend->sleepFor(interval - spent);
-        }
-        ++_framesRun;
+        _recorder->stepFrame(dt);
+    } else if (_replayer) {
+        if (_replayer->isFinished()) return false;
+        _replayer->stepFrame();
+    } else if (_bot) {
+        _bot->stepFrame();
+    } else if (fixed) {
+        director->mainLoop(_options.fixedDt);
+    } else {
+        director->mainLoop();
     }
+    if (_bot && _runOverFrame == 0) {
+        auto* run = dynamic_cast<GameSence*>(director->getRunningScene());
+        if (run && run->runOver) _runOverFrame = _bot->getFrame();
+    }
+    // Textures asked for in a frame are in by the next: a recorded run, its replay and a
+    // fixed-time run then see the loading scene finish on the same frame every time.
+    if (fixed || _recorder || _replayer) engine::TextureCache::getInstance()->waitForAsyncLoads();
+    if (!isOffscreen()) {
+        const double spent = _backend->getTime() - start;
+        const double interval = director->getAnimationInterval();
+        if (spent < interval) _backend->sleepFor(interval - spent);
+    }
+    ++_framesRun;
+    return true;
 }
 
 void DesktopLauncher::reportAutoplay() const {

@@ -4,6 +4,7 @@
 // keeping the lifecycle events flowing while the application is in the background.
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include "DesktopOptions.h"
@@ -37,6 +38,12 @@ public:
     // The process exit code: 0, or 1 when the launch, the recording or the screenshot failed
     // or a replay did not run every recorded frame or did not end in the recorded state.
     int run(engine::Application& app);
+    // run() in steps, for a host that owns the loop (a Java main thread): launch() is false,
+    // with a log line, when there is nothing to run; frame() runs one turn of the loop and is
+    // false once the run is over; finish() does what run() does after the frames.
+    bool launch(engine::Application& app);
+    bool frame();
+    int finish();
 
     const DesktopOptions& options() const { return _options; }
     // True when drawing off screen (asked for, or no display), or not drawing at all.
@@ -47,7 +54,6 @@ public:
     engine::Backend* backend() const;
 
 private:
-    void runFrames();
     bool writeScreenshot();
     // Saves the recording, or reports how far the replay got and the run's state.
     bool finishRecordOrReplay();
@@ -64,6 +70,8 @@ private:
     std::unique_ptr<AutoplayBot> _bot;
     // The bot's run ended (the player was hit) at this frame; 0: not yet.
     unsigned long long _runOverFrame = 0;
+    std::chrono::steady_clock::time_point _loopStart;
+    long _loopFrame = 0;
     double _loopSeconds = 0.0;
     unsigned long long _framesRun = 0;
     double _lastFrameTime = -1.0;

@@ -119,6 +119,44 @@ template <int step> void tutorial(GalleryStage& stage) {
     stage.step(kSettleFrames, kSettleFrameTime);
 }
 
+// A run in play for a moment, then paused or ended by `open`.
+template <typename Open> void runWithDialog(GalleryStage& stage, Open open) {
+    _GameData data;
+    data.level = 1;
+    auto* run = GameSence::create(data);
+    stage.show(run);
+    stage.step(15, 1.0f / 15.0f);
+    if (dynamic_cast<GameSence*>(stage.running()) != run) return;
+    open(run);
+    // The panel drops in over a second.
+    stage.step(15, 0.1f);
+}
+
+void offerVideo(GalleryStage& stage) {
+    runWithDialog(stage, [](GameSence* run) {
+        run->runOver = true;
+        run->showVideoAdsDialog(nullptr);
+    });
+}
+
+void offerInvite(GalleryStage& stage) {
+    runWithDialog(stage, [](GameSence* run) {
+        run->runOver = true;
+        run->showInviteToRevivalDialog(nullptr);
+    });
+}
+
+void offerGems(GalleryStage& stage) {
+    runWithDialog(stage, [](GameSence* run) {
+        run->runOver = true;
+        run->showRevivalDialog(nullptr);
+    });
+}
+
+void pauseDialog(GalleryStage& stage) {
+    runWithDialog(stage, [](GameSence* run) { run->pauseButtonHandler(nullptr); });
+}
+
 void gift(GalleryStage& stage) {
     if (!showHome(stage)) return;
     DailyReward::system()->showGiftDialog();
@@ -258,8 +296,10 @@ const std::vector<GalleryShot>& Gallery::shots() {
         {"tutorial-4", tutorial<HowToPlayScene::kStepAvoid>},
         {"tutorial-5", tutorial<HowToPlayScene::kStepPlay>},
         {"run", gameRun},
-        // {"death-offer-…", …}: each offer of GameSenceEndOfRun after a hit, once they are built.
-        // {"pause", …}: the pause dialog over a run, once it is built.
+        {"offer-video", offerVideo},
+        {"offer-invite", offerInvite},
+        {"offer-gems", offerGems},
+        {"pause", pauseDialog},
         {"gift", gift},
         {"result", result},
         {"high-score", highScoreTable},

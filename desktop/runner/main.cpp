@@ -8,13 +8,9 @@
 #include "DesktopLauncher.h"
 #include "DesktopOptions.h"
 #include "Gallery.h"
-#include "app/AppMain.h"
+#include "GameStart.h"
 #include "app/GameApplication.h"
-#include "engine/Application.h"
-#include "engine/AudioEngine.h"
-#include "engine/HttpClient.h"
 #include "engine/Log.h"
-#include "persistence/DataEncrypt.h"
 #include "services/DesktopJavaHost.h"
 #include "services/DesktopServices.h"
 
@@ -45,15 +41,11 @@ int main(int argc, char** argv) {
     if (options.galleryDir.empty() && !DesktopJavaHost::start())
         engine::debugLog("vornel: no Java host; the game runs without one");
 
-    vornel_android_app_init(nullptr);
-    auto* app = dynamic_cast<GameApplication*>(engine::Application::getInstance());
+    GameApplication* app = desktop::startGameApplication();
     if (!app) return 1;
-    app->initGLContextAttrs();
     const int status = options.galleryDir.empty() ? launcher.run(*app)
                                                   : desktop::Gallery::run(launcher, *app, options.galleryDir);
     // Join the worker threads before static destruction begins.
-    DataEncrypt::flushSaves();
-    engine::HttpClient::destroyInstance();
-    engine::AudioEngine::destroyInstance();
+    desktop::endGame();
     return status;
 }

@@ -17,6 +17,7 @@
 #include "engine/EventListenerTouch.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
+#include "engine/NotificationCenter.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
@@ -27,6 +28,7 @@
 #include "platform/AnalyticsEvents.h"
 #include "platform/ButtonPlatformSupport.h"
 #include "platform/PlatformServices.h"
+#include "platform/VideoNotifications.h"
 
 namespace {
 
@@ -122,6 +124,8 @@ void GameSence::initComponent() {
         [this](engine::EventKeyboard::KeyCode code, engine::Event* event) { onKeyReleased(code, event); });
 
     addPauseButton();
+    addGemDisplay();
+    addFreeGemButton();
 }
 
 void GameSence::addPlayerAndPad(engine::Node* padParent) {
@@ -163,11 +167,22 @@ void GameSence::onEnter() {
     BaseHomeScene::onEnter();
     scheduleUpdate();
     playMusic("bg.mp3", true);
+    engine::NotificationCenter* centre = engine::NotificationCenter::getInstance();
+    centre->addObserver(this, EVENT_REWARD_WATCH_VIDEO,
+                        [this](engine::Ref* payload) { rewardWatchVideoAds(payload); });
+    centre->addObserver(this, EVENT_CLOSE_FULLADS_AFTER_WATCH_VIDEO,
+                        [this](engine::Ref* payload) { onVideoClosed(payload); });
+    centre->addObserver(this, EVENT_REWARD_DAILY_UPDATE_GEM,
+                        [this](engine::Ref* payload) { updateTotalGem(payload); });
 }
 
 void GameSence::onExit() {
     BaseHomeScene::onExit();
     unscheduleUpdate();
+    engine::NotificationCenter* centre = engine::NotificationCenter::getInstance();
+    for (const char* name :
+         {EVENT_REWARD_WATCH_VIDEO, EVENT_CLOSE_FULLADS_AFTER_WATCH_VIDEO, EVENT_REWARD_DAILY_UPDATE_GEM})
+        centre->removeObserver(this, name);
 }
 
 void GameSence::draw(engine::Renderer& renderer, const engine::AffineTransform& nodeToWorld) {

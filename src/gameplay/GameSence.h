@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/BaseHomeScene.h"
@@ -25,6 +26,7 @@
 #include "objects/GameObject.h"
 #include "persistence/NumberEncrypt.h"
 #include "platform/SocialSdk.h"
+#include "scenes/ResultScene.h"
 
 class CollisionResolver;
 class Enemy;
@@ -200,7 +202,7 @@ public:
     // The end of a run, revival and pause (GameSenceEndOfRun.cpp).
 
     // The player was hit: the first call ends the run (the player dies, effects stop, the death
-    // sound plays); later ones change nothing while the run stays over.
+    // sound plays, the death offer opens); later ones change nothing while the run stays over.
     void handerEndGame();
     // The collision type of what ended the run: kEndedByBullet, kEndedByEnemy or
     // kEndedByProjectile; 0 while it goes on.
@@ -210,25 +212,96 @@ public:
     int32_t getRunEndCause() const { return runEndCause; }
     void pauseGame();
     void resumeGame();
+
+    // The tag of a dialog's panel in its layer, by which the resume finds it.
+    static constexpr int kDialogPanelTag = 100;
+    // The free-gem video pays this many gems.
+    static constexpr int kFreeGems = 5;
+
+    // The death offer: a video on the first death when one is ready, the invitation on the next
+    // (or the first without a video), gems from then on.
+    void showOptDieDialog(engine::Ref* sender);
+    void showVideoAdsDialog(engine::Ref* sender);
+    void showInviteToRevivalDialog(engine::Ref* sender);
+    void showRevivalDialog(engine::Ref* sender);
+    // The video button: the revival video starts.
+    void showVideoAdsRevival(engine::Ref* sender);
+    // Paid with gems (the price is gem revivals + 1) unless free; a free one leaves the resume
+    // to the caller.
+    void revivalPlayer(bool free);
+    // Clears the field, replays an interrupted boss wave, and lets the player live again.
+    void rivival(bool resume);
+    // Stores and submits the score and hands the run to the result; once per run.
+    using BaseHomeScene::endGame;
+    void endGame(bool giveUp);
+    // The gems a revival costs now.
+    int32_t revivalPrice() const { return gemRevivals + 1; }
+
     void pauseButtonHandler(engine::Ref* sender);
-    // The back key pauses (or resumes) the run.
+    void showPauseDialog(bool animated);
+    // The panel rises out; play resumes when it has left, 0.5 s later.
+    void resumeButtonHandler(engine::Ref* sender);
+    void finishedResume(engine::Node* node);
+    // Home without storing the score.
+    void menuButtonHandler(engine::Ref* sender);
+    // Back: on an offer gives up, on another dialog resumes, else pauses.
     void onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event* event);
+
+    // The free-gem button: a video that pays kFreeGems.
+    void freeGem(engine::Ref* sender);
+    // Observer of the video's reward (a boxed bool: watched to the end). Its work runs on the
+    // main thread, whatever thread posted it.
+    void rewardWatchVideoAds(engine::Ref* sender);
+    void showRewardFreeGemDialog(engine::Ref* sender);
+    void rewardFreeGem();
+    // Observer of the video's closing.
+    void onVideoClosed(engine::Ref* sender);
+
+    void inviteButtonHandler(engine::Ref* sender);
+    void inviteFriendFB();
+    void onLogin(bool ok, const std::string& message) override;
+    void onInviteFriendsResult(bool ok, const std::string& message) override;
+    void onInviteFriendsWithInviteIdsResult(bool ok, const std::string& message) override;
+    void onSharedSuccess(const std::string& message) override;
+    void onSharedFailed(const std::string& message) override;
+    void onSharedCancel() override;
+
+    // What endGame handed to the result: every member the run does not fill is zero.
+    ResultData_ runResult;
+
+    // The offer a death opened, while it is open.
+    enum class Offer { None, Video, Invite, Gems };
+    Offer openOffer = Offer::None;
 
     // Set when the player is hit: spawning stops. Cleared by a revival.
     bool runOver = false;
+    // Set by endGame: the run is stored and the scene is on its way out.
+    bool runEnded = false;
     engine::LayerColor* dialogLayer = nullptr; // not owned
+    // A dialog's panel is rising out: pause and back wait for it.
+    bool dialogLeaving = false;
     int32_t socialLoginPurpose = 0;
     int32_t gemRevivals = 0;
     // The revival offer that comes next: 0 video, 1 invite, 2 gems.
     int32_t deathOfferStage = 0;
     bool revivalByVideo = false;
+    // The revival video closed before it paid: the revival resumes play itself.
+    bool revivalVideoClosed = false;
     bool freeGemPending = false;
+    // A free-gem video was started and has not answered yet.
+    bool freeGemVideo = false;
     bool videoNotUsedForRevival = true;
 
     // The HUD (GameSenceHud.cpp).
 
+    // Observer of the daily gift's gems: the gem label shows the balance.
+    void updateTotalGem(engine::Ref* sender);
+    // Whether a rewarded video can be shown now; tests replace it.
+    static bool (*videoAdsReady)();
+
     engine::Label* scoreLabel = nullptr;
     engine::Label* gemLabel = nullptr;
+    MenuItemSpriteScale* freeGemButton = nullptr; // in the menu
 
 protected:
     // The fields only, for scenes that build a run of their own (the tutorial).
@@ -254,4 +327,25 @@ private:
     void addScoreLabel();
     // In the top-right corner.
     void addPauseButton();
+    // The gem icon and balance at the top left, the pulsing free-gem button.
+    void addGemDisplay();
+    void addFreeGemButton();
+
+    // A dialog's backdrop (stored as the dialog layer, at z 10) and its panel (tag 100); an
+    // entering panel drops in from above the screen.
+    engine::Sprite* openDialog(engine::LayerColor* layer, const char* panelFile, bool animated);
+    // A button of an offer: "dialog_btn" with its caption in the run's language.
+    MenuItemSpriteScale* offerButton(const char* english, const char* vietnamese,
+                                     std::function<void()> action);
+    // An offer: the title, the crying man, the price and balance rows and the buttons.
+    void showOffer(Offer offer, const char* title,
+                   const std::vector<std::pair<MenuItemSpriteScale*, float>>& buttons);
+    // The dialog's menu of buttons on the panel, at y 100, each at its offset from the centre.
+    static void addDialogMenu(engine::Node* panel,
+                              const std::vector<std::pair<MenuItemSpriteScale*, float>>& buttons);
+    const char* text(const char* english, const char* vietnamese) const;
+    // Runs `body` on the main thread with the scene kept alive until then.
+    void onMainThread(std::function<void()> body);
+    // The menu button's way home.
+    void goHome();
 };

@@ -1,10 +1,88 @@
-// The end of a run, revival and pause: what stops the run's frame and what starts it again.
+// The end of a run, revival and pause: the death offer and its three dialogs, the revival, the
+// stored and submitted score, the pause and free-gem dialogs, and the back key.
+//
+// The video's notifications may come from an SDK's thread and in either order (closed before
+// or after the reward), late, or twice; every handler acts only while the offer it answers is
+// still open, and play never resumes while the run is over or another dialog is stored.
 #include "gameplay/GameSence.h"
 
+#include <sys/types.h> // ssize_t, for the "%zd" of the reward line
+
+#include <cstdio>
+
+#include "app/GameApplication.h"
+#include "app/HomeScene.h"
+#include "app/MenuItemSpriteScale.h"
+#include "engine/ActionEase.h"
+#include "engine/ActionsComposite.h"
+#include "engine/ActionsInstant.h"
+#include "engine/ActionsInterval.h"
 #include "engine/AudioEngine.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/Sprite.h"
 #include "objects/GameController.h"
 #include "objects/Player.h"
+#include "objects/enemies/Enemy.h"
+#include "persistence/UserData.h"
+#include "platform/AnalyticsEvents.h"
+#include "platform/ButtonPlatformSupport.h"
+#include "platform/PlatformServices.h"
+#include "platform/PlatformSettings.h"
+#include "platform/VideoAds.h"
+#include "scenes/DailyReward.h"
+#include "scenes/PopupTopLayer.h"
+#include "scenes/ToastSystem.h"
+
+namespace {
+
+constexpr const char* kTitleFont = "UVNHollen.TTF";
+const engine::Color4B kTitleColor{52, 51, 51, 255};
+const engine::Color4B kBackdrop{0, 0, 0, 200};
+constexpr int kDialogZ = 10;
+constexpr int kDialogMenuZ = 2;
+constexpr float kButtonY = 100.0f;
+
+engine::Label* addLabel(engine::Node* parent, const std::string& text, float size,
+                        const engine::Color4B& color, engine::Vec2 anchor, engine::Vec2 position) {
+    engine::Label* label = engine::Label::createWithTTF(text, kTitleFont, size);
+    label->setTextColor(color);
+    label->setAnchorPoint(anchor);
+    label->setPosition(position);
+    parent->addChild(label);
+    return label;
+}
+
+// A row picture holding a caption at its left, a number and the gem icon at its right.
+void addGemRow(engine::Node* panel, const char* picture, engine::Vec2 at, const char* caption, int value) {
+    engine::Sprite* row = engine::Sprite::create(picture);
+    row->setPosition(at);
+    panel->addChild(row);
+    const float midY = row->getContentSize().height / 2;
+    addLabel(row, caption, 40, engine::Color4B::BLACK, {0.0f, 0.5f}, {30.0f, midY});
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", value);
+    addLabel(row, number, 40, engine::Color4B::BLACK, {1.0f, 0.5f}, {400.0f, midY});
+    engine::Sprite* gem = engine::Sprite::createWithSpriteFrameName("gem.png");
+    gem->setAnchorPoint({0.0f, 0.7f});
+    gem->setPosition(410.0f, midY);
+    row->addChild(gem);
+}
+
+} // namespace
+
+const char* GameSence::text(const char* english, const char* vietnamese) const {
+    return getTextMuliLanguage(english, vietnamese, gameLanguageCode);
+}
+
+void GameSence::onMainThread(std::function<void()> body) {
+    retain();
+    engine::MainThreadQueue::instance().post([this, body = std::move(body)] {
+        body();
+        release();
+    });
+}
 
 void GameSence::endRunBy(int32_t cause) {
     if (!runOver) runEndCause = cause;
@@ -18,6 +96,7 @@ void GameSence::handerEndGame() {
     if (player) player->die();
     engine::AudioEngine::getInstance()->stopAllEffects();
     playEffect("die-effect.wav", false);
+    showOptDieDialog(player);
 }
 
 void GameSence::pauseGame() {
@@ -28,19 +107,396 @@ void GameSence::resumeGame() {
     running = true;
 }
 
-void GameSence::pauseButtonHandler(engine::Ref* sender) {
-    (void)sender;
-    // Until the pause dialog (and its backdrop, which takes the touches) exists, the button
-    // itself resumes, and touches and the pad are off while the run stands still.
-    if (running)
-        pauseGame();
-    else
-        resumeGame();
-    touchesEnabled = running;
-    if (controller) controller->setEnableGameControll(running);
+// The death offer.
+
+void GameSence::showOptDieDialog(engine::Ref* sender) {
+    if (!runOver || runEnded || openOffer != Offer::None) return;
+    if (deathOfferStage == 0) {
+        if (videoAdsReady()) {
+            showVideoAdsDialog(sender);
+            deathOfferStage = 1;
+            return;
+        }
+        engine::debugLog("video ads not ready now");
+        showInviteToRevivalDialog(sender);
+        deathOfferStage = 2;
+    } else if (deathOfferStage == 1) {
+        showInviteToRevivalDialog(sender);
+        deathOfferStage = 2;
+    } else {
+        showRevivalDialog(sender);
+    }
 }
 
-void GameSence::onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event* event) {
-    (void)event;
-    if (keyCode == engine::EventKeyboard::KeyCode::KEY_BACK) pauseButtonHandler(nullptr);
+MenuItemSpriteScale* GameSence::offerButton(const char* english, const char* vietnamese,
+                                            std::function<void()> action) {
+    return initButtonLanguage(
+        text(english, vietnamese), [action = std::move(action)](engine::Ref*) { action(); }, "dialog_btn",
+        false, 35);
+}
+
+void GameSence::showVideoAdsDialog(engine::Ref* /*sender*/) {
+    auto* video = offerButton("Watch ads", "Xem video", [this] { showVideoAdsRevival(nullptr); });
+    auto* no = offerButton("No", "Không", [this] { endGame(true); });
+    auto* gems = offerButton("Revive by Gem", "Hồi sinh với Gem", [this] { revivalPlayer(false); });
+    showOffer(Offer::Video, text("Watch video for revival?", "Xem Video để được hồi sinh?"),
+              {{video, -320.0f}, {no, 320.0f}, {gems, 0.0f}});
+}
+
+void GameSence::showInviteToRevivalDialog(engine::Ref* /*sender*/) {
+    auto* invite = offerButton("Invite 5 friends", "Mời 5 bạn", [this] { inviteButtonHandler(nullptr); });
+    engine::Sprite* logo = engine::Sprite::createWithSpriteFrameName("fb_logo.png");
+    logo->setPosition(25.0f, invite->getContentSize().height / 2);
+    invite->addChild(logo);
+    auto* no = offerButton("No", "Không", [this] { endGame(true); });
+    auto* gems = offerButton("Revive by Gem", "Hồi sinh với Gem", [this] { revivalPlayer(false); });
+    showOffer(Offer::Invite, text("Invite 5 FB friend for revival?", "Mời 5 bạn FB để hồi sinh?"),
+              {{invite, -320.0f}, {no, 320.0f}, {gems, 0.0f}});
+}
+
+void GameSence::showRevivalDialog(engine::Ref* /*sender*/) {
+    auto* no = offerButton("No", "Không", [this] { endGame(true); });
+    auto* gems = offerButton("Revive by Gem", "Hồi sinh với Gem", [this] { revivalPlayer(false); });
+    showOffer(Offer::Gems, text("Do you want to revival?", "Bạn có muốn hồi sinh?"),
+              {{no, -200.0f}, {gems, 200.0f}});
+}
+
+void GameSence::showOffer(Offer offer, const char* title,
+                          const std::vector<std::pair<MenuItemSpriteScale*, float>>& buttons) {
+    // Not a popup: the offer's backdrop lets taps through to the scene.
+    engine::Sprite* panel =
+        openDialog(engine::LayerColor::create(kBackdrop), "invite_watch_dialog.png", true);
+    openOffer = offer;
+    const engine::Size size = panel->getContentSize();
+    addLabel(panel, title, 50, kTitleColor, {0.5f, 1.0f}, {size.width / 2, size.height - 10.0f});
+    engine::Sprite* man = engine::Sprite::createWithSpriteFrameName("cry_man.png");
+    man->setPosition(150.0f, size.height / 2 + 50.0f);
+    panel->addChild(man);
+    addGemRow(panel, "save me.png", {size.width / 2, size.height / 2 + 100.0f}, text("Save me:", "Hồi sinh:"),
+              revivalPrice());
+    addGemRow(panel, "you have.png", {size.width / 2, size.height / 2}, text("You have:", "Bạn có:"),
+              DailyReward::system()->getTotalGifs());
+    addDialogMenu(panel, buttons);
+}
+
+engine::Sprite* GameSence::openDialog(engine::LayerColor* layer, const char* panelFile, bool animated) {
+    enableClickOnButton(false);
+    pauseGame();
+    // A dialog opened over another replaces it: one backdrop, one panel, one way out.
+    if (dialogLayer) dialogLayer->removeFromParentAndCleanup(true);
+    layer->setPosition(0.0f, 0.0f);
+    addChild(layer, kDialogZ);
+    dialogLayer = layer;
+    engine::Sprite* panel = engine::Sprite::create(panelFile);
+    panel->setAnchorPoint({0.5f, 0.5f});
+    layer->addChild(panel, 0, kDialogPanelTag);
+    if (animated) {
+        panel->setPosition(winSize.width / 2, winSize.height * 1.5f);
+        panel->runAction(
+            engine::EaseBounceOut::create(engine::MoveBy::create(1.0f, {0.0f, -winSize.height})));
+    } else {
+        panel->setPosition(winSize.width / 2, winSize.height / 2);
+    }
+    return panel;
+}
+
+void GameSence::addDialogMenu(engine::Node* panel,
+                              const std::vector<std::pair<MenuItemSpriteScale*, float>>& buttons) {
+    engine::Menu* dialogMenu = engine::Menu::create();
+    dialogMenu->setPosition(0.0f, 0.0f);
+    const float centreX = panel->getContentSize().width / 2;
+    for (const auto& [button, offsetX] : buttons) {
+        button->setAnchorPoint({0.5f, 0.5f});
+        button->setPosition(centreX + offsetX, kButtonY);
+        dialogMenu->addChild(button);
+    }
+    panel->addChild(dialogMenu, kDialogMenuZ);
+}
+
+void GameSence::showVideoAdsRevival(engine::Ref* /*sender*/) {
+    if (!runOver || runEnded) return;
+    VideoAds::system()->showVideoAds();
+    revivalByVideo = true;
+    revivalVideoClosed = false;
+    videoNotUsedForRevival = false;
+}
+
+// Revival.
+
+void GameSence::revivalPlayer(bool free) {
+    if (!runOver || runEnded) return;
+    if (!free) {
+        DailyReward* gems = DailyReward::system();
+        if (gems->getTotalGifs() <= gemRevivals) {
+            engine::debugLog("ko du gem");
+            ToastSystem::system()->showText(text("You need more Gem to revival", "Ban ko đủ Gem"));
+            return;
+        }
+        gemRevivals += 1;
+        gems->decreaseTotalGifs(gemRevivals);
+        char balance[16];
+        std::snprintf(balance, sizeof balance, "%i", gems->getTotalGifs());
+        if (gemLabel) gemLabel->setString(balance);
+        rivival(true);
+    } else {
+        rivival(false);
+    }
+}
+
+void GameSence::rivival(bool resume) {
+    if (bossWaveActive) {
+        // The interrupted wave comes again, warning and all, on the next tick.
+        wave -= 1;
+        plainKills = kPlainKillsPerBossWave;
+    }
+    spawnTimer = 0.0f;
+    // By index: a boss that leaves may clear or add to the list on its way out.
+    for (std::size_t i = 0; i < gameObjects.size(); ++i) {
+        GameObject* object = gameObjects.at(i);
+        if (object->objectState == GameObject::kStateRemoved) continue;
+        object->destroyCollision();
+        if (auto* enemy = dynamic_cast<Enemy*>(object))
+            enemy->onRemoved();
+        else
+            object->objectState = GameObject::kStateFinished;
+    }
+    for (Bullet* bullet : bullets) {
+        if (bullet->objectState == GameObject::kStateRemoved) continue;
+        bullet->destroyCollision();
+        bullet->objectState = GameObject::kStateFinished;
+    }
+    runOver = false;
+    openOffer = Offer::None;
+    if (player) player->actionState = Player::kOnGround;
+    if (resume) resumeButtonHandler(nullptr);
+}
+
+// The end of the run.
+
+void GameSence::endGame(bool /*giveUp*/) {
+    // A give-up and a queued skip (or back) can both arrive: the run is stored and handed on once.
+    if (runEnded) return;
+    runEnded = true;
+    pauseGame();
+    engine::AudioEngine::getInstance()->stopAllEffects();
+    playEffect("die-effect.wav", false);
+    running = false;
+    const int32_t finalScore = score.getNumber();
+    UserData::setHighScore(finalScore);
+    UserData::save();
+    ButtonPlatformSupport::submitScore(finalScore);
+    runResult = ResultData_{};
+    runResult.finalScore = finalScore;
+    runResult.score = finalScore;
+    runResult.unused5 = false;
+    runResult.videoNotUsedForRevival = videoNotUsedForRevival;
+    engine::Director::getInstance()->replaceScene(ResultScene::create(runResult));
+}
+
+void GameSence::goHome() {
+    engine::Director::getInstance()->replaceScene(HomeScene::scene());
+}
+
+// Pause.
+
+void GameSence::pauseButtonHandler(engine::Ref* /*sender*/) {
+    if (dialogLayer || dialogLeaving || runOver || runEnded) return;
+    enableClickOnButton(false);
+    pauseGame();
+    showPauseDialog(true);
+}
+
+void GameSence::showPauseDialog(bool animated) {
+    // A popup: it swallows the touches, so nothing fires or moves under the pause.
+    engine::Sprite* panel = openDialog(PopupTopLayer::create(kBackdrop), "pause_dialog.png", animated);
+    const engine::Size size = panel->getContentSize();
+    addLabel(panel, text("PAUSE", "TẠM DỪNG"), 50, kTitleColor, {0.5f, 0.5f},
+             {size.width / 2, size.height / 2 + 100.0f});
+    auto* resume = initButtonLanguage(
+        text("Resume", "Tiếp tục"), [this](engine::Ref* s) { resumeButtonHandler(s); }, "menu_resume_r",
+        false, 35);
+    auto* home = initButtonLanguage(
+        "Menu", [this](engine::Ref* s) { menuButtonHandler(s); }, "menu_menu", false, 35);
+    addDialogMenu(panel, {{resume, 180.0f}, {home, -180.0f}});
+}
+
+void GameSence::resumeButtonHandler(engine::Ref* /*sender*/) {
+    // The run over, only a revival or the end of the run closes the offer.
+    if (!dialogLayer || freeGemPending || runOver || runEnded) return;
+    engine::LayerColor* layer = dialogLayer;
+    dialogLayer = nullptr;
+    engine::Node* panel = layer->getChildByTag(kDialogPanelTag);
+    if (!panel) {
+        layer->removeFromParentAndCleanup(true);
+        finishedResume(nullptr);
+        return;
+    }
+    dialogLeaving = true;
+    const float rise = (winSize.height + layer->getContentSize().height) / 2;
+    panel->runAction(
+        engine::Sequence::create(engine::MoveBy::create(0.5f, {0.0f, rise}),
+                                 engine::CallFuncN::create([this](engine::Node* n) { finishedResume(n); })));
+}
+
+void GameSence::finishedResume(engine::Node* node) {
+    if (node) {
+        dialogLeaving = false;
+        if (engine::Node* layer = node->getParent()) layer->removeFromParentAndCleanup(true);
+    }
+    // Another dialog opened meanwhile, or the run ended: it stays paused.
+    if (dialogLayer || dialogLeaving || runOver || runEnded) return;
+    enableClickOnButton(true);
+    resumeGame();
+}
+
+void GameSence::menuButtonHandler(engine::Ref* /*sender*/) {
+    if (runEnded) return;
+    runEnded = true;
+    goHome();
+}
+
+void GameSence::onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event* /*event*/) {
+    if (keyCode != engine::EventKeyboard::KeyCode::KEY_BACK) return;
+    if (dialogLeaving || runEnded) return;
+    if (dialogLayer) {
+        if (runOver)
+            endGame(true);
+        else
+            resumeButtonHandler(nullptr);
+    } else {
+        pauseButtonHandler(nullptr);
+    }
+}
+
+// Free gems and the video's notifications.
+
+void GameSence::freeGem(engine::Ref* /*sender*/) {
+    if (runOver || runEnded || dialogLayer) return;
+    if (!videoAdsReady()) {
+        ToastSystem::system()->showText(text("Video ads not ready now", "Video ads tạm thời chưa có"));
+        return;
+    }
+    pauseGame();
+    revivalByVideo = false;
+    freeGemVideo = true;
+    VideoAds::system()->showVideoAds();
+    AnalyticsEvents::send(AnalyticsEvents::FreeGem);
+    // The SDK keeps one listener: setting it again replaces, never adds.
+    PlatformServices::social().setListener(this);
+}
+
+void GameSence::rewardWatchVideoAds(engine::Ref* sender) {
+    auto* boxed = dynamic_cast<engine::Bool*>(sender);
+    const bool watched = boxed && boxed->getValue();
+    onMainThread([this, watched] {
+        if (runEnded) return;
+        const bool forRevival = revivalByVideo && runOver && openOffer == Offer::Video;
+        const bool forFreeGem = freeGemVideo && !runOver;
+        if (watched) {
+            engine::debugLog("watch video ads finish %zd", static_cast<ssize_t>(revivalByVideo));
+            if (forRevival) {
+                revivalPlayer(true);
+                // Closed before it paid: nothing else will take the offer away.
+                if (revivalVideoClosed) resumeButtonHandler(nullptr);
+            } else if (forFreeGem) {
+                freeGemPending = true;
+                engine::debugLog("VideoAds::onVungleAdReward()");
+                showRewardFreeGemDialog(nullptr);
+            }
+        } else {
+            engine::debugLog("skiped watch video ads");
+            if (forRevival || forFreeGem)
+                ToastSystem::system()->showText(
+                    text("Skip video not get reward", "Không xem hết video, không được thưởng"));
+            if (forRevival)
+                endGame(false);
+            else if (forFreeGem)
+                finishedResume(nullptr);
+        }
+        revivalByVideo = false;
+        revivalVideoClosed = false;
+        freeGemVideo = false;
+    });
+}
+
+void GameSence::onVideoClosed(engine::Ref* /*sender*/) {
+    onMainThread([this] {
+        if (revivalByVideo && runOver && openOffer == Offer::Video)
+            revivalVideoClosed = true;
+        else
+            resumeButtonHandler(nullptr);
+    });
+}
+
+void GameSence::showRewardFreeGemDialog(engine::Ref* /*sender*/) {
+    engine::Sprite* panel = openDialog(engine::LayerColor::create(kBackdrop), "pause_dialog.png", true);
+    const engine::Size size = panel->getContentSize();
+    char reward[64];
+    std::snprintf(reward, sizeof reward, text("reward %d gem", "Thưởng %d Gem"), kFreeGems);
+    addLabel(panel, reward, 35, {117, 117, 117, 255}, {0.5f, 1.0f}, {size.width / 2, size.height - 100.0f});
+    auto* ok = initButtonLanguage(
+        "Ok", [this](engine::Ref*) { rewardFreeGem(); }, "button_container_menu", false, 30);
+    addDialogMenu(panel, {{ok, 0.0f}});
+}
+
+void GameSence::rewardFreeGem() {
+    if (!freeGemPending) return;
+    DailyReward* gems = DailyReward::system();
+    gems->increaseTotalGifs(kFreeGems);
+    updateTotalGem(nullptr);
+    freeGemPending = false;
+    resumeButtonHandler(nullptr);
+}
+
+// The invitation.
+
+void GameSence::inviteButtonHandler(engine::Ref* /*sender*/) {
+    if (!runOver || openOffer != Offer::Invite) return;
+    SocialSdk& social = PlatformServices::social();
+    if (social.isLoggedIn()) {
+        inviteFriendFB();
+        return;
+    }
+    socialLoginPurpose = 2;
+    social.login({"public_profile", "email", "user_friends"});
+}
+
+void GameSence::onLogin(bool ok, const std::string& /*message*/) {
+    if (ok && socialLoginPurpose == 2 && runOver && openOffer == Offer::Invite) inviteFriendFB();
+}
+
+void GameSence::inviteFriendFB() {
+    PlatformServices::social().inviteFriends(PlatformSettings::inviteAppLink,
+                                             PlatformSettings::invitePreviewPicture);
+    AnalyticsEvents::send(AnalyticsEvents::InviteFriend);
+}
+
+void GameSence::onInviteFriendsResult(bool ok, const std::string& /*message*/) {
+    // A late answer, after the offer was settled some other way, changes nothing.
+    if (!runOver || runEnded || openOffer != Offer::Invite) return;
+    if (ok) {
+        revivalPlayer(true);
+        resumeButtonHandler(nullptr);
+    } else {
+        endGame(true);
+    }
+}
+
+void GameSence::onInviteFriendsWithInviteIdsResult(bool ok, const std::string& message) {
+    engine::debugLog("on invite friends with invite ids %s= '%s'", ok ? "ok" : "error", message.c_str());
+}
+
+void GameSence::onSharedSuccess(const std::string& message) {
+    engine::debugLog("##FB onSharedSuccess:%s", message.c_str());
+    engine::messageBox("share success", "");
+}
+
+void GameSence::onSharedFailed(const std::string& message) {
+    engine::debugLog("##FB onSharedFailed:%s", message.c_str());
+    engine::messageBox("share failed", "");
+}
+
+void GameSence::onSharedCancel() {
+    engine::debugLog("##FB onSharedCancel");
+    engine::messageBox("share cancel", "");
 }

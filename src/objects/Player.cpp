@@ -103,7 +103,7 @@ void Player::die() {
 }
 
 void Player::onEndGame() {
-    // The death offer belongs to the game scene's end of run, which is not built yet.
+    // The game scene opens the death offer as soon as die() has returned.
 }
 
 void Player::onFinishMove() {

@@ -109,6 +109,7 @@ TEST_F(DesktopControlsTest, AHeldFireKeyAutoFiresAtTheRateOfAHeldFinger) {
     // run of its own.
     auto shotsWhileHolding = [this](const std::vector<SDL_Event>& down, const std::vector<SDL_Event>& up) {
         GameSence* run = startRun();
+        run->player->destroyCollision(); // the bullets coming back pass through
         const int before = shotsFired();
         send(down);
         EXPECT_EQ(run->heldFireTouches, 1);
@@ -156,8 +157,13 @@ TEST_F(DesktopControlsTest, JumpKeyJumpsAndPauseKeyPausesAndResumesTheRun) {
     // Paused, fire and jump keys reach nothing.
     send({key(SDL_KEYDOWN, SDLK_j), key(SDL_KEYUP, SDLK_j)});
     EXPECT_EQ(shotsFired(), 0);
+    // Under the pause dialog the pause button is out of reach; back resumes once the dialog
+    // has risen out.
     send({pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START),
           pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_START)});
+    EXPECT_FALSE(run->running);
+    send({key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYUP, SDLK_ESCAPE)});
+    harness.advance(0.6f);
     EXPECT_TRUE(run->running);
 }
 

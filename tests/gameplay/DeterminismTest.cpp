@@ -22,7 +22,7 @@ using gameplay_test::GameplayTest;
 // The fingerprint of tests/gameplay/data/golden-run.rec. It changes when the run plays out
 // differently: after a deliberate change, check the replay by eye (vornel --replay FILE
 // --screenshot) before taking the new value from the failure message.
-constexpr uint64_t kGoldenRunHash = 0x2d8d4e3b83990319;
+constexpr uint64_t kGoldenRunHash = 0x322f7217567756af;
 
 // Every frame's state folded into one value, so that a drift that later evens out still shows.
 uint64_t combine(uint64_t running, uint64_t frame) {
@@ -38,6 +38,8 @@ protected:
         director->setBackend(&replayer);
         GameSence* scene = GameSence::create(_GameData{});
         director->replaceScene(scene);
+        // A run that ends hands itself on to the next one: it stays readable here.
+        scene->retain();
         uint64_t combined = 0;
         while (!replayer.isFinished()) {
             replayer.stepFrame();
@@ -50,6 +52,7 @@ protected:
         runOver = scene->runOver;
         runEndCause = scene->getRunEndCause();
         wave = scene->wave;
+        scene->release();
         director->setBackend(&harness.backend());
         return combined;
     }
@@ -68,13 +71,14 @@ TEST_F(DeterminismTest, RecordedScriptReplaysToItsGoldenFingerprint) {
     ASSERT_EQ(recording.frameCount, 3000u);
 
     const uint64_t first = replay(recording);
-    // The script reached the game: it jumped, fired and paused, cleared every bullet that came
-    // back and shot its way through the first boss waves, until a stone giant's stone hit it.
+    // The script reached the game: it jumped, fired and paused (the pause dialog takes half a
+    // second to rise out before play resumes), cleared every bullet that came back and shot its
+    // way through the first boss waves into the fourth, where the recording ends.
     EXPECT_GT(framesInAir, 300);
-    EXPECT_EQ(framesPaused, 100);
-    EXPECT_EQ(wave, 3);
-    EXPECT_TRUE(runOver);
-    EXPECT_EQ(runEndCause, GameSence::kEndedByProjectile);
+    EXPECT_EQ(framesPaused, 130);
+    EXPECT_EQ(wave, 4);
+    EXPECT_FALSE(runOver);
+    EXPECT_EQ(runEndCause, 0);
     const int shots = shotsFired();
     EXPECT_GT(shots, 60);
     EXPECT_EQ(replay(recording), first) << "the same input played twice went differently";
@@ -90,6 +94,7 @@ TEST_F(DeterminismTest, RecordedSessionReplaysFrameByFrame) {
     director->setBackend(&recorder);
     GameSence* scene = GameSence::create(_GameData{});
     director->replaceScene(scene);
+    scene->retain(); // past the end of the run, when the back key hands it on
     auto& window = harness.backend();
     auto at = [&](float x, float y) { return harness.view()->convertDesignPointToFrame({x, y}); };
     std::vector<uint64_t> recorded;
@@ -105,6 +110,7 @@ TEST_F(DeterminismTest, RecordedSessionReplaysFrameByFrame) {
         recorded.push_back(hashRunState(*scene));
     }
     director->setBackend(&harness.backend());
+    scene->release();
     ASSERT_GT(shotsFired(), 10);
 
     // Through the text form, as a file would carry it.

@@ -205,6 +205,7 @@ TEST_F(Frame, FinishedObjectLeavesItsLayerTheListAndTheResolver) {
 
 TEST_F(Frame, BulletsFlyOutTurnAndAreRemovedAtTheFarEdgeWithTheirShapes) {
     GameSence* scene = startQuietRun();
+    scene->player->destroyCollision(); // the bullets coming back pass through
     harness.tap(kRight);
     harness.step(1);
     const std::size_t shapesInFlight = scene->resolver->getShapes().size();

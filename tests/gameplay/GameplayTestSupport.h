@@ -7,18 +7,43 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "EngineHarness.h"
 #include "EngineMatchers.h"
 #include "app/GameResources.h"
 #include "engine/AudioEngine.h"
+#include "engine/SpriteFrameCache.h"
 #include "gameplay/GameSence.h"
 #include "persistence/DataEncrypt.h"
 #include "platform/support/PlatformDoubles.h"
 
 namespace gameplay_test {
+
+// The gem balance's first use asks the web service for its time: while this lives, the
+// request goes where nothing answers, and no gift dialog can open over a run under test.
+class NoTimeService {
+public:
+    NoTimeService() {
+        if (const char* before = std::getenv(kName)) _before = before;
+        setenv(kName, "http://127.0.0.1:9", 1);
+    }
+    ~NoTimeService() {
+        if (_before)
+            setenv(kName, _before->c_str(), 1);
+        else
+            unsetenv(kName);
+    }
+    NoTimeService(const NoTimeService&) = delete;
+    NoTimeService& operator=(const NoTimeService&) = delete;
+
+private:
+    static constexpr const char* kName = "VORNEL_SERVICE_URL";
+    std::optional<std::string> _before;
+};
 
 class GameplayTest : public ::testing::Test {
 protected:
@@ -30,6 +55,8 @@ protected:
     void SetUp() override {
         GameResources::addSearchPaths();
         GameResources::addGameSheets();
+        // As the launch does: the run hands over to the result and home scenes, which use it.
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(GameResources::kSplashSheet);
         DataEncrypt::share()->createNewData();
         auto backend = std::make_unique<engine::AudioNullBackend>();
         audio = backend.get();
@@ -64,6 +91,7 @@ protected:
         return shots;
     }
 
+    NoTimeService noTimeService;
     engine::testing::EngineHarness harness{engine::testing::strictResources({1136.0f, 640.0f})};
     PlatformDoubles doubles;
     engine::AudioNullBackend* audio = nullptr;
