@@ -2,6 +2,8 @@
 // one thread so that writes to a path never overtake each other.
 #include "persistence/StoreWriter.h"
 
+#include <algorithm>
+
 StoreWriter::StoreWriter(WriteFunction write) : _write(std::move(write)) {}
 
 StoreWriter::~StoreWriter() {
@@ -16,15 +18,12 @@ StoreWriter::~StoreWriter() {
 void StoreWriter::write(std::string path, std::vector<std::uint8_t> bytes) {
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        bool replaced = false;
-        for (auto& pending : _pending) {
-            if (pending.first == path) {
-                pending.second = std::move(bytes);
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced) _pending.emplace_back(std::move(path), std::move(bytes));
+        auto pending = std::find_if(_pending.begin(), _pending.end(),
+                                    [&path](const auto& entry) { return entry.first == path; });
+        if (pending != _pending.end())
+            pending->second = std::move(bytes);
+        else
+            _pending.emplace_back(std::move(path), std::move(bytes));
         if (!_thread.joinable()) _thread = std::thread([this] { run(); });
     }
     _wake.notify_one();
