@@ -110,6 +110,7 @@ void AutoplayBot::pollInput(std::vector<engine::InputEvent>& events) {
     for (const Touch& touch : _down) events.emplace_back(engine::TouchEndedInput{touch.id, touch.location});
     _down.clear();
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (_soak) soakScene(running, events);
     if (auto* home = dynamic_cast<HomeScene*>(running)) pressPlay(*home, events);
     // The bot knows how to play: it leaves the tutorial for home, where Play now starts a run.
     if (dynamic_cast<HowToPlayScene*>(running)) {
@@ -124,6 +125,7 @@ void AutoplayBot::pollInput(std::vector<engine::InputEvent>& events) {
     }
     if (_runStartFrame == 0) _runStartFrame = _frame;
     look(*scene);
+    if (_soak) soakRun(*scene, events);
     if (scene->running && !scene->runOver && scene->touchesEnabled) decide(*scene, events);
 }
 

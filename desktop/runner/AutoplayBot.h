@@ -14,6 +14,11 @@
 class GameObject;
 class GameSence;
 class HomeScene;
+class ResultScene;
+namespace engine {
+class Node;
+class Scene;
+} // namespace engine
 
 namespace desktop {
 
@@ -38,6 +43,15 @@ public:
     // Taps made so far.
     int getJumps() const { return _jumps; }
     int getShots() const { return _shots; }
+
+    // Soak: the bot keeps playing run after run. After a death it revives (with gems it is given,
+    // or a video when one is offered) or gives up; on the result board it plays again or goes
+    // home; now and then it pauses and resumes.
+    void setSoak(bool soak) { _soak = soak; }
+    int getRuns() const { return _runs; }
+    int getDeaths() const { return _deaths; }
+    int getRevivals() const { return _revivals; }
+    int getPauses() const { return _pauses; }
 
     // Live input is dropped (only closing the window gets through); the bot's touches take its
     // place.
@@ -89,7 +103,29 @@ private:
     void forgetSeen();
     unsigned long long idleBreak();
 
+    // The soak's choices on the offers, the pause dialog and the result board.
+    void soakScene(engine::Scene* running, std::vector<engine::InputEvent>& events);
+    void soakRun(GameSence& scene, std::vector<engine::InputEvent>& events);
+    void soakResult(const ResultScene& result, std::vector<engine::InputEvent>& events);
+    // Taps the middle of a button; false while it is still moving in.
+    bool tapNode(const engine::Node& node, std::vector<engine::InputEvent>& events);
+    // Frames from now, in [low, high].
+    unsigned long long soakDelay(int low, int high);
+
     static constexpr int kHorizon = 150;
+
+    bool _soak = false;
+    int _runs = 0;
+    int _deaths = 0;
+    int _revivals = 0;
+    int _pauses = 0;
+    // The scene of the run being played and whether its player was down at the last look.
+    const void* _soakScene = nullptr;
+    bool _soakOver = false;
+    bool _soakPaused = false;
+    // The frame at which the bot answers what is on screen (a dialog, the board) or pauses next.
+    unsigned long long _soakActAt = 0;
+    unsigned long long _soakPauseAt = 0;
 
     uint64_t _random;
     unsigned long long _frame = 0;

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "AutoplayBot.h"
@@ -40,6 +42,18 @@ bool displayAvailable() {
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
+}
+
+// The process's peak resident size in kB (VmHWM); 0 where /proc cannot tell.
+long peakResidentKb() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    long kb = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::strtol(line + 6, nullptr, 10);
+    std::fclose(status);
+    return kb;
 }
 
 } // namespace
@@ -79,6 +93,8 @@ bool DesktopLauncher::prepare() {
         engine::debugLog("vornel: drawing off screen instead of in a window");
         offscreen = true;
     }
+    if (_options.soakMinutes > 0 && _options.frames == 0)
+        _options.frames = _options.soakMinutes * DesktopOptions::kSoakFramesPerMinute;
     if (offscreen) {
         if (_options.frames == 0)
             _options.frames =
@@ -106,6 +122,7 @@ bool DesktopLauncher::prepare() {
     if (_options.autoplay) {
         // The bot's frames all last the same, in a window too; a recording writes its touches down.
         _bot = std::make_unique<AutoplayBot>(*_backend, _options.seed);
+        _bot->setSoak(_options.soakMinutes > 0);
         _options.fixedDt = AutoplayBot::kFrameTime;
         input = _bot.get();
     }
@@ -156,7 +173,10 @@ int DesktopLauncher::finish() {
         engine::debugLog("vornel: %llu frames in %.3f s (%.0fx real time at 60 Hz%s)", _framesRun,
                          _loopSeconds, perSecond / 60.0, _simulateOnly ? ", not drawn" : "");
     }
-    if (_bot) reportAutoplay();
+    if (_bot && _options.soakMinutes > 0)
+        reportSoak();
+    else if (_bot)
+        reportAutoplay();
     const bool recordOk = finishRecordOrReplay();
     const bool shotOk = writeScreenshot();
     if (!director->isEnded()) {
@@ -178,6 +198,7 @@ bool DesktopLauncher::frame() {
     engine::View* view = director->getOpenGLView();
     if (view && view->isEnded()) director->end();
     const double start = _backend->getTime();
+    const auto frameStart = std::chrono::steady_clock::now();
     if (!director->isAnimating()) {
         // In the background the director does nothing, so the host keeps the window's
         // events flowing: the way back to the foreground is one of them.
@@ -189,7 +210,8 @@ bool DesktopLauncher::frame() {
             engine::debugLog("vornel: the recording ends in the background");
             return false;
         }
-    } else if (_bot && _runOverFrame > 0 && _bot->getFrame() >= _runOverFrame + afterRunOver) {
+    } else if (_bot && _options.soakMinutes == 0 && _runOverFrame > 0 &&
+               _bot->getFrame() >= _runOverFrame + afterRunOver) {
         return false;
     } else if (_recorder) {
         // Frame time, measured or fixed: the clock follows it, and the recording keeps it.
@@ -218,6 +240,15 @@ bool DesktopLauncher::frame() {
     // Textures asked for in a frame are in by the next: a recorded run, its replay and a
     // fixed-time run then see the loading scene finish on the same frame every time.
     if (fixed || _recorder || _replayer) engine::TextureCache::getInstance()->waitForAsyncLoads();
+    if (_options.soakMinutes > 0) {
+        const double spent =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+        const auto minute = static_cast<unsigned long long>(DesktopOptions::kSoakFramesPerMinute);
+        const auto total = static_cast<unsigned long long>(_options.frames);
+        if (_framesRun < minute) _firstMinuteSeconds += spent;
+        if (_framesRun + minute >= total) _lastMinuteSeconds += spent;
+        if (_framesRun + 1 == minute) _peakAfterFirstMinuteKb = peakResidentKb();
+    }
     if (!isOffscreen()) {
         const double spent = _backend->getTime() - start;
         const double interval = director->getAnimationInterval();
@@ -257,6 +288,18 @@ void DesktopLauncher::reportAutoplay() const {
         static_cast<double>(frames) * AutoplayBot::kFrameTime, _runOverFrame > 0 ? "over" : "limit", cause,
         run ? run->score.getNumber() : 0, run ? run->wave : 0, _bot->getJumps(), _bot->getShots(),
         static_cast<unsigned long long>(run ? hashRunState(*run) : 0));
+    std::fflush(stdout);
+}
+
+void DesktopLauncher::reportSoak() const {
+    const double minute = DesktopOptions::kSoakFramesPerMinute;
+    const long peakEnd = peakResidentKb();
+    std::printf("soak minutes=%d frames=%llu runs=%d deaths=%d revivals=%d pauses=%d "
+                "peak_rss_kb_after_first_minute=%ld peak_rss_kb_end=%ld "
+                "frame_us_first_minute=%.3f frame_us_last_minute=%.3f\n",
+                _options.soakMinutes, _framesRun, _bot->getRuns(), _bot->getDeaths(), _bot->getRevivals(),
+                _bot->getPauses(), _peakAfterFirstMinuteKb, peakEnd, _firstMinuteSeconds / minute * 1e6,
+                _lastMinuteSeconds / minute * 1e6);
     std::fflush(stdout);
 }
 

@@ -59,6 +59,8 @@ private:
     bool finishRecordOrReplay();
     // The bot's run: one line on standard output for scripts to read.
     void reportAutoplay() const;
+    // The soak's figures, one line on standard output.
+    void reportSoak() const;
 
     DesktopOptions _options;
     std::unique_ptr<engine::Backend> _backend;
@@ -75,6 +77,11 @@ private:
     double _loopSeconds = 0.0;
     unsigned long long _framesRun = 0;
     double _lastFrameTime = -1.0;
+    // The soak's measures: seconds spent in the frames of the first and the last minute, and the
+    // peak resident size (kB) once the first minute is over.
+    double _firstMinuteSeconds = 0.0;
+    double _lastMinuteSeconds = 0.0;
+    long _peakAfterFirstMinuteKb = 0;
 };
 
 } // namespace desktop

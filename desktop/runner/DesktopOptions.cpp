@@ -59,6 +59,9 @@ const char* DesktopOptions::usage() {
            "  --record FILE      write every frame's time and input to FILE at the end\n"
            "  --replay FILE      play FILE's frames and input instead of live input\n"
            "  --autoplay         the bot plays, until the player is hit (headless: 36000 frames at most)\n"
+           "  --soak MINUTES     with --autoplay: run after run for MINUTES (2 or more) of game time, then\n"
+           "                     one line of figures (frames, runs, deaths, revivals, peak memory, frame "
+           "cost)\n"
            "  --seed N           the run the bot plays (default 1); the same seed plays the same run\n"
            "  --demo             the engine's demonstration scene instead of the game\n"
            "  --demo enemies     every enemy kind at work, with health bars and hit boxes\n"
@@ -100,6 +103,12 @@ bool DesktopOptions::parse(int argc, const char* const* argv, DesktopOptions& op
                 return false;
             }
             options.seed = static_cast<uint64_t>(seed);
+        } else if (name == "--soak") {
+            if (!takeValue()) return false;
+            if (!parseInt(value, 2, 10000, options.soakMinutes)) {
+                error = "--soak wants whole minutes from 2 to 10000, not \"" + value + "\"";
+                return false;
+            }
         } else if (name == "--demo") {
             options.demo = true;
             // An optional scene name: "--demo enemies" or "--demo=enemies".
@@ -183,6 +192,10 @@ bool DesktopOptions::parse(int argc, const char* const* argv, DesktopOptions& op
         // Its shots write to the store (a best score, the gift's day): never to a player's own.
         error = "--gallery sets up its own screens on a store of its own: it cannot be combined with "
                 "--autoplay, --demo, --record, --replay or --writable";
+        return false;
+    }
+    if (options.soakMinutes > 0 && !options.autoplay) {
+        error = "--soak is a way for the bot to play: it needs --autoplay";
         return false;
     }
     if (options.autoplay && (!options.replayPath.empty() || options.demo)) {

@@ -32,6 +32,9 @@ struct DesktopOptions {
     // kAutoplayFrameLimit frames unless --frames).
     bool autoplay = false;
     uint64_t seed = 1;
+    // With --autoplay: the bot plays run after run (AutoplayBot::setSoak) for this many minutes
+    // of game time and reports the soak's figures; 0: one run.
+    int soakMinutes = 0;
     // Runs a demonstration (DemoApplication) instead of the game: the engine's own scene, or
     // the one named in demoName ("enemies").
     bool demo = false;
@@ -45,6 +48,7 @@ struct DesktopOptions {
 
     static constexpr int kHeadlessFrames = 600;
     static constexpr int kAutoplayFrameLimit = 36000;
+    static constexpr int kSoakFramesPerMinute = 3600;
 
     // False, with the reason in `error`, for an unknown option or a bad value.
     static bool parse(int argc, const char* const* argv, DesktopOptions& options, std::string& error);

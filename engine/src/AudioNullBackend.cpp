@@ -18,6 +18,8 @@ AudioCall named(const char* name, const std::string& path = "") {
 
 void AudioNullBackend::record(AudioCall call) {
     _calls.push_back(std::move(call));
+    if (_calls.size() > 2 * kKeptCalls)
+        _calls.erase(_calls.begin(), _calls.end() - static_cast<std::ptrdiff_t>(kKeptCalls));
 }
 
 bool AudioNullBackend::preloadMusic(const std::string& path) {

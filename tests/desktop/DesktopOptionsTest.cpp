@@ -24,6 +24,9 @@ TEST(DesktopOptions, AutoplayTakesASeedAndMayRecord) {
     EXPECT_EQ(options.recordPath, "bot.rec");
     ASSERT_TRUE(parse({"--autoplay"}, options, error)) << error;
     EXPECT_EQ(options.seed, 1u);
+    EXPECT_EQ(options.soakMinutes, 0);
+    ASSERT_TRUE(parse({"--autoplay", "--soak", "60"}, options, error)) << error;
+    EXPECT_EQ(options.soakMinutes, 60);
 }
 
 TEST(DesktopOptions, TheGalleryDrawsOffScreenAndWithoutAnotherDriver) {
@@ -47,8 +50,15 @@ TEST(DesktopOptions, TheGalleryDrawsOffScreenAndWithoutAnotherDriver) {
 
 TEST(DesktopOptions, RefusesBadSeedsAndAutoplayWithAnotherDriver) {
     const std::vector<std::vector<const char*>> refused = {
-        {"--autoplay", "--seed", "-1"},        {"--autoplay", "--seed", "x"}, {"--autoplay", "--seed"},
-        {"--autoplay", "--replay", "run.rec"}, {"--autoplay", "--demo"},
+        {"--autoplay", "--seed", "-1"},
+        {"--autoplay", "--seed", "x"},
+        {"--autoplay", "--seed"},
+        {"--autoplay", "--replay", "run.rec"},
+        {"--autoplay", "--demo"},
+        // A soak compares its first minute with its last: it needs two, and the bot.
+        {"--autoplay", "--soak", "1"},
+        {"--autoplay", "--soak", "x"},
+        {"--soak", "5"},
     };
     for (const auto& args : refused) {
         DesktopOptions options;

@@ -2,6 +2,7 @@
 // default (headless, tests, no audio device); the desktop runner installs the SDL_mixer one.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -73,6 +74,9 @@ public:
     bool isEffectPlaying(unsigned id) const override;
     void setEffectsVolume(float volume) override;
 
+    // A headless game plays for hours: the record keeps at least the latest kKeptCalls calls and
+    // never more than twice that.
+    static constexpr std::size_t kKeptCalls = 512;
     std::vector<AudioCall> calls() const;
     // The calls of one operation, in order.
     std::vector<AudioCall> calls(const std::string& name) const;

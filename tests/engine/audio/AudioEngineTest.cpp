@@ -106,4 +106,18 @@ TEST_F(AudioEngineTest, MissingSoundIsReportedAndPlaysNothing) {
     EXPECT_TRUE(_backend->calls().empty());
 }
 
+TEST_F(AudioEngineTest, TheRecordOfALongGameKeepsItsLatestCallsOnly) {
+    auto* audio = AudioEngine::getInstance();
+    const std::size_t played = 5 * AudioNullBackend::kKeptCalls + 3;
+    for (std::size_t i = 0; i < played; ++i) audio->playEffect("fire-effect.wav");
+    audio->stopAllEffects();
+    const std::vector<AudioCall> calls = _backend->calls();
+    EXPECT_GE(calls.size(), AudioNullBackend::kKeptCalls);
+    EXPECT_LE(calls.size(), 2 * AudioNullBackend::kKeptCalls);
+    EXPECT_EQ(calls.back().name, "stopAllEffects");
+    // The effects' ids count on: the kept ones are the last played, in order.
+    EXPECT_EQ(calls[calls.size() - 2].id, played);
+    EXPECT_EQ(calls.front().id + calls.size() - 2, played);
+}
+
 } // namespace
