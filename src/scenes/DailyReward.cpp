@@ -145,15 +145,13 @@ void DailyReward::decreaseTotalGifs(int n) {
 
 // The only place that knows how the time is asked for.
 void DailyReward::getCurrentTime() {
-    // The same address as every other gateway call (environment, setting, build default).
-    const std::string url = GatewayClient::url(kTimeApi);
-    engine::HttpClient* client = engine::HttpClient::getInstance();
-    if (_request != 0) client->cancel(_request);
-    _request = client->get(
-        url, kTimeApi,
-        [this](engine::HttpClient* from, engine::HttpResponse* response) {
+    if (_request != 0) engine::HttpClient::getInstance()->cancel(_request);
+    // Plain text: decimal seconds. The gateway client applies the failure rule.
+    _request = GatewayClient::send(
+        GatewayClient::url(kTimeApi), kTimeApi, GatewayClient::Body::Text,
+        [this](const GatewayReply& reply) {
             _request = 0;
-            onRequestCompleted(from, response);
+            onTimeReply(reply);
         },
         this);
 }
@@ -173,15 +171,14 @@ std::optional<std::int64_t> DailyReward::readServerTime(const std::string& body)
     return value;
 }
 
-void DailyReward::onRequestCompleted(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
-    if (!response || !response->succeeded) {
-        engine::debugLog("DailyReward: time request failed (%ld): %s", response ? response->responseCode : 0L,
-                         response ? response->error.c_str() : "no response");
+void DailyReward::onTimeReply(const GatewayReply& reply) {
+    if (!reply.ok()) {
+        engine::debugLog("DailyReward: time request failed: %s", reply.errors.c_str());
         return;
     }
-    const std::optional<std::int64_t> now = readServerTime(response->body);
+    const std::optional<std::int64_t> now = readServerTime(reply.body);
     if (!now) {
-        engine::debugLog("DailyReward: no time in the reply \"%.32s\"", response->body.c_str());
+        engine::debugLog("DailyReward: no time in the reply \"%.32s\"", reply.body.c_str());
         return;
     }
     if (*now - storedTime() < kDaySeconds) return;

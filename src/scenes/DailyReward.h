@@ -11,6 +11,8 @@
 #include "engine/HttpClient.h"
 #include "engine/Ref.h"
 
+struct GatewayReply;
+
 namespace engine {
 class Label;
 }
@@ -45,7 +47,7 @@ public:
     void getCurrentTime();
     // A reply of a later time by at least a day shows the dialog, as soon as a scene that
     // stays is running.
-    void onRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
+    void onTimeReply(const GatewayReply& reply);
     // Advances the cycle by one day and opens the dialog over the running scene.
     void showGiftDialog();
     // `sender` is the pressed day button; `label` is not used.
