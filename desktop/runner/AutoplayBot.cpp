@@ -125,8 +125,8 @@ void AutoplayBot::pollInput(std::vector<engine::InputEvent>& events) {
     }
     if (_runStartFrame == 0) _runStartFrame = _frame;
     look(*scene);
-    if (_soak) soakRun(*scene, events);
-    if (scene->running && !scene->runOver && scene->touchesEnabled) decide(*scene, events);
+    const bool plays = !_soak || soakRun(*scene, events);
+    if (plays && scene->running && !scene->runOver && scene->touchesEnabled) decide(*scene, events);
 }
 
 void AutoplayBot::look(const GameSence& scene) {
@@ -344,9 +344,7 @@ void AutoplayBot::decide(const GameSence& scene, std::vector<engine::InputEvent>
     // With no jump clear of what comes, shooting it down is the one way left, returning bullets
     // or not.
     if (wantsToFire(scene) && (fireIsSafe(scene) || !canClearWhatComes())) {
-        tap(kFirePoint, events);
-        ++_shots;
-        _lastShot = _frame;
+        fire(events);
         if (++_volley < kVolleyShots) {
             _nextIdleShot = _frame + kShotGapFrames;
         } else {
@@ -361,6 +359,12 @@ void AutoplayBot::pressPlay(const HomeScene& home, std::vector<engine::InputEven
     const engine::Vec2 corner = home.playButton->convertToWorldSpace(engine::Vec2::ZERO);
     const engine::Size size = home.playButton->getContentSize();
     tap({corner.x + size.width / 2, corner.y + size.height / 2}, events);
+}
+
+void AutoplayBot::fire(std::vector<engine::InputEvent>& events) {
+    tap(kFirePoint, events);
+    ++_shots;
+    _lastShot = _frame;
 }
 
 void AutoplayBot::tap(const engine::Vec2& designPoint, std::vector<engine::InputEvent>& events) {

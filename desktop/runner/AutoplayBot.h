@@ -46,12 +46,20 @@ public:
 
     // Soak: the bot keeps playing run after run. After a death it revives (with gems it is given,
     // or a video when one is offered) or gives up; on the result board it plays again or goes
-    // home; now and then it pauses and resumes.
-    void setSoak(bool soak) { _soak = soak; }
+    // home; now and then it pauses and resumes. Its first run is a tour of all of that, over
+    // within the first minute: it pauses at once, lets itself be hit, revives, is hit again,
+    // gives up and goes home from the board, so that every picture and font of a run is in by
+    // then and what comes after is the steady state.
+    void setSoak(bool soak) {
+        _soak = soak;
+        _tour = soak ? Tour::Pause : Tour::Done;
+    }
     int getRuns() const { return _runs; }
     int getDeaths() const { return _deaths; }
     int getRevivals() const { return _revivals; }
     int getPauses() const { return _pauses; }
+    // The frame at which the first run's tour ended; 0 while it goes on.
+    unsigned long long getTourEndFrame() const { return _tourEndFrame; }
 
     // Live input is dropped (only closing the window gets through); the bot's touches take its
     // place.
@@ -98,6 +106,8 @@ private:
     // Hits that something still takes before it stops no more bullets (a tower never does).
     static int hitsToStop(const GameObject& object);
     void tap(const engine::Vec2& designPoint, std::vector<engine::InputEvent>& events);
+    // A tap on the right half: a shot.
+    void fire(std::vector<engine::InputEvent>& events);
     uint64_t nextRandom();
     // Lets go of what the last look kept.
     void forgetSeen();
@@ -105,7 +115,8 @@ private:
 
     // The soak's choices on the offers, the pause dialog and the result board.
     void soakScene(engine::Scene* running, std::vector<engine::InputEvent>& events);
-    void soakRun(GameSence& scene, std::vector<engine::InputEvent>& events);
+    // Whether the bot goes on to play the frame (false while the tour lets the player be hit).
+    bool soakRun(GameSence& scene, std::vector<engine::InputEvent>& events);
     void soakResult(const ResultScene& result, std::vector<engine::InputEvent>& events);
     // Taps the middle of a button; false while it is still moving in.
     bool tapNode(const engine::Node& node, std::vector<engine::InputEvent>& events);
@@ -114,7 +125,12 @@ private:
 
     static constexpr int kHorizon = 150;
 
+    // The steps of the first run's tour, in order.
+    enum class Tour { Pause, Revive, GiveUp, Home, Done };
+
     bool _soak = false;
+    Tour _tour = Tour::Done;
+    unsigned long long _tourEndFrame = 0;
     int _runs = 0;
     int _deaths = 0;
     int _revivals = 0;

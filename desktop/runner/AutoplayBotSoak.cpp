@@ -24,6 +24,9 @@ constexpr int kPauseGapMin = 600;
 constexpr int kPauseGapMax = 2400;
 // The pause button's place from the top right corner.
 constexpr float kPauseButtonInset = 60.0f;
+// The tour's pause, in frames of play after the run starts.
+constexpr int kTourPauseMin = 30;
+constexpr int kTourPauseMax = 60;
 
 // The n-th button of the menu on a dialog's panel; null while there is none.
 const engine::Node* dialogButton(const GameSence& scene, std::size_t index) {
@@ -64,37 +67,48 @@ void AutoplayBot::soakResult(const ResultScene& result, std::vector<engine::Inpu
         return;
     if (_soakActAt == 0) _soakActAt = soakDelay(kReadMin, kReadMax);
     if (_frame < _soakActAt) return;
-    // Mostly again, sometimes by way of the home menu.
-    const bool again = nextRandom() % 3 != 0;
-    if (tapNode(again ? *result.tryButton : *result.menuButton, events)) _soakActAt = 0;
+    // Mostly again, sometimes by way of the home menu; the tour goes home.
+    const bool again = _tour != Tour::Home && nextRandom() % 3 != 0;
+    if (tapNode(again ? *result.tryButton : *result.menuButton, events)) {
+        _soakActAt = 0;
+        if (_tour == Tour::Home) {
+            _tour = Tour::Done;
+            _tourEndFrame = _frame;
+        }
+    }
 }
 
-void AutoplayBot::soakRun(GameSence& scene, std::vector<engine::InputEvent>& events) {
+bool AutoplayBot::soakRun(GameSence& scene, std::vector<engine::InputEvent>& events) {
     if (_soakScene != &scene) {
         _soakScene = &scene;
         ++_runs;
         _soakOver = false;
         _soakPaused = false;
         _soakActAt = 0;
-        _soakPauseAt = soakDelay(kPauseGapMin, kPauseGapMax);
+        _soakPauseAt = _tour == Tour::Pause ? soakDelay(kTourPauseMin, kTourPauseMax)
+                                            : soakDelay(kPauseGapMin, kPauseGapMax);
     }
     if (scene.runOver && !_soakOver) ++_deaths;
     if (!scene.runOver && _soakOver) ++_revivals;
     _soakOver = scene.runOver;
-    if (scene.runEnded || scene.dialogLeaving || !_down.empty()) return;
+    if (scene.runEnded || scene.dialogLeaving || !_down.empty()) return true;
 
     if (scene.runOver) {
         // A video on its way: its answer revives or ends the run.
-        if (scene.openOffer == GameSence::Offer::None || scene.revivalByVideo) return;
+        if (scene.openOffer == GameSence::Offer::None || scene.revivalByVideo) return true;
         if (_soakActAt == 0) _soakActAt = soakDelay(kReadMin, kReadMax);
-        if (_frame < _soakActAt) return;
+        if (_frame < _soakActAt) return true;
         // The buttons in the order the offers make them: video or invitation, no, gems; on the
         // last offer no, gems.
         const bool lastOffer = scene.openOffer == GameSence::Offer::Gems;
         const std::size_t no = lastOffer ? 0 : 1, gems = lastOffer ? 1 : 2;
         std::size_t choice = no;
         const uint64_t roll = nextRandom() % 4;
-        if (roll == 0 && scene.openOffer == GameSence::Offer::Video)
+        if (_tour == Tour::Revive)
+            choice = gems;
+        else if (_tour == Tour::GiveUp)
+            choice = no;
+        else if (roll == 0 && scene.openOffer == GameSence::Offer::Video)
             choice = 0;
         else if (roll < 3)
             choice = gems;
@@ -104,9 +118,14 @@ void AutoplayBot::soakRun(GameSence& scene, std::vector<engine::InputEvent>& eve
             const int missing = scene.revivalPrice() - wallet->getTotalGifs();
             if (missing > 0) wallet->increaseTotalGifs(missing);
         }
-        if (const engine::Node* button = dialogButton(scene, choice); button && tapNode(*button, events))
+        if (const engine::Node* button = dialogButton(scene, choice); button && tapNode(*button, events)) {
             _soakActAt = 0;
-        return;
+            if (_tour == Tour::Revive)
+                _tour = Tour::GiveUp;
+            else if (_tour == Tour::GiveUp)
+                _tour = Tour::Home;
+        }
+        return true;
     }
 
     if (scene.dialogLayer) {
@@ -116,17 +135,23 @@ void AutoplayBot::soakRun(GameSence& scene, std::vector<engine::InputEvent>& eve
             ++_pauses;
             _soakActAt = soakDelay(kReadMin, kReadMax);
         }
-        if (_frame < _soakActAt) return;
+        if (_frame < _soakActAt) return true;
         if (const engine::Node* resume = dialogButton(scene, 0); resume && tapNode(*resume, events)) {
             _soakPaused = false;
             _soakPauseAt = soakDelay(kPauseGapMin, kPauseGapMax);
+            if (_tour == Tour::Pause) _tour = Tour::Revive;
         }
-        return;
+        return true;
     }
     if (scene.running && scene.touchesEnabled && _frame >= _soakPauseAt) {
         tap({scene.winSize.width - kPauseButtonInset, scene.winSize.height - kPauseButtonInset}, events);
         _soakPauseAt = soakDelay(kPauseGapMin, kPauseGapMax);
+        return false;
     }
+    if (_tour != Tour::Revive && _tour != Tour::GiveUp) return true;
+    // The tour wants the player hit: one shot whose bullets come back, and no jump over them.
+    if (scene.running && scene.touchesEnabled && scene.bullets.empty()) fire(events);
+    return false;
 }
 
 } // namespace desktop

@@ -294,12 +294,12 @@ void DesktopLauncher::reportAutoplay() const {
 void DesktopLauncher::reportSoak() const {
     const double minute = DesktopOptions::kSoakFramesPerMinute;
     const long peakEnd = peakResidentKb();
-    std::printf("soak minutes=%d frames=%llu runs=%d deaths=%d revivals=%d pauses=%d "
+    std::printf("soak minutes=%d frames=%llu runs=%d deaths=%d revivals=%d pauses=%d tour_end_frame=%llu "
                 "peak_rss_kb_after_first_minute=%ld peak_rss_kb_end=%ld "
                 "frame_us_first_minute=%.3f frame_us_last_minute=%.3f\n",
                 _options.soakMinutes, _framesRun, _bot->getRuns(), _bot->getDeaths(), _bot->getRevivals(),
-                _bot->getPauses(), _peakAfterFirstMinuteKb, peakEnd, _firstMinuteSeconds / minute * 1e6,
-                _lastMinuteSeconds / minute * 1e6);
+                _bot->getPauses(), _bot->getTourEndFrame(), _peakAfterFirstMinuteKb, peakEnd,
+                _firstMinuteSeconds / minute * 1e6, _lastMinuteSeconds / minute * 1e6);
     std::fflush(stdout);
 }
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +36,10 @@ TEST(SaveAtomicity, KilledWhileSavingLeavesTheOldOrTheNewDocument) {
     std::mt19937 random(seed);
     int last = 0;
     int advanced = 0;
+    // A save takes about a millisecond (two fsyncs) on a quiet disk, so a kill within 12 ms
+    // lands anywhere in the first dozen; on a busy machine saves are slower, and the window
+    // widens whenever a kill came before the first save of the round was over.
+    long windowUs = 12000;
     constexpr int kRounds = 250;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(testing::Message() << "seed " << seed << ", round " << round);
@@ -53,8 +58,7 @@ TEST(SaveAtomicity, KilledWhileSavingLeavesTheOldOrTheNewDocument) {
         char byte = 0;
         const bool started = read(ready[0], &byte, 1) == 1;
         close(ready[0]);
-        // A save takes about a millisecond (two fsyncs): this lands anywhere in the first dozen.
-        if (started) std::this_thread::sleep_for(std::chrono::microseconds(random() % 12000));
+        if (started) std::this_thread::sleep_for(std::chrono::microseconds(random() % windowUs));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -65,7 +69,10 @@ TEST(SaveAtomicity, KilledWhileSavingLeavesTheOldOrTheNewDocument) {
         const int generation = reader.getIntegerForKey("generation", -1);
         ASSERT_GE(generation, last);
         ASSERT_EQ(reader.getStringForKey("payload", ""), saveLoopPayload(generation));
-        if (generation > last) ++advanced;
+        if (generation > last)
+            ++advanced;
+        else
+            windowUs = std::min(windowUs * 3 / 2, 200000L);
         last = generation;
     }
     // Most rounds must have been cut short inside the save loop, not before it started.

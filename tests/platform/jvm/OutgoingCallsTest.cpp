@@ -121,4 +121,13 @@ TEST_F(OutgoingCalls, ManyCallsOnSeveralThreadsLeaveNoReferenceBehind) {
     jvmtest::drainUntil([] { return false; }, std::chrono::milliseconds(50)); // share answers
 }
 
+TEST_F(OutgoingCalls, TheJournalKeepsTheLatestCallsOnly) {
+    // Nobody takes from it in a long run on the desktop host: it must not grow with the run.
+    for (int i = 0; i < 1100; ++i) ButtonPlatformSupport::submitScore(i);
+    const std::vector<std::string> journal = takeJournal();
+    ASSERT_EQ(journal.size(), 1024u);
+    EXPECT_EQ(journal.front(), "GooglePlayManager.submitScore(76)");
+    EXPECT_EQ(journal.back(), "GooglePlayManager.submitScore(1099)");
+}
+
 } // namespace

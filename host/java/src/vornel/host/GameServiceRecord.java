@@ -47,8 +47,8 @@ public final class GameServiceRecord {
     }
 
     public synchronized void unlock(String id) {
-        if (id == null) return;
-        unlocked.add(id);
+        // Unlocking is once: a second unlock of the same achievement changes nothing.
+        if (id == null || !unlocked.add(id)) return;
         save();
     }
 

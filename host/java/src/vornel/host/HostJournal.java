@@ -1,12 +1,13 @@
-// The desktop host's record of every call it received: printed as it happens, and kept
-// until taken, so that a test can check what arrived.
+// The desktop host's record of every call it received: printed as it happens, and the latest
+// KEPT kept until taken, so that a test can check what arrived while a long run that nobody
+// takes from stays the same size.
 package vornel.host;
 
-import java.util.ArrayList;
-import java.util.List;
+import java.util.ArrayDeque;
 
 public final class HostJournal {
-    private static final List<String> entries = new ArrayList<>();
+    static final int KEPT = 1024;
+    private static final ArrayDeque<String> entries = new ArrayDeque<>();
 
     private HostJournal() {}
 
@@ -19,7 +20,8 @@ public final class HostJournal {
         }
         entry.append(')');
         synchronized (entries) {
-            entries.add(entry.toString());
+            if (entries.size() == KEPT) entries.removeFirst();
+            entries.addLast(entry.toString());
         }
         log(entry.toString());
     }
@@ -29,7 +31,7 @@ public final class HostJournal {
         System.out.flush();
     }
 
-    /** Every entry recorded since the last take, oldest first. */
+    /** The entries recorded since the last take (the latest KEPT of them), oldest first. */
     public static String[] take() {
         synchronized (entries) {
             String[] taken = entries.toArray(new String[0]);

@@ -1,6 +1,6 @@
 // Settings of the desktop host: Java system properties first, then "host.properties" in the
-// game's writable directory, then the defaults. Read at every use, so a change takes effect
-// at the next call.
+// game's writable directory, then the defaults. The properties are looked up at every use, so
+// a change takes effect at the next call; the file is read once, at the first use.
 package vornel.host;
 
 import java.io.IOException;
