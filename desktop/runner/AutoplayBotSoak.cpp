@@ -104,10 +104,8 @@ bool AutoplayBot::soakRun(GameSence& scene, std::vector<engine::InputEvent>& eve
         const std::size_t no = lastOffer ? 0 : 1, gems = lastOffer ? 1 : 2;
         std::size_t choice = no;
         const uint64_t roll = nextRandom() % 4;
-        if (_tour == Tour::Revive)
-            choice = gems;
-        else if (_tour == Tour::GiveUp)
-            choice = no;
+        if (_tour == Tour::Revive || _tour == Tour::GiveUp)
+            choice = _tour == Tour::Revive ? gems : no;
         else if (roll == 0 && scene.openOffer == GameSence::Offer::Video)
             choice = 0;
         else if (roll < 3)
