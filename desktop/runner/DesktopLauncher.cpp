@@ -245,7 +245,10 @@ bool DesktopLauncher::frame() {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
         const auto minute = static_cast<unsigned long long>(DesktopOptions::kSoakFramesPerMinute);
         const auto total = static_cast<unsigned long long>(_options.frames);
-        if (_framesRun < minute) _firstMinuteSeconds += spent;
+        if (_framesRun < minute)
+            _firstMinuteSeconds += spent;
+        else if (_framesRun < 2 * minute)
+            _secondMinuteSeconds += spent;
         if (_framesRun + minute >= total) _lastMinuteSeconds += spent;
         if (_framesRun + 1 == minute) _peakAfterFirstMinuteKb = peakResidentKb();
     }
@@ -296,10 +299,11 @@ void DesktopLauncher::reportSoak() const {
     const long peakEnd = peakResidentKb();
     std::printf("soak minutes=%d frames=%llu runs=%d deaths=%d revivals=%d pauses=%d tour_end_frame=%llu "
                 "peak_rss_kb_after_first_minute=%ld peak_rss_kb_end=%ld "
-                "frame_us_first_minute=%.3f frame_us_last_minute=%.3f\n",
+                "frame_us_first_minute=%.3f frame_us_second_minute=%.3f frame_us_last_minute=%.3f\n",
                 _options.soakMinutes, _framesRun, _bot->getRuns(), _bot->getDeaths(), _bot->getRevivals(),
                 _bot->getPauses(), _bot->getTourEndFrame(), _peakAfterFirstMinuteKb, peakEnd,
-                _firstMinuteSeconds / minute * 1e6, _lastMinuteSeconds / minute * 1e6);
+                _firstMinuteSeconds / minute * 1e6, _secondMinuteSeconds / minute * 1e6,
+                _lastMinuteSeconds / minute * 1e6);
     std::fflush(stdout);
 }
 

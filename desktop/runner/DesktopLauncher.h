@@ -80,6 +80,7 @@ private:
     // The soak's measures: seconds spent in the frames of the first and the last minute, and the
     // peak resident size (kB) once the first minute is over.
     double _firstMinuteSeconds = 0.0;
+    double _secondMinuteSeconds = 0.0; // the first after the loading and the tour
     double _lastMinuteSeconds = 0.0;
     long _peakAfterFirstMinuteKb = 0;
 };
