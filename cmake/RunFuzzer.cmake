@@ -1,6 +1,6 @@
 # Runs a fuzzer for a bounded time on its seed corpus; fails with the crashing input's path.
 #   cmake -DFUZZER=... -DWORK=... -DSECONDS=20 -DMAX_LEN=8192 [-DSEEDS=dir]
-#         [-DSEED_COMMAND=cmd|arg...] -P RunFuzzer.cmake
+#         [-DSEED_COMMAND=cmd|arg...] [-DDICT=file] -P RunFuzzer.cmake
 # The corpus grows in WORK/corpus, made afresh each run so that runs stay alike.
 
 file(REMOVE_RECURSE "${WORK}")
@@ -17,8 +17,12 @@ if(SEED_COMMAND)
   endif()
   list(APPEND seed_dirs "${WORK}/made-seeds")
 endif()
+set(dict)
+if(DICT)
+  set(dict "-dict=${DICT}")
+endif()
 execute_process(
-  COMMAND "${FUZZER}" "${WORK}/corpus" ${seed_dirs}
+  COMMAND "${FUZZER}" "${WORK}/corpus" ${seed_dirs} ${dict}
           -max_total_time=${SECONDS} -max_len=${MAX_LEN} -timeout=10 -rss_limit_mb=2048
           -print_final_stats=1 -artifact_prefix=${WORK}/
   RESULT_VARIABLE result)

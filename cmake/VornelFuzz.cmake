@@ -3,10 +3,11 @@
 # rebuilds only what changed) under ASan + UBSan, and linked into a fuzzer of its own.
 #
 #   vornel_add_fuzzer(<name> SOURCES <files...> [INCLUDES <dirs...>] [LIBS <link flags...>]
-#                     [SEEDS <dir>] [SEED_COMMAND <command...>] [MAX_LEN <bytes>])
+#                     [SEEDS <dir>] [SEED_COMMAND <command...>] [MAX_LEN <bytes>] [DICT <file>])
 #
 # The suite runs each one for 20 s (label "fuzz") from its seed corpus: the files in SEEDS,
-# plus whatever SEED_COMMAND writes into the folder it is given as its last argument.
+# plus whatever SEED_COMMAND writes into the folder it is given as its last argument, with the
+# libFuzzer dictionary DICT when one is given.
 
 find_program(VORNEL_CLANGXX clang++)
 if(NOT VORNEL_CLANGXX)
@@ -31,7 +32,7 @@ function(vornel_add_fuzzer name)
   if(NOT VORNEL_CLANGXX OR NOT VORNEL_SANITIZE STREQUAL "")
     return()
   endif()
-  cmake_parse_arguments(ARG "" "SEEDS;MAX_LEN" "SOURCES;INCLUDES;LIBS;SEED_COMMAND" ${ARGN})
+  cmake_parse_arguments(ARG "" "SEEDS;MAX_LEN;DICT" "SOURCES;INCLUDES;LIBS;SEED_COMMAND" ${ARGN})
   set(fuzzer "${CMAKE_CURRENT_BINARY_DIR}/bin/${name}")
   file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/bin")
   set(includes ${VORNEL_FUZZ_INCLUDES})
@@ -69,6 +70,7 @@ function(vornel_add_fuzzer name)
   endif()
   add_test(NAME ${name}
     COMMAND "${CMAKE_COMMAND}" "-DFUZZER=${fuzzer}" "-DSEEDS=${ARG_SEEDS}" "-DSEED_COMMAND=${seed_command}"
+            "-DDICT=${ARG_DICT}"
             "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/${name}-run" -DSECONDS=20 -DMAX_LEN=${ARG_MAX_LEN}
             -P "${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake")
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 120)

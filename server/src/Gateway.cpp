@@ -1,10 +1,9 @@
-// The seven operations of the gateway. Every value from the query is checked here before it
-// reaches the store, and reaches it only as a bound parameter.
+// The seven operations of the gateway. A value from the query reaches the store only as the
+// request readers checked it, and only as a bound parameter.
 #include "Gateway.h"
 
 #include "Log.h"
 #include "Secrets.h"
-#include "Validation.h"
 
 #include <json/writer.h>
 
@@ -15,58 +14,11 @@
 namespace vornel::server {
 namespace {
 
-const std::string& param(const Query& query, const char* key) {
-    static const std::string kEmpty;
-    auto found = query.lower_bound(key); // the first of repeated keys
-    return found == query.end() || found->first != key ? kEmpty : found->second;
-}
-
 Reply jsonReply(const Json::Value& value) {
     return Reply{200, "application/json", Gateway::toJson(value)};
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string decodeComponent(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '+') {
-            out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
-                   hexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 } // namespace
-
-Query parseQuery(std::string_view raw) {
-    Query query;
-    while (!raw.empty()) {
-        std::size_t end = raw.find('&');
-        std::string_view pair = raw.substr(0, end);
-        raw = end == std::string_view::npos ? std::string_view() : raw.substr(end + 1);
-        if (pair.empty()) continue;
-        std::size_t equals = pair.find('=');
-        std::string_view key = pair.substr(0, equals);
-        std::string_view value =
-            equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1);
-        query.emplace(decodeComponent(key), decodeComponent(value));
-    }
-    return query;
-}
 
 std::int64_t nowMicros() {
     using namespace std::chrono;
@@ -90,15 +42,24 @@ Reply Gateway::statusReply(int status) {
 }
 
 Reply Gateway::handle(const Query& query, const std::string& address) {
-    const std::string& api = param(query, "api");
-    if (api == "SHighScore.get") return getScores(query);
-    if (api == "SHighScore.set") return setScore(query, address);
-    if (api == "SDailyReward.getCurrentTimeInSeconds")
+    switch (operationOf(query)) {
+    case Operation::GetScores:
+        return getScores(query);
+    case Operation::SetScore:
+        return setScore(query, address);
+    case Operation::ServerTime:
         return Reply{200, "text/plain", std::to_string(static_cast<long long>(std::time(nullptr)))};
-    if (api == "SUser.getrandom") return getRandom(address);
-    if (api == "SUser.synch") return synch(query, address);
-    if (api == "SAds.get") return getAds(query);
-    if (api == "SQuangCao.get") return getPromotions(query);
+    case Operation::GetRandom:
+        return getRandom(address);
+    case Operation::Synch:
+        return synch(query, address);
+    case Operation::GetAds:
+        return getAds(query);
+    case Operation::GetPromotions:
+        return getPromotions(query);
+    case Operation::Unknown:
+        break;
+    }
     return statusReply(0);
 }
 
@@ -121,18 +82,16 @@ Reply Gateway::getRandom(const std::string& address) {
 
 Reply Gateway::synch(const Query& query, const std::string& address) {
     if (!limiter_.allow(address, "SUser.synch")) return statusReply(0);
-    const std::string& randomName = param(query, "user_random");
-    const std::string& user = param(query, "username");
-    const std::string& password = param(query, "password");
-    const std::string& game = param(query, "gameID");
-    if (!isValidName(user) || !isValidPassword(password) || !isValidName(game)) return statusReply(0);
-    if (!randomName.empty() && !isValidName(randomName)) return statusReply(0);
+    auto login = readLogin(query);
+    if (!login) return statusReply(0);
+    const std::string& user = login->user;
+    const std::string& password = login->password;
 
     // A random account to tie must be one of ours and free (or already this user's) before any
     // user is created, so a refused tie leaves nothing behind.
-    bool wantsTie = !randomName.empty() && randomName != user;
+    bool wantsTie = !login->randomName.empty() && login->randomName != user;
     if (wantsTie) {
-        auto random = store_.findAccount(randomName);
+        auto random = store_.findAccount(login->randomName);
         if (!random || random->kind != AccountKind::Random) return statusReply(0);
         if (random->tiedTo && *random->tiedTo != user) return statusReply(0);
     }
@@ -147,36 +106,32 @@ Reply Gateway::synch(const Query& query, const std::string& address) {
         if (!raced || raced->kind != AccountKind::User || !verifyPassword(raced->secretHash, password))
             return statusReply(0);
     }
-    store_.addMembership(game, user);
+    store_.addMembership(login->game, user);
     if (!wantsTie) return statusReply(1);
-    return statusReply(store_.tie(randomName, user) != TieOutcome::Refused);
+    return statusReply(store_.tie(login->randomName, user) != TieOutcome::Refused);
 }
 
 Reply Gateway::setScore(const Query& query, const std::string& address) {
     if (!limiter_.allow(address, "SHighScore.set")) return statusReply(0);
-    const std::string& game = param(query, "gameID");
-    const std::string& name = param(query, "username");
-    auto score = parseScore(param(query, "score"));
-    if (!isValidName(game) || !isValidName(name) || !score) return statusReply(0);
-    auto account = store_.findAccount(name);
+    auto post = readScorePost(query);
+    if (!post) return statusReply(0);
+    auto account = store_.findAccount(post->name);
     if (!account) return statusReply(0);
-    std::string owner = name;
+    std::string owner = post->name;
     if (account->kind == AccountKind::User) {
-        if (!store_.isMember(game, name)) return statusReply(0);
+        if (!store_.isMember(post->game, post->name)) return statusReply(0);
     } else if (account->tiedTo) {
         owner = *account->tiedTo; // an install that missed its tie reply still scores for its user
     }
-    store_.raiseBest(game, owner, *score, nowMicros());
+    store_.raiseBest(post->game, owner, post->score, nowMicros());
     return statusReply(1);
 }
 
 Reply Gateway::getScores(const Query& query) {
-    const std::string& game = param(query, "gameID");
-    if (!isValidName(game)) return jsonReply(Json::Value(Json::arrayValue));
-    auto limit = parseClamped(param(query, "limit"), 1, 100, 100);
-    auto page = parseClamped(param(query, "page"), 1, 1000000, 1);
+    auto table = readTablePage(query);
+    if (!table) return jsonReply(Json::Value(Json::arrayValue));
     Json::Value rows(Json::arrayValue);
-    for (const auto& row : store_.top(game, static_cast<int>(limit), (page - 1) * limit)) {
+    for (const auto& row : store_.top(table->game, static_cast<int>(table->limit), table->offset)) {
         Json::Value entry(Json::objectValue);
         entry["hs_username"] = row.username;
         entry["hs_score"] = std::to_string(row.score);

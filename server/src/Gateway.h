@@ -4,21 +4,15 @@
 
 #include "OperatorFiles.h"
 #include "RateLimiter.h"
+#include "Request.h"
 #include "Store.h"
 
 #include <json/value.h>
 
-#include <map>
 #include <memory>
 #include <string>
-#include <string_view>
 
 namespace vornel::server {
-
-using Query = std::multimap<std::string, std::string>; // percent-decoded
-
-// Splits "a=1&b=x+y%21" into decoded pairs; "+" is a space, a broken "%" escape stays as it is.
-Query parseQuery(std::string_view raw);
 
 struct Reply {
     int httpStatus = 200;

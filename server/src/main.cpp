@@ -31,32 +31,10 @@ std::unique_ptr<Store> openStore(const Options& options) {
                                    options.connections ? options.connections : 16);
 }
 
-Query queryOf(const httplib::Request& req) {
-    auto mark = req.target.find('?');
-    return mark == std::string::npos ? Query() : parseQuery(std::string_view(req.target).substr(mark + 1));
-}
-
 std::size_t requestBytes(const httplib::Request& req) {
     std::size_t bytes = req.method.size() + req.target.size() + req.version.size() + 4;
     for (const auto& [key, value] : req.headers) bytes += key.size() + value.size() + 4;
     return bytes;
-}
-
-// The query of a login carries a password: only the operation's name reaches the log, whatever
-// the path (a mistyped one included). Control characters never reach it either.
-std::string loggedTarget(const httplib::Request& req) {
-    Query query = queryOf(req);
-    std::string target = req.target.size() > 200 ? req.target.substr(0, 200) + "..." : req.target;
-    auto [first, last] = query.equal_range("api");
-    for (auto it = first; it != last; ++it) {
-        if (it->second == "SUser.synch") target = req.path + "?api=SUser.synch";
-    }
-    if (query.count("password") && target != req.path + "?api=SUser.synch")
-        target = req.path + "?(query with a password left out)";
-    for (char& c : target) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    }
-    return target;
 }
 
 void send(httplib::Response& res, const Reply& reply) {
@@ -76,17 +54,16 @@ void installRoutes(httplib::Server& server, Gateway& gateway, LeaderboardPage& p
                [&gateway, storeFailed](const httplib::Request& req, httplib::Response& res) {
                    if (requestBytes(req) > kMaxRequestBytes) return send(res, Gateway::statusReply(0));
                    try {
-                       send(res, gateway.handle(queryOf(req), req.remote_addr));
+                       send(res, gateway.handle(queryOfTarget(req.target), req.remote_addr));
                    } catch (const std::exception& e) {
                        storeFailed(res, e);
                    }
                });
 
     auto gameOf = [&page](const httplib::Request& req) {
-        Query query = queryOf(req);
-        auto game = query.lower_bound("game");
-        bool given = game != query.end() && game->first == "game" && isValidName(game->second);
-        return given ? game->second : page.defaultGame();
+        Query query = queryOfTarget(req.target);
+        const std::string& game = param(query, "game");
+        return isValidName(game) ? game : page.defaultGame();
     };
     server.Get("/", [&page, gameOf, storeFailed](const httplib::Request& req, httplib::Response& res) {
         try {
@@ -119,8 +96,9 @@ void installRoutes(httplib::Server& server, Gateway& gateway, LeaderboardPage& p
 
     server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
         if (!logEnabled(LogLevel::Info)) return;
-        logLine(LogLevel::Info, req.remote_addr + " " + req.method + " " + loggedTarget(req) + " " +
-                                    std::to_string(res.status) + " " + std::to_string(res.body.size()));
+        logLine(LogLevel::Info, req.remote_addr + " " + req.method + " " +
+                                    loggedTarget(req.path, req.target) + " " + std::to_string(res.status) +
+                                    " " + std::to_string(res.body.size()));
     });
 }
 

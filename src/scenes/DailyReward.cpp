@@ -2,7 +2,6 @@
 #include "scenes/DailyReward.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -154,21 +153,6 @@ void DailyReward::getCurrentTime() {
             onTimeReply(reply);
         },
         this);
-}
-
-std::optional<std::int64_t> DailyReward::readServerTime(const std::string& body) {
-    std::size_t at = 0;
-    while (at < body.size() && std::isspace(static_cast<unsigned char>(body[at]))) ++at;
-    bool negative = false;
-    if (at < body.size() && (body[at] == '+' || body[at] == '-')) negative = body[at++] == '-';
-    if (at >= body.size() || !std::isdigit(static_cast<unsigned char>(body[at]))) return std::nullopt;
-    std::int64_t value = 0;
-    for (; at < body.size() && std::isdigit(static_cast<unsigned char>(body[at])); ++at) {
-        value = value * 10 + (body[at] - '0');
-        if (value > kLatestServerTime) return std::nullopt; // also keeps the sum from overflowing
-    }
-    if (negative && value != 0) return std::nullopt;
-    return value;
 }
 
 void DailyReward::onTimeReply(const GatewayReply& reply) {

@@ -1,21 +1,26 @@
 // Fuzz target for one reply reader of the web service, chosen when it is built
-// (VORNEL_REPLY = account, sync, table, config or promo). The input is the reply's body. Any
-// body must read without throwing or crashing, and what is read must keep the promises the
-// clients rely on; an account name must also survive the store.
+// (VORNEL_REPLY = account, sync, table, config, promo or time). The input is the reply's body.
+// Any body must read without throwing or crashing, and what is read must keep the promises the
+// clients rely on; an account name must also survive the store, and a server time must be the
+// one the body states.
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "online/GatewayReplies.h"
 #include "online/Md5.h"
 #include "persistence/DataEncrypt.h"
+#include "scenes/DailyReward.h"
 
 #define VORNEL_REPLY_account 1
 #define VORNEL_REPLY_sync 2
 #define VORNEL_REPLY_table 3
 #define VORNEL_REPLY_config 4
 #define VORNEL_REPLY_promo 5
+#define VORNEL_REPLY_time 6
 #define VORNEL_SELECT(kind) VORNEL_REPLY_##kind
 #define VORNEL_KIND(kind) VORNEL_SELECT(kind)
 
@@ -36,6 +41,19 @@ bool isLowerHex(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view body(reinterpret_cast<const char*>(data), size);
+#if VORNEL_KIND(VORNEL_REPLY) == VORNEL_REPLY_time
+    // A plain-text reply: the time is what strtoll reads from it, when that is 0 … the latest
+    // time believed. Digits past a NUL are text strtoll never sees, and neither does the reader.
+    const std::string text(body);
+    const auto seconds = DailyReward::readServerTime(text);
+    char* end = nullptr;
+    errno = 0;
+    const long long stated = std::strtoll(text.c_str(), &end, 10);
+    const bool believed =
+        end != text.c_str() && errno == 0 && stated >= 0 && stated <= DailyReward::kLatestServerTime;
+    check(seconds.has_value() == believed);
+    if (seconds) check(*seconds == stated);
+#else
     Json::Value reply;
     std::string errors;
     const bool parsed = gateway::parseJson(body, reply, errors);
@@ -88,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(md5Hex(body).size() == 32);
 #else
 #error "VORNEL_REPLY names no reply reader"
+#endif
 #endif
     return 0;
 }
