@@ -4,6 +4,8 @@
 
 #include "Validation.h"
 
+#include <cctype>
+
 namespace vornel::server {
 namespace {
 
@@ -30,6 +32,13 @@ std::string decodeComponent(std::string_view text) {
         }
     }
     return out;
+}
+
+// Whether the target, decoded and in any case, names a password or the login operation.
+bool mentionsALogin(std::string_view target) {
+    std::string text = decodeComponent(target);
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text.find("password") != std::string::npos || text.find("suser.synch") != std::string::npos;
 }
 
 } // namespace
@@ -104,9 +113,13 @@ std::string loggedTarget(std::string_view path, std::string_view target) {
     auto [first, last] = query.equal_range("api");
     for (auto it = first; it != last; ++it) login = login || it->second == "SUser.synch";
     std::string shown;
-    if (login) {
+    if (mentionsALogin(path)) {
+        // Not a query the gateway reads (an escaped "?", say), but a secret all the same, and
+        // in the path.
+        shown = "(a target with a password left out)";
+    } else if (login) {
         shown = std::string(path) + "?api=SUser.synch";
-    } else if (query.count("password")) {
+    } else if (query.count("password") || mentionsALogin(target)) {
         shown = std::string(path) + "?(query with a password left out)";
     } else {
         shown = target.size() > 200 ? std::string(target.substr(0, 200)) + "..." : std::string(target);

@@ -48,8 +48,9 @@ struct TablePage {
 std::optional<TablePage> readTablePage(const Query& query);
 
 // The target as the access log shows it: the query of a login, or of any request that carries a
-// password, is left out (whatever the path, a mistyped one included); a long target is cut at 200
-// bytes; control characters become "?". `path` is the decoded path before the "?".
+// password, is left out (whatever the path, a mistyped one included), and so is the path when it
+// names one (decoded, in any case); a long target is cut at 200 bytes; control characters become
+// "?". `path` is the decoded path before the "?".
 std::string loggedTarget(std::string_view path, std::string_view target);
 
 } // namespace vornel::server

@@ -196,6 +196,8 @@ TEST_F(Sqlite, SecretsReachNeitherTheLogNorTheDatabaseFile) {
                   1);
         server.get("/api/gateway.phpx?api=SUser.synch&username=alice&password=" + password); // mistyped path
         server.get("/api/gateway.php?api=SUser.synch&api=SHighScore.get&password=" + password);
+        // The query's mark sent escaped: there is no query, but the target still holds the secret.
+        server.get("/api/gateway.php%3Fapi=SUser.synch&username=alice&pass%77ord=" + password);
         server.signal(SIGTERM);
         EXPECT_EQ(server.waitExit(), 0);
         std::string log = server.errors();

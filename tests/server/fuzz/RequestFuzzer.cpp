@@ -7,8 +7,10 @@
 // the page's escaping leaves no markup, and no query with a password reaches the log.
 #include <iconv.h>
 
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +40,23 @@ std::string encodeAll(const std::string& text) {
         out += '%';
         out += kHex[byte >> 4];
         out += kHex[byte & 15];
+    }
+    return out;
+}
+
+// One round of "%XX" decoding, as a reader of the log would do it.
+std::string percentDecoded(const std::string& text) {
+    auto hex = [](char c) {
+        return std::isxdigit(static_cast<unsigned char>(c)) ? std::stoi(std::string(1, c), nullptr, 16) : -1;
+    };
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+            out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
     }
     return out;
 }
@@ -176,8 +195,17 @@ void checkRequest(std::string_view target) {
     for (auto it = first; it != last; ++it) login = login || it->second == "SUser.synch";
     if (login || query.count("password")) {
         const std::string_view rest = std::string_view(logged).substr(std::min(path.size(), logged.size()));
-        check(rest == "?api=SUser.synch" || rest == "?(query with a password left out)");
+        check(rest == "?api=SUser.synch" || rest == "?(query with a password left out)" ||
+              logged == "(a target with a password left out)");
     }
+    // Whatever the target, what is logged names no password and no login beyond the fixed texts.
+    std::string plain = percentDecoded(logged);
+    for (char& c : plain) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* fixed : {"(a target with a password left out)", "?(query with a password left out)",
+                              "?api=suser.synch"})
+        if (auto at = plain.rfind(fixed); at != std::string::npos && at + std::strlen(fixed) == plain.size())
+            plain.resize(at);
+    check(plain.find("password") == std::string::npos && plain.find("suser.synch") == std::string::npos);
 }
 
 void checkCommandLine(std::string_view input) {
