@@ -201,8 +201,8 @@ void checkRequest(std::string_view target) {
     // Whatever the target, what is logged names no password and no login beyond the fixed texts.
     std::string plain = percentDecoded(logged);
     for (char& c : plain) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* fixed : {"(a target with a password left out)", "?(query with a password left out)",
-                              "?api=suser.synch"})
+    for (const char* fixed :
+         {"(a target with a password left out)", "?(query with a password left out)", "?api=suser.synch"})
         if (auto at = plain.rfind(fixed); at != std::string::npos && at + std::strlen(fixed) == plain.size())
             plain.resize(at);
     check(plain.find("password") == std::string::npos && plain.find("suser.synch") == std::string::npos);
