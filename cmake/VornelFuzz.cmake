@@ -9,6 +9,7 @@
 # plus whatever SEED_COMMAND writes into the folder it is given as its last argument, with the
 # libFuzzer dictionary DICT when one is given.
 
+option(VORNEL_BUILD_FUZZERS "Build the fuzzers and their short runs in the suite (needs clang++)" ON)
 find_program(VORNEL_CLANGXX clang++)
 if(NOT VORNEL_CLANGXX)
   message(STATUS "clang++ not found: the fuzzers are not built")
@@ -29,7 +30,7 @@ endforeach()
 function(vornel_add_fuzzer name)
   # The fuzzers carry their own sanitizers: the sanitizer presets would only build and run
   # the same binaries again.
-  if(NOT VORNEL_CLANGXX OR NOT VORNEL_SANITIZE STREQUAL "")
+  if(NOT VORNEL_BUILD_FUZZERS OR NOT VORNEL_CLANGXX OR NOT VORNEL_SANITIZE STREQUAL "")
     return()
   endif()
   cmake_parse_arguments(ARG "" "SEEDS;MAX_LEN;DICT" "SOURCES;INCLUDES;LIBS;SEED_COMMAND" ${ARGN})
