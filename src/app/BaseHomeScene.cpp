@@ -14,6 +14,7 @@
 #include "platform/ButtonPlatformSupport.h"
 #include "platform/FBSystem.h"
 #include "platform/PlatformSettings.h"
+#include "scenes/DialogKit.h"
 #include "scenes/HighScore.h"
 #include "scenes/PopupTopLayer.h"
 
@@ -22,10 +23,7 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kPopupZOrder = 5;
 constexpr float kButtonPressedScale = 0.95f;
-constexpr const char* kCaptionFont = "UVNBaiSau_R.TTF";
-const engine::Color3B kCaptionColor{117, 117, 117};
 
 } // namespace
 
@@ -47,7 +45,7 @@ void BaseHomeScene::showPopup(PopupTopLayer* popup) {
     closePopup();
     popup->retain();
     popupLayer = popup;
-    addChild(popup, kPopupZOrder);
+    addChild(popup, DialogKit::kScenePopupZ);
 }
 
 bool BaseHomeScene::closePopup() {
@@ -137,12 +135,8 @@ MenuItemSpriteScale* BaseHomeScene::initButtonLanguage(const char* text,
     const std::string pictureName = frameBase + ".png";
     MenuItemSpriteScale* item =
         MenuItemSpriteScale::create(pictureName.c_str(), kButtonPressedScale, callback);
-    engine::Label* caption =
-        engine::Label::createWithTTF(text ? text : "", kCaptionFont, static_cast<float>(fontSize));
-    caption->setColor(kCaptionColor);
-    const engine::Size itemSize = item->getContentSize();
-    caption->setPosition(itemSize.width / 2, itemSize.height / 2);
-    item->addChild(caption);
+    DialogKit::addCaption(item, text ? text : "",
+                          {DialogKit::kTextFont, static_cast<float>(fontSize), DialogKit::kCaptionGrey});
     if (addToMenu) menu->addChild(item);
     return item;
 }
@@ -154,6 +148,7 @@ void BaseHomeScene::rateButtonHandler(Ref* /*sender*/) {
 void BaseHomeScene::highScoreButtonHandler(Ref* /*sender*/) {
     PopupTopLayer* popup = PopupTopLayer::create(engine::Color4B(0, 0, 0, 255));
     popup->setPosition(Vec2::ZERO);
+    DialogKit::nameDialog(popup, "high-score");
     HighScore* table = HighScore::create();
     table->initHighScore([this](Ref* sender) { highScoreExitCallback(sender); });
     table->setPosition(Vec2::ZERO);

@@ -30,6 +30,7 @@
 #include "platform/AnalyticsEvents.h"
 #include "platform/ButtonPlatformSupport.h"
 #include "scenes/DailyReward.h"
+#include "scenes/DialogKit.h"
 #include "scenes/PopupTopLayer.h"
 
 using engine::Vec2;
@@ -210,64 +211,53 @@ int HomeScene::storedCharacterId() {
 }
 
 void HomeScene::switchButtonHandler(Ref* /*sender*/) {
-    const float w = winSize.width;
-    const float h = winSize.height;
-    PopupTopLayer* popup = PopupTopLayer::create(engine::Color4B(0, 0, 0, 200));
+    PopupTopLayer* popup = PopupTopLayer::create(DialogKit::kBackdrop);
     popup->setPosition(Vec2::ZERO);
-    engine::Menu* dialogMenu = engine::Menu::create();
-
-    engine::Sprite* dialog = engine::Sprite::create("bg_switch.png");
-    popup->addChild(dialog);
+    DialogKit::nameDialog(popup, "switch");
+    engine::Sprite* dialog = DialogKit::addPanel(popup, "bg_switch.png", winSize);
     const engine::Size b = dialog->getContentSize();
+    DialogKit::addLabel(dialog, getTextMuliLanguage("SWITCH", "ĐỔI NGƯỜI", homeLanguageCode),
+                        {DialogKit::kTitleFont, 50, kGrey}, {0.5f, 0.5f}, {b.width / 2, b.height - 50},
+                        {b.width - 260, 0});
 
-    engine::Label* title = engine::Label::createWithTTF(
-        getTextMuliLanguage("SWITCH", "ĐỔI NGƯỜI", homeLanguageCode), "UVNHollen.TTF", 50);
-    title->setColor(kGrey);
-    title->setPosition(b.width / 2, b.height - 50);
-    dialog->addChild(title);
-
-    MenuItemSpriteScale* close = MenuItemSpriteScale::create(
-        "quit_switch.png", kPressedScale, [this](Ref* sender) { highScoreExitCallback(sender); });
-    close->setPosition(b.width - 100, b.height - 50);
-
+    engine::Menu* dialogMenu = engine::Menu::create();
     const int chosen = storedCharacterId();
     Vec2 chosenAt;
     for (int i = 0; i < kCharacterCount; ++i) {
-        char frame[16];
-        std::snprintf(frame, sizeof frame, "nv%d.png", i);
-        MenuItemSpriteScale* character =
-            MenuItemSpriteScale::create(frame, kPressedScale, [this](Ref* sender) { switchPlayer(sender); });
         const Vec2 at((i + 1) * b.width / 6, b.height / 2);
-        character->setPosition(at);
-        character->setTag(i);
-        dialogMenu->addChild(character);
+        addCharacter(dialog, dialogMenu, i, at);
         if (i == chosen) chosenAt = at;
-
-        engine::Sprite* plate = engine::Sprite::createWithSpriteFrameName("button_switch.png");
-        plate->setPosition(at.x, 50);
-        dialog->addChild(plate);
-        engine::Label* name = engine::Label::createWithTTF("name", "UVNBaiSau_R.TTF", 25);
-        name->setColor(kGrey);
-        const engine::Size plateSize = plate->getContentSize();
-        name->setPosition(plateSize.width / 2, plateSize.height / 2);
-        plate->addChild(name);
     }
+    MenuItemSpriteScale* close = MenuItemSpriteScale::create(
+        "quit_switch.png", kPressedScale, [this](Ref* sender) { highScoreExitCallback(sender); });
+    close->setPosition(b.width - 100, b.height - 50);
     dialogMenu->addChild(close);
     dialogMenu->setPosition(Vec2::ZERO);
-    dialog->addChild(dialogMenu, 2);
+    dialog->addChild(dialogMenu, DialogKit::kPanelMenuZ);
 
     engine::Sprite* arrow = engine::Sprite::createWithSpriteFrameName("chose_switch.png");
     arrow->setName(kArrowName);
     arrow->setPosition(chosenAt.x, chosenAt.y + kArrowHeight);
-    dialog->addChild(arrow, 2);
+    dialog->addChild(arrow, DialogKit::kPanelMenuZ);
     arrow->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::MoveBy::create(0.3f, {0, -30}), engine::DelayTime::create(0.1f),
                                  engine::MoveBy::create(0.3f, {0, 30}), engine::DelayTime::create(0.1f))));
-
-    dialog->setPosition(w / 2, 1.5f * h);
-    dialog->runAction(engine::EaseBounceOut::create(engine::MoveBy::create(1.0f, {0, -h})));
-
+    DialogKit::dropIn(dialog, winSize);
     showPopup(popup);
+}
+
+void HomeScene::addCharacter(engine::Sprite* dialog, engine::Menu* dialogMenu, int i, Vec2 at) {
+    char frame[16];
+    std::snprintf(frame, sizeof frame, "nv%d.png", i);
+    MenuItemSpriteScale* character =
+        MenuItemSpriteScale::create(frame, kPressedScale, [this](Ref* sender) { switchPlayer(sender); });
+    character->setPosition(at);
+    character->setTag(i);
+    dialogMenu->addChild(character);
+    engine::Sprite* plate = engine::Sprite::createWithSpriteFrameName("button_switch.png");
+    plate->setPosition(at.x, 50);
+    dialog->addChild(plate);
+    DialogKit::addCaption(plate, "name", {DialogKit::kTextFont, 25, kGrey});
 }
 
 void HomeScene::switchPlayer(Ref* sender) {

@@ -58,39 +58,9 @@ HighScore::~HighScore() {
 
 void HighScore::initHighScore(const engine::MenuItem::Callback& onClose) {
     closeCallback = onClose;
-    const float w = winSize.width;
     const float h = winSize.height;
-
-    engine::Sprite* background = engine::Sprite::create("bg.jpg");
+    engine::Sprite* background = addBackgroundAndHeadings();
     const engine::Size bgSize = background->getContentSize();
-    if (bgSize.height > 0.0f && h > bgSize.height) {
-        scaleY = h / bgSize.height;
-        background->setScaleY(scaleY);
-    }
-    if (bgSize.width > 0.0f && w > bgSize.width) {
-        scaleX = w / bgSize.width;
-        background->setScaleX(scaleX);
-    }
-    background->setPosition(w / 2, h / 2);
-    addChild(background, -1);
-
-    struct Column {
-        const char* frame;
-        engine::Vec2 anchor;
-        engine::Vec2 position;
-    };
-    const Column columns[] = {
-        {"highscore text.png", {0.5f, 0.5f}, {w / 2, 290 * scaleY}},
-        {"rank text.png", {0.0f, 0.5f}, {0, 250 * scaleY}},
-        {"user text.png", {0.5f, 0.5f}, {w / 2, 250 * scaleY}},
-        {"score text.png", {1.0f, 0.5f}, {w, 250 * scaleY}},
-    };
-    for (const Column& column : columns) {
-        engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(column.frame);
-        sprite->setAnchorPoint(column.anchor);
-        sprite->setPosition(column.position);
-        addChild(sprite, -1);
-    }
 
     std::vector<engine::MenuItem*> items;
     MenuItemSpriteScale* close = MenuItemSpriteScale::create("quit-over.png", 0.9f, closeCallback);
@@ -121,6 +91,42 @@ void HighScore::initHighScore(const engine::MenuItem::Callback& onClose) {
     yourScoreLabel->setPosition(90, 50 * scaleY);
     yourScoreLabel->setName("your score");
     addChild(yourScoreLabel);
+}
+
+engine::Sprite* HighScore::addBackgroundAndHeadings() {
+    const float w = winSize.width;
+    const float h = winSize.height;
+    engine::Sprite* background = engine::Sprite::create("bg.jpg");
+    const engine::Size bgSize = background->getContentSize();
+    if (bgSize.height > 0.0f && h > bgSize.height) {
+        scaleY = h / bgSize.height;
+        background->setScaleY(scaleY);
+    }
+    if (bgSize.width > 0.0f && w > bgSize.width) {
+        scaleX = w / bgSize.width;
+        background->setScaleX(scaleX);
+    }
+    background->setPosition(w / 2, h / 2);
+    addChild(background, -1);
+
+    struct Column {
+        const char* frame;
+        engine::Vec2 anchor;
+        engine::Vec2 position;
+    };
+    const Column columns[] = {
+        {"highscore text.png", {0.5f, 0.5f}, {w / 2, 290 * scaleY}},
+        {"rank text.png", {0.0f, 0.5f}, {0, 250 * scaleY}},
+        {"user text.png", {0.5f, 0.5f}, {w / 2, 250 * scaleY}},
+        {"score text.png", {1.0f, 0.5f}, {w, 250 * scaleY}},
+    };
+    for (const Column& column : columns) {
+        engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(column.frame);
+        sprite->setAnchorPoint(column.anchor);
+        sprite->setPosition(column.position);
+        addChild(sprite, -1);
+    }
+    return background;
 }
 
 void HighScore::onEnter() {
