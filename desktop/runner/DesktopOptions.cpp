@@ -1,9 +1,9 @@
 // Command-line parsing of the desktop runner.
 #include "DesktopOptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <algorithm>
 #include <cstdlib>
 
 namespace desktop {
@@ -68,7 +68,6 @@ const char* DesktopOptions::usage() {
            "  --demo enemies     every enemy kind at work, with health bars and hit boxes\n"
            "  --gallery DIR      every screen in English and Vietnamese as PNGs in DIR, with DIR/index.html\n"
            "  --sizes LIST       with --gallery: every screen at each size (WxH,WxH,...), a folder each\n"
-           "  --stats            draw the frame rate and the frame's cost in a corner\n"
            "  --mute             no sound\n"
            "  --help             this text\n";
 }
@@ -159,14 +158,13 @@ bool DesktopOptions::parse(int argc, const char* const* argv, DesktopOptions& op
                 const std::size_t comma = std::min(value.find(',', at), value.size());
                 engine::Size size;
                 if (!parseSize(value.substr(at, comma - at), size)) {
-                    error = "--sizes wants WIDTHxHEIGHT,WIDTHxHEIGHT,... (16 to 16384 each), not \"" + value + "\"";
+                    error = "--sizes wants WIDTHxHEIGHT,WIDTHxHEIGHT,... (16 to 16384 each), not \"" + value +
+                            "\"";
                     return false;
                 }
                 options.gallerySizes.push_back(size);
                 at = comma + 1;
             }
-        } else if (name == "--stats") {
-            options.stats = true;
         } else if (name == "--lang") {
             if (!takeValue()) return false;
             if (!isLanguageCode(value)) {

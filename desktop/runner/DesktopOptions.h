@@ -46,8 +46,6 @@ struct DesktopOptions {
     // With a gallery: the screen sizes (pixels) it is taken at, each in a folder "WxH" of its
     // own, with one index page comparing them; empty: at frameSize only.
     std::vector<engine::Size> gallerySizes;
-    // The frame rate and the frame's cost drawn in a corner (FrameStats).
-    bool stats = false;
     // Keeps the recording audio backend even in a window.
     bool mute = false;
     bool help = false;

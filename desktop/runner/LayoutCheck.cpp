@@ -6,8 +6,10 @@
 #include <tuple>
 
 #include "engine/Label.h"
+#include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/Node.h"
+#include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "scenes/DialogKit.h"
 
@@ -74,7 +76,8 @@ bool isItemImage(const engine::Node* node) {
 std::string quoted(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (out.size() >= 40) {
+        // Cut before a character's first byte, never inside it.
+        if (out.size() >= 40 && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
             out += "...";
             break;
         }
@@ -93,16 +96,34 @@ std::string describe(const engine::Node* node) {
         return "button #" + std::to_string(node->getTag());
     }
     if (!node->getName().empty()) return "picture " + node->getName();
-    if (node->getParent()) return "picture in " + describe(node->getParent());
-    return "picture";
+    // By its size, which stays the same at every screen size, and where it is.
+    const engine::Size size = node->getContentSize();
+    std::string out = "picture " + std::to_string(static_cast<int>(size.width)) + "x" +
+                      std::to_string(static_cast<int>(size.height));
+    for (const engine::Node* n = node->getParent(); n; n = n->getParent()) {
+        if (!n->getName().empty() || dynamic_cast<const engine::MenuItem*>(n))
+            return out + " in " + describe(n);
+    }
+    return out;
 }
 
 class Walk {
 public:
     explicit Walk(engine::Size screen) : _screen{0.0f, 0.0f, screen.width, screen.height} {}
 
-    void visit(engine::Node* node, engine::Node* holder, bool inDialog) {
+    void visit(engine::Node* node, engine::Node* holder, bool inDialog, const engine::Rect* clip = nullptr) {
         if (!node->isVisible() || node->getDisplayedOpacity() == 0) return;
+        // A scroll view shows its content through its own rectangle: what lies outside is not
+        // drawn, and what lies partly outside is cut by design.
+        engine::Rect viewBox;
+        if (dynamic_cast<engine::ScrollView*>(node)) {
+            viewBox = contentBox(node);
+            clip = &viewBox;
+        }
+        if (clip && dynamic_cast<engine::Label*>(node)) {
+            const engine::Rect ink = worldBox(node, dynamic_cast<engine::Label*>(node)->getInkBox());
+            if (!inside(ink, *clip)) return;
+        }
         if (!DialogKit::dialogName(node).empty()) inDialog = true;
         if (auto* label = dynamic_cast<engine::Label*>(node)) {
             const engine::Rect ink = label->getInkBox();
@@ -119,7 +140,7 @@ public:
                 holder = node;
             }
         }
-        for (engine::Node* child : sortedChildren(node)) visit(child, holder, inDialog);
+        for (engine::Node* child : sortedChildren(node)) visit(child, holder, inDialog, clip);
     }
 
     std::vector<LayoutFinding> findings() const {
@@ -129,7 +150,8 @@ public:
             if (t.holder && !inside(t.box, contentBox(t.holder)))
                 out.push_back({LayoutRule::kTextOutside, describe(t.node), describe(t.holder)});
             if (!inside(t.box, _screen))
-                out.push_back({t.inDialog ? LayoutRule::kDialogCut : LayoutRule::kTextOffScreen, describe(t.node), ""});
+                out.push_back(
+                    {t.inDialog ? LayoutRule::kDialogCut : LayoutRule::kTextOffScreen, describe(t.node), ""});
             for (std::size_t j = i + 1; j < texts.size(); ++j)
                 if (overlap(t.box, texts[j].box))
                     out.push_back({LayoutRule::kTextOverlap, describe(t.node), describe(texts[j].node)});
@@ -171,7 +193,8 @@ private:
     // A picture that is an icon beside or on the text: in the same button as the text, or a
     // picture no larger than a few times the text (a hand, a logo, a figure), never a panel.
     static bool isIconOf(const Seen& picture, const Seen& text) {
-        if (text.holder && dynamic_cast<engine::MenuItem*>(text.holder) && isAncestor(text.holder, picture.node))
+        if (text.holder && dynamic_cast<engine::MenuItem*>(text.holder) &&
+            isAncestor(text.holder, picture.node))
             return true;
         const float pictureArea = picture.box.size.width * picture.box.size.height;
         const float textArea = text.box.size.width * text.box.size.height;

@@ -204,6 +204,7 @@ void BaseHomeScene::backClicked() {
 void BaseHomeScene::fireBullet() {}
 void BaseHomeScene::onControllerFireButtonDown() {}
 void BaseHomeScene::onControllerFireButtonUp() {}
+void BaseHomeScene::onControllerPressedWhileOff() {}
 void BaseHomeScene::endGame() {}
 void BaseHomeScene::actionWhenDestroyObject(bool /*value*/) {}
 void BaseHomeScene::throwEnemyFromFly(int /*side*/, Enemy* /*thrower*/) {}

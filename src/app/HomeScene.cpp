@@ -3,6 +3,7 @@
 #include "app/HomeScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -42,6 +43,8 @@ constexpr const char* kFirstInstallKey = "FIRST_INSTALL";
 constexpr const char* kArrowName = "chose_switch";
 constexpr float kPressedScale = 0.95f;
 constexpr float kArrowHeight = 100.0f;
+// Kept between the home menu's rows, and between the lowest row and the bottom edge.
+constexpr float kRowGap = 8.0f;
 const engine::Color3B kGrey{117, 117, 117};
 const engine::Color3B kTitleColor{52, 51, 51};
 
@@ -122,19 +125,37 @@ void HomeScene::initScene() {
 
     highScoreButton =
         initButton("highscore_small.png", [this](Ref* sender) { highScoreButtonHandler(sender); });
-    highScoreButton->setPosition(w / 2 - 200, 220.0f * sy);
     switchButton = initButton("switch.png", [this](Ref* sender) { switchButtonHandler(sender); });
-    switchButton->setPosition(w / 2 - 100, 220.0f * sy);
     achievementButton = initButton("cup.png", [this](Ref* sender) { achiementButtonHandler(sender); });
-    achievementButton->setPosition(w / 2 + 200, 220.0f * sy);
+    // On a screen shorter than the design the rows scale their heights but not their pictures:
+    // the icons keep clear below the big buttons and the social buttons above the bottom edge.
+    const float bigBottom = 350.0f * sy - playButton->getContentSize().height / 2;
+    const float iconY =
+        std::min(220.0f * sy, bigBottom - kRowGap - highScoreButton->getContentSize().height / 2);
+    highScoreButton->setPosition(w / 2 - 200, iconY);
+    switchButton->setPosition(w / 2 - 100, iconY);
+    achievementButton->setPosition(w / 2 + 200, iconY);
     rateButton = initButton("like.png", [this](Ref* sender) { rateButtonHandler(sender); });
-    rateButton->setPosition(w / 2 + 75, 50.0f * sy);
     socialButton = initButton("fb.png", [this](Ref* sender) { shareButtonHandler(sender); });
-    socialButton->setPosition(w / 2 - 75, 50.0f * sy);
+    const float socialY = std::max(50.0f * sy, kRowGap + socialButton->getContentSize().height / 2);
+    rateButton->setPosition(w / 2 + 75, socialY);
+    socialButton->setPosition(w / 2 - 75, socialY);
 
-    addCaptionBelow(highScoreButton, "HIGH SCORE", "ĐIỂM CAO");
+    engine::Label* highScoreCaption = addCaptionBelow(highScoreButton, "HIGH SCORE", "ĐIỂM CAO");
     switchCaption = addCaptionBelow(switchButton, "SWITCH", "ĐỔI NGƯỜI");
-    addCaptionBelow(achievementButton, "ACHIEVEMENT", "THÀNH TÍCH");
+    engine::Label* achievementCaption = addCaptionBelow(achievementButton, "ACHIEVEMENT", "THÀNH TÍCH");
+    // Where the captions reach down to the social row (a screen much wider than the design),
+    // the social buttons move towards the middle, clear of them.
+    const float half = socialButton->getContentSize().width / 2;
+    float offset = 75.0f;
+    for (engine::Label* caption : {highScoreCaption, achievementCaption}) {
+        const engine::Rect box = caption->getBoundingBox();
+        if (box.getMinY() > socialY + half + kRowGap) continue;
+        const float edge = std::min(std::fabs(box.getMinX() - w / 2), std::fabs(box.getMaxX() - w / 2));
+        offset = std::min(offset, edge - kRowGap - half);
+    }
+    rateButton->setPosition(w / 2 + offset, socialY);
+    socialButton->setPosition(w / 2 - offset, socialY);
     switchButton->setVisible(false);
     switchCaption->setVisible(false);
 
@@ -282,6 +303,7 @@ void HomeScene::pokeHoleAtPoint(Vec2 point) {
     for (auto [file, layer] :
          {std::pair{"hole_effect.png", holesLayer}, {"hole_stencil.png", holeStencilLayer}}) {
         engine::Sprite* sprite = engine::Sprite::create(file);
+        sprite->setName("hole");
         sprite->setPosition(point);
         sprite->setRotation(rotation);
         sprite->setScale(scale);

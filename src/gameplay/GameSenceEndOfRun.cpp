@@ -150,10 +150,10 @@ void GameSence::showOffer(Offer offer, const char* title,
     engine::Sprite* man = engine::Sprite::createWithSpriteFrameName("cry_man.png");
     man->setPosition(150.0f, size.height / 2 + 50.0f);
     panel->addChild(man);
-    DialogKit::addGemRow(panel, "save me.png", {size.width / 2, size.height / 2 + 100.0f}, text("Save me:", "Hồi sinh:"),
-              revivalPrice());
-    DialogKit::addGemRow(panel, "you have.png", {size.width / 2, size.height / 2}, text("You have:", "Bạn có:"),
-              DailyReward::system()->getTotalGifs());
+    DialogKit::addGemRow(panel, "save me.png", {size.width / 2, size.height / 2 + 100.0f},
+                         text("Save me:", "Hồi sinh:"), revivalPrice());
+    DialogKit::addGemRow(panel, "you have.png", {size.width / 2, size.height / 2},
+                         text("You have:", "Bạn có:"), DailyReward::system()->getTotalGifs());
     addDialogMenu(panel, buttons);
 }
 
@@ -279,7 +279,8 @@ void GameSence::pauseButtonHandler(engine::Ref* /*sender*/) {
 
 void GameSence::showPauseDialog(bool animated) {
     // A popup: it swallows the touches, so nothing fires or moves under the pause.
-    engine::Sprite* panel = openDialog(PopupTopLayer::create(DialogKit::kBackdrop), "pause_dialog.png", animated);
+    engine::Sprite* panel =
+        openDialog(PopupTopLayer::create(DialogKit::kBackdrop), "pause_dialog.png", animated);
     DialogKit::nameDialog(dialogLayer, "pause");
     const engine::Size size = panel->getContentSize();
     DialogKit::addLabel(panel, text("PAUSE", "TẠM DỪNG"), DialogKit::kTitle, {0.5f, 0.5f},

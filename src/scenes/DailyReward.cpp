@@ -43,6 +43,8 @@ constexpr int kDialogChildTag = 100;
 constexpr int kHandTag = 10;
 constexpr float kPressedScale = 0.95f;
 constexpr float kHandFrameSeconds = 0.2f;
+constexpr float kHandScale = 0.75f;
+constexpr float kHandDrop = 10.0f;
 
 engine::UserDefault* settings() {
     return engine::UserDefault::getInstance();
@@ -88,7 +90,9 @@ engine::Sprite* makeTick(const engine::Size& buttonSize) {
 
 engine::Sprite* makeHand(const engine::Size& buttonSize) {
     engine::Sprite* hand = engine::Sprite::createWithSpriteFrameName("hand1.png");
-    hand->setPosition(buttonSize.width / 2, buttonSize.height / 2);
+    // Smaller and a little low, so that the day's caption along the box's top stays readable.
+    hand->setScale(kHandScale);
+    hand->setPosition(buttonSize.width / 2, buttonSize.height / 2 - kHandDrop);
     hand->setTag(kHandTag);
     std::vector<engine::SpriteFrame*> frames;
     for (int i = 1; i <= 2; ++i) {
@@ -219,14 +223,15 @@ void DailyReward::showGiftDialog() {
     dialog->setTag(kDialogChildTag);
     const engine::Size s = dialog->getContentSize();
     DialogKit::addLabel(dialog, text("Login everyday to get Reward", "Đăng nhập mỗi ngày để nhận Quà"),
-                        {DialogKit::kTextFont, 30, DialogKit::kCaptionGrey}, {0.5f, 0.0f}, {s.width / 2 + 60, 20},
-                        {s.width - 320, 0});
+                        {DialogKit::kTextFont, 30, DialogKit::kCaptionGrey}, {0.5f, 0.0f},
+                        {s.width / 2 + 60, 20}, {s.width - 320, 0});
     engine::Label* balance = DialogKit::addLabel(dialog, std::to_string(getTotalGifs()) + " gem",
                                                  {DialogKit::kTextFont, 25, Color3B::BLACK}, {1.0f, 1.0f},
                                                  {s.width - 100, s.height - 30});
     balance->setVisible(false);
-    engine::Label* title = DialogKit::addLabel(dialog, "Daily Gift", {DialogKit::kTitleFont, 50, DialogKit::kGiftBrown},
-                                               {0.5f, 0.5f}, {80, s.height / 2}, {s.height - 40, 0});
+    engine::Label* title =
+        DialogKit::addLabel(dialog, "Daily Gift", {DialogKit::kTitleFont, 50, DialogKit::kGiftBrown},
+                            {0.5f, 0.5f}, {80, s.height / 2}, {s.height - 40, 0});
     title->setRotation(-90);
 
     std::vector<engine::MenuItem*> items;
@@ -242,9 +247,9 @@ MenuItemSpriteScale* DailyReward::makeDayButton(int d, int current, engine::Size
                                                 const std::string& language) {
     const int i = d - 1;
     const bool left = d % 2 == 1;
-    MenuItemSpriteScale* button =
-        MenuItemSpriteScale::create(left ? "daily_item_left.png" : "daily_item_right.png", kPressedScale,
-                                    [this, balance](engine::Ref* sender) { clickRewardDaily(sender, balance); });
+    MenuItemSpriteScale* button = MenuItemSpriteScale::create(
+        left ? "daily_item_left.png" : "daily_item_right.png", kPressedScale,
+        [this, balance](engine::Ref* sender) { clickRewardDaily(sender, balance); });
     button->setTag(d);
     const float f = s.width / kDays;
     if (d <= 5)
@@ -279,9 +284,9 @@ MenuItemSpriteScale* DailyReward::makeCloseButton(engine::Size s, const std::str
         "daily_close.png", kPressedScale, [this](engine::Ref* sender) { closeGiftDialog(sender); });
     const engine::Size size = close->getContentSize();
     // Written along the tall button: the box is the button turned a quarter.
-    engine::Label* label = DialogKit::addLabel(close, caption, {DialogKit::kTextFont, 40, DialogKit::kGiftBrown},
-                                               {0.5f, 0.5f}, {size.width / 2, size.height / 2},
-                                               {size.height * 0.8f, size.width * 0.8f});
+    engine::Label* label =
+        DialogKit::addLabel(close, caption, {DialogKit::kTextFont, 40, DialogKit::kGiftBrown}, {0.5f, 0.5f},
+                            {size.width / 2, size.height / 2}, {size.height * 0.8f, size.width * 0.8f});
     label->setRotation(-90);
     close->setPosition(s.width - 80, s.height / 2);
     return close;

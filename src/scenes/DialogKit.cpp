@@ -115,7 +115,8 @@ void dropIn(engine::Node* panel, engine::Size win, bool animated) {
         return;
     }
     panel->setPosition(win.width / 2, win.height * 1.5f);
-    panel->runAction(engine::EaseBounceOut::create(engine::MoveBy::create(kDropSeconds, {0.0f, -win.height})));
+    panel->runAction(
+        engine::EaseBounceOut::create(engine::MoveBy::create(kDropSeconds, {0.0f, -win.height})));
 }
 
 void riseOut(engine::Node* panel, engine::Size win, std::function<void(engine::Node*)> done) {

@@ -1,6 +1,7 @@
 // The high-score table: layout, the rows from the service, the login button.
 #include "scenes/HighScore.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -88,7 +89,9 @@ void HighScore::initHighScore(const engine::MenuItem::Callback& onClose) {
     std::snprintf(text, sizeof text, "Your score:  %d", UserData::getHighScore());
     yourScoreLabel = bitmapLabel(text);
     yourScoreLabel->setAnchorPoint({0.0f, 0.5f});
-    yourScoreLabel->setPosition(90, 50 * scaleY);
+    // Right of the login button when there is one, which would cover it at 90.
+    const float left = loginButton ? loginButton->getBoundingBox().getMaxX() + 10.0f : 0.0f;
+    yourScoreLabel->setPosition(std::max(90.0f, left), 50 * scaleY);
     yourScoreLabel->setName("your score");
     addChild(yourScoreLabel);
 }

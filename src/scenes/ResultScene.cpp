@@ -15,13 +15,13 @@
 #include "engine/Menu.h"
 #include "engine/NotificationCenter.h"
 #include "engine/ScreenCapture.h"
-#include "scenes/DialogKit.h"
 #include "persistence/UserData.h"
 #include "platform/AnalyticsEvents.h"
 #include "platform/ButtonPlatformSupport.h"
 #include "platform/PlatformServices.h"
 #include "platform/PlatformSettings.h"
 #include "platform/VideoNotifications.h"
+#include "scenes/DialogKit.h"
 
 using engine::Vec2;
 
@@ -39,7 +39,8 @@ void addScoreRow(engine::Node* board, Vec2 position, const char* caption, int va
     row->setPosition(position);
     board->addChild(row);
     const engine::Size size = row->getContentSize();
-    DialogKit::addLabel(row, caption, kRowText, {0.0f, 0.5f}, {40.0f, size.height / 2}, {250.0f, size.height});
+    DialogKit::addLabel(row, caption, kRowText, {0.0f, 0.5f}, {40.0f, size.height / 2},
+                        {250.0f, size.height});
     DialogKit::addLabel(row, std::to_string(value), kRowText, {1.0f, 0.5f}, {450.0f, size.height / 2},
                         {150.0f, size.height});
 }
@@ -149,8 +150,9 @@ void ResultScene::addBoardButtons() {
     highScoreButton->setPosition(b.width - 200, 300);
     // Under the icon, on the board: a caption beside its button, not inside it.
     const float captionTop = 300 - highScoreButton->getContentSize().height / 2 - 20.0f;
-    DialogKit::addLabel(board, text("HIGH SCORE", "ĐIỂM CAO"), {DialogKit::kCaptionFont, 30, DialogKit::kCaptionGrey},
-                        {0.5f, 1.0f}, {b.width - 200, captionTop}, {260.0f, 0.0f});
+    DialogKit::addLabel(board, text("HIGH SCORE", "ĐIỂM CAO"),
+                        {DialogKit::kCaptionFont, 30, DialogKit::kCaptionGrey}, {0.5f, 1.0f},
+                        {b.width - 200, captionTop}, {260.0f, 0.0f});
 
     engine::Menu* boardMenu =
         engine::Menu::create({tryButton, menuButton, shareButton, highScoreButton, invite, permission});
@@ -164,7 +166,8 @@ void ResultScene::placeTipAndBoard() {
         text("TIP : your bullet will bounce back \n  when collision with edge of phone. \n Fire 2-3 bullet "
              "in a row is the best way.",
              "TIP : Đạn đập lại khi va \nvào cạnh điện thoại.\n Bắn 2-3 phát 1 lúc thôi nhé"),
-        {DialogKit::kTextFont, 40, engine::Color3B::BLUE}, {0.5f, 0.5f}, {winSize.width / 2, winSize.height - kTipTop});
+        {DialogKit::kTextFont, 40, engine::Color3B::BLUE}, {0.5f, 0.5f},
+        {winSize.width / 2, winSize.height - kTipTop});
     tip->setHorizontalAlignment(engine::TextHAlignment::CENTER);
     // At the design size the tip and the board stand where they always did. On a shorter
     // screen the tip keeps the top and the board the room below it: both shrink to share the
