@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "DemoApplication.h"
 #include "DesktopControls.h"
 #include "DesktopLauncher.h"
 #include "DesktopOptions.h"
-#include "Gallery.h"
 #include "GameStart.h"
 #include "app/GameApplication.h"
+#include "demos/DemoApplication.h"
 #include "engine/Log.h"
+#include "gallery/Gallery.h"
 #include "services/DesktopJavaHost.h"
 #include "services/DesktopServices.h"
 

@@ -21,7 +21,7 @@
 #include "objects/Player.h"
 #include "objects/enemies/BulletEnemy.h"
 #include "objects/enemies/RunningEnemy.h"
-#include "scenes/DialogKit.h"
+#include "ui/DialogKit.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 
 #include "GameplayTestSupport.h"
 #include "app/HomeScene.h"
-#include "app/MenuItemSpriteScale.h"
 #include "engine/Application.h"
 #include "engine/SpriteFrameCache.h"
 #include "gameplay/HowToPlayScene.h"
 #include "objects/GameController.h"
 #include "objects/Player.h"
+#include "ui/MenuItemSpriteScale.h"
 
 namespace {
 

@@ -14,8 +14,6 @@
 #include <string_view>
 #include <thread>
 
-#include "DesktopLauncher.h"
-#include "DesktopOptions.h"
 #include "LayoutCheck.h"
 #include "LayoutExceptions.h"
 #include "app/HomeScene.h"
@@ -35,10 +33,12 @@
 #include "objects/enemies/Enemy.h"
 #include "online/ScoreData.h"
 #include "persistence/UserData.h"
+#include "runner/DesktopLauncher.h"
+#include "runner/DesktopOptions.h"
 #include "scenes/DailyReward.h"
 #include "scenes/HighScore.h"
-#include "scenes/PopupTopLayer.h"
 #include "scenes/ResultScene.h"
+#include "ui/PopupTopLayer.h"
 
 namespace desktop {
 

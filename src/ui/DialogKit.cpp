@@ -1,5 +1,5 @@
 // The dialog kit: fitted labels, the gem row, fitted panels and their motions.
-#include "scenes/DialogKit.h"
+#include "ui/DialogKit.h"
 
 #include <algorithm>
 #include <utility>

@@ -11,7 +11,7 @@
 #include "engine/Node.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
-#include "scenes/DialogKit.h"
+#include "ui/DialogKit.h"
 
 namespace desktop {
 
