@@ -111,8 +111,8 @@ void SdlRenderer::begin(SDL_Texture* target, int width, int height, const View& 
     _width = width;
     _height = height;
     _stats = Stats();
-    _clipping = _wantedClipping == Clipping::InPlace && !_software && customBlendModes() ? Clipping::InPlace
-                                                                                         : Clipping::Layers;
+    _clipping =
+        _path == Path::Fast && !_software && customBlendModes() ? Clipping::InPlace : Clipping::Layers;
     _clips.clear();
     _clipRects.clear();
     _vertices.clear();
@@ -316,14 +316,15 @@ void SdlRenderer::queueQuad(SDL_Texture* texture, const Vec2 corners[4], const S
             y1 = std::max(y1, q.y);
         }
         // The first draw hides the whole frame: there is nothing to clear.
-        if (opaque && axisAligned && x0 <= 0.0f && y0 <= 0.0f && x1 >= static_cast<float>(_width) &&
-            y1 >= static_cast<float>(_height))
+        if (_path == Path::Fast && opaque && axisAligned && x0 <= 0.0f && y0 <= 0.0f &&
+            x1 >= static_cast<float>(_width) && y1 >= static_cast<float>(_height))
             _clearPending = false;
         else
             clearIfPending();
     }
     if (inPlace() && stencilMode()) addStencilBox(p, 4, solid && axisAligned);
-    batchFor(texture, opaque && !stencilMode() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    batchFor(texture,
+             opaque && _path == Path::Fast && !stencilMode() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const int base = static_cast<int>(_vertices.size());
     for (int i = 0; i < 4; ++i)
         _vertices.push_back(SDL_Vertex{p[i], color, texture ? uv[i] : SDL_FPoint{0.0f, 0.0f}});

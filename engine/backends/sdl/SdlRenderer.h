@@ -45,6 +45,10 @@ public:
         double passes = 0.0;
     };
     enum class Clipping { InPlace, Layers };
+    // Fast: clipping in place where the renderer can, opaque pictures copied, the clear left
+    // out under a covering picture. Reference: the straightforward way (clipping in layers,
+    // everything blended, every frame cleared), which draws the same pictures.
+    enum class Path { Fast, Reference };
 
     // Not owned; it must outlive this object.
     explicit SdlRenderer(SDL_Renderer* renderer);
@@ -59,9 +63,10 @@ public:
     void end();
     const Stats& getStats() const { return _stats; }
     bool isSoftware() const { return _software; }
-    // In place where the renderer can (the default), else in layers. Takes effect at the next
-    // frame's begin().
-    void setClipping(Clipping clipping) { _wantedClipping = clipping; }
+    // Takes effect at the next frame's begin().
+    void setPath(Path path) { _path = path; }
+    Path getPath() const { return _path; }
+    // How this frame clips: in place on the fast path where the renderer has custom blend modes.
     Clipping getClipping() const { return _clipping; }
 
     void drawTexturedQuad(const TexturedQuad& quad, const AffineTransform& nodeToWorld) override;
@@ -183,7 +188,7 @@ private:
     std::vector<Layer> _layers;
     SDL_Texture* _composite = nullptr;
     int _gpuMasking = -1; // unknown until the first clip
-    Clipping _wantedClipping = Clipping::InPlace;
+    Path _path = Path::Reference;
     Clipping _clipping = Clipping::InPlace;
     bool _clearPending = false;
     std::vector<std::uint32_t> _maskPixels;
