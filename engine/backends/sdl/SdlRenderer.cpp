@@ -481,6 +481,8 @@ void SdlRenderer::drawSolidRect(const Rect& rect, const Color4B& color, const Af
         const float threshold = _clips.back().threshold;
         if (threshold < 1.0f && color.a / 255.0f <= threshold) return;
         c = kStencilWhite;
+    } else if (color.a == 0 && _path == Path::Fast) {
+        return; // blended, it changes no pixel
     }
     const Vec2 corners[4] = {{rect.getMinX(), rect.getMinY()},
                              {rect.getMaxX(), rect.getMinY()},
