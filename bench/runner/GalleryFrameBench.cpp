@@ -14,10 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "DesktopLauncher.h"
-#include "DesktopOptions.h"
-#include "Gallery.h"
-#include "GameStart.h"
 #include "app/GameApplication.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -25,6 +21,10 @@
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 #include "engine/View.h"
+#include "gallery/Gallery.h"
+#include "runner/DesktopLauncher.h"
+#include "runner/DesktopOptions.h"
+#include "runner/GameStart.h"
 #include "sdl/SdlBackend.h"
 #include "services/DesktopServices.h"
 

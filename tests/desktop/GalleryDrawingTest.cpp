@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "DesktopLauncher.h"
-#include "DesktopOptions.h"
-#include "Gallery.h"
-#include "GameStart.h"
 #include "app/GameApplication.h"
 #include "engine/Image.h"
+#include "gallery/Gallery.h"
+#include "runner/DesktopLauncher.h"
+#include "runner/DesktopOptions.h"
+#include "runner/GameStart.h"
 #include "sdl/SdlBackend.h"
 #include "services/DesktopServices.h"
 
