@@ -25,8 +25,11 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
 #include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
+#include "engine/View.h"
 #include "gameplay/GameSence.h"
 #include "gameplay/HowToPlayScene.h"
 #include "objects/Player.h"
@@ -330,6 +333,19 @@ engine::Scene* GalleryStage::running() const {
     return engine::Director::getInstance()->getRunningScene();
 }
 
+void GalleryStage::redraw() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Backend* backend = director->getBackend();
+    engine::View* view = director->getOpenGLView();
+    if (!backend || !view) return;
+    engine::Renderer& renderer = backend->beginFrame(*view);
+    if (engine::Scene* scene = director->getRunningScene())
+        scene->visit(renderer, engine::AffineTransform::IDENTITY);
+    if (engine::Node* note = director->getNotificationNode())
+        note->visit(renderer, engine::AffineTransform::IDENTITY);
+    backend->endFrame();
+}
+
 const std::vector<std::string>& Gallery::languages() {
     static const std::vector<std::string> codes = {"en", "vi"};
     return codes;
@@ -547,6 +563,53 @@ int Gallery::runSizes(const std::string& self, const std::string& dir,
     return ok ? 0 : 1;
 }
 
+bool Gallery::launch(DesktopLauncher& launcher, engine::Application& app) {
+    if (launcher.options().writablePath.empty()) {
+        engine::debugLog("vornel: the gallery has no store of its own; no gallery");
+        return false;
+    }
+    engine::Director* director = engine::Director::getInstance();
+    // No reply of the time service may open the gift dialog over another screen.
+    engine::UserDefault::getInstance()->setStringForKey(DailyReward::kTimeKey,
+                                                        std::to_string(DailyReward::kLatestServerTime));
+    if (!app.applicationDidFinishLaunching() || !director->getOpenGLView()) {
+        engine::debugLog("vornel: the application did not launch; no gallery");
+        return false;
+    }
+    return true;
+}
+
+void Gallery::finish() {
+    DailyReward::system()->closeGiftDialog(nullptr);
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->isEnded()) {
+        director->end();
+        director->mainLoop(0.0f);
+    }
+}
+
+bool Gallery::forEachShot(DesktopLauncher& launcher, engine::Application& app, const Visit& visit) {
+    const std::string startLanguage = engine::Application::getCurrentLanguageCode();
+    if (!launch(launcher, app)) return false;
+    GalleryStage stage;
+    bool going = true;
+    for (const std::string& language : languages()) {
+        if (!going) break;
+        // Scenes read the language when they are made.
+        engine::Application::setCurrentLanguageCode(language);
+        for (const GalleryShot& shot : shots()) {
+            shot.stage(stage);
+            if (!visit(shot, language, stage)) {
+                going = false;
+                break;
+            }
+        }
+    }
+    engine::Application::setCurrentLanguageCode(startLanguage);
+    finish();
+    return true;
+}
+
 int Gallery::run(DesktopLauncher& launcher, engine::Application& app, const std::string& dir) {
     if (launcher.options().writablePath.empty()) {
         engine::debugLog("vornel: the gallery has no store of its own; no gallery");
@@ -558,16 +621,6 @@ int Gallery::run(DesktopLauncher& launcher, engine::Application& app, const std:
         engine::debugLog("vornel: gallery folder %s cannot be made: %s", dir.c_str(), made.message().c_str());
         return 1;
     }
-    engine::Director* director = engine::Director::getInstance();
-    // No reply of the time service may open the gift dialog over another screen.
-    engine::UserDefault::getInstance()->setStringForKey(DailyReward::kTimeKey,
-                                                        std::to_string(DailyReward::kLatestServerTime));
-    const std::string startLanguage = engine::Application::getCurrentLanguageCode();
-    if (!app.applicationDidFinishLaunching() || !director->getOpenGLView()) {
-        engine::debugLog("vornel: the application did not launch; no gallery");
-        return 1;
-    }
-    GalleryStage stage;
     bool ok = true;
     int written = 0;
     std::vector<GalleryFinding> findings;
@@ -575,11 +628,8 @@ int Gallery::run(DesktopLauncher& launcher, engine::Application& app, const std:
     char sizeText[32];
     std::snprintf(sizeText, sizeof sizeText, "%gx%g", static_cast<double>(frame.width),
                   static_cast<double>(frame.height));
-    for (const std::string& language : languages()) {
-        // Scenes read the language when they are made.
-        engine::Application::setCurrentLanguageCode(language);
-        for (const GalleryShot& shot : shots()) {
-            shot.stage(stage);
+    const bool launched =
+        forEachShot(launcher, app, [&](const GalleryShot& shot, const std::string& language, GalleryStage&) {
             if (!checkShot(shot, language, sizeText, findings)) ok = false;
             const std::string path = (std::filesystem::path(dir) / fileName(shot.name, language)).string();
             engine::Image image;
@@ -587,13 +637,13 @@ int Gallery::run(DesktopLauncher& launcher, engine::Application& app, const std:
                 engine::debugLog("vornel: gallery shot %s could not be written to %s", shot.name,
                                  path.c_str());
                 ok = false;
-                continue;
+                return true;
             }
             ++written;
-        }
-    }
+            return true;
+        });
+    if (!launched) return 1;
     if (!writeFindings((std::filesystem::path(dir) / kFindingsName).string(), findings)) ok = false;
-    engine::Application::setCurrentLanguageCode(startLanguage);
     const std::string indexPath = (std::filesystem::path(dir) / kIndexName).string();
     std::ofstream index(indexPath, std::ios::binary | std::ios::trunc);
     index << indexPage(findings);
@@ -603,11 +653,6 @@ int Gallery::run(DesktopLauncher& launcher, engine::Application& app, const std:
         ok = false;
     }
     engine::debugLog("vornel: gallery of %d pictures in %s", written, indexPath.c_str());
-    DailyReward::system()->closeGiftDialog(nullptr);
-    if (!director->isEnded()) {
-        director->end();
-        director->mainLoop(0.0f);
-    }
     return ok ? 0 : 1;
 }
 

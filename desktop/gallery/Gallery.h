@@ -4,6 +4,7 @@
 // whole game at a glance; a test checks that every picture was written and is not blank.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ public:
     void settle();
     // The running scene.
     engine::Scene* running() const;
+    // Draws the screen as it stands once more, with no time passing (for comparisons and
+    // frame costs).
+    void redraw();
 };
 
 struct GalleryShot {
@@ -93,6 +97,16 @@ public:
     // The exit code: 0, or 1 when there is no store of its own (GalleryStore), the launch failed
     // or a picture or the page could not be written.
     static int run(DesktopLauncher& launcher, engine::Application& app, const std::string& dir);
+    // What run() does without writing anything: launches `app`, sets every shot up in every
+    // language and hands it to `visit` once it is on screen; false from `visit` stops. False
+    // when there is no store of its own or the launch failed.
+    // forEachShot() in steps, for a caller that sets shots up itself: launch() is false, with a
+    // log line, when there is no store of its own or the launch failed; finish() ends the director.
+    static bool launch(DesktopLauncher& launcher, engine::Application& app);
+    static void finish();
+    using Visit =
+        std::function<bool(const GalleryShot& shot, const std::string& language, GalleryStage& stage)>;
+    static bool forEachShot(DesktopLauncher& launcher, engine::Application& app, const Visit& visit);
     // The page: one row per shot, its name and a picture per language with the language named.
     static std::string indexPage(const std::vector<GalleryFinding>& findings = {});
     static std::string sizesPage(const std::vector<std::string>& sizes,
