@@ -219,7 +219,8 @@ void CollisionResolver::unlink(ShapeCollision* shape, uint32_t node) {
 size_t CollisionResolver::firstEmptyActive() {
     // The bits past the table's end read as empty, so the search stops there at the latest.
     size_t word = freeFrom / 64;
-    uint64_t bits = word < emptyActiveBits.size() ? emptyActiveBits[word] & (~uint64_t{0} << (freeFrom % 64)) : 0;
+    uint64_t bits =
+        word < emptyActiveBits.size() ? emptyActiveBits[word] & (~uint64_t{0} << (freeFrom % 64)) : 0;
     while (bits == 0) {
         if (++word >= emptyActiveBits.size()) {
             freeFrom = activePairs.size();

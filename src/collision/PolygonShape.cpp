@@ -25,6 +25,7 @@ void PolygonShape::clearWorldOutline() {
     worldPoints.clear();
     lines.clear();
     bounds = WorldBounds{};
+    isQuad = false;
 }
 
 void PolygonShape::getPoint(_point& point, int index) const {
@@ -51,6 +52,11 @@ void PolygonShape::preparingShapeBeforeCollision() {
         const float dy = ly - cy;
         world[i].x = dx * cosine - dy * sine + x0;
         world[i].y = dx * sine + dy * cosine + y0;
+    }
+    isQuad = n == 4;
+    if (isQuad) {
+        quad.x = quad_pair::Float4{world[0].x, world[1].x, world[2].x, world[3].x};
+        quad.y = quad_pair::Float4{world[0].y, world[1].y, world[2].y, world[3].y};
     }
     ShapeLine* edge = lines.data();
     edge[0] = ShapeLine::between(world[0], world[n - 1]);
@@ -178,6 +184,7 @@ bool PolygonShape::isCollisionWithShape(ShapeCollision* other) {
 
 bool PolygonShape::PolygonVsPolygon(PolygonShape* other) {
     if (points.empty() || other->points.empty()) return false;
+    if (isQuad && other->isQuad) return quadVsQuad(*other);
     // The world outline is as old as the last preparation; one that was never prepared has none.
     if (worldPoints.empty() || other->worldPoints.empty()) return false;
     if (boundsApart(bounds, other->bounds)) {
@@ -193,6 +200,17 @@ bool PolygonShape::PolygonVsPolygon(PolygonShape* other) {
     if (other->isCollisionWithPoint(&worldPoints[0]) || isCollisionWithPoint(&other->worldPoints[0]))
         return true;
     return edgesCross(*other);
+}
+
+// The rule below for two outlines of four points, on their lanes.
+bool PolygonShape::quadVsQuad(const PolygonShape& other) const {
+    const _point mine{quad.x[0], quad.y[0]}, theirs{other.quad.x[0], other.quad.y[0]};
+    if (boundsApart(bounds, other.bounds)) {
+        return (mayContainOutside(other.bounds, mine) && quad_pair::coarseInside(other.quad, mine)) ||
+               (mayContainOutside(bounds, theirs) && quad_pair::coarseInside(quad, theirs));
+    }
+    if (quad_pair::coarseInside(other.quad, mine) || quad_pair::coarseInside(quad, theirs)) return true;
+    return quad_pair::edgesCross(quad, other.quad);
 }
 
 namespace {

@@ -57,10 +57,10 @@ public:
     // many shapes and contacts there are. The resolver's alone.
     struct ResolverSlots {
         static constexpr uint32_t none = UINT32_MAX;
-        uint32_t shape = none;   // in the resolver's list of shapes
-        uint32_t group = none;   // in its group's list
-        uint32_t pending = none; // in the list waiting to be filed
+        uint32_t shape = none;    // in the resolver's list of shapes
+        uint32_t group = none;    // in its group's list
+        uint32_t pending = none;  // in the list waiting to be filed
         uint32_t contacts = none; // first of this shape's entries in the active contact table
-        uint64_t cutInPass = 0;  // the pass in which its contacts were dropped
+        uint64_t cutInPass = 0;   // the pass in which its contacts were dropped
     } resolverSlots;
 };
