@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
+#include <typeinfo>
 
 namespace {
 
@@ -27,6 +29,7 @@ struct CollisionResolver::Candidate {
     ShapeCollision* shape;
     // Set for a prepared polygon with finite world coordinates; pairs of two such shapes may be skipped.
     const PolygonShape* polygon;
+    const PolygonShape* quad; // a polygon with a prepared outline of four points
     float minX, minY, maxX, maxY; // unbounded for shapes without a box
 
     _point first; // world point 0
@@ -379,6 +382,10 @@ void CollisionResolver::trimTables() {
         trim(*v, (largestGroup + 3) / 4, 0);
     trim(boxesB.special, (largestGroup + 3) / 4, 0);
     trim(sortedB, largestGroup, 0);
+    trim(sortedIndex, largestGroup, 0);
+    for (auto* v : {&sortedBoxes.minX, &sortedBoxes.minY, &sortedBoxes.maxX, &sortedBoxes.maxY})
+        trim(*v, (largestGroup + 3) / 4, 0);
+    trim(sortedBoxes.special, 0, 0);
     trim(alwaysB, largestGroup, 0);
     trim(candidates, largestGroup, 0);
     trim(heightsB, 4 * largestGroup, 0);
@@ -430,8 +437,11 @@ void CollisionResolver::gather(const CollisionGroup& group, std::vector<Candidat
             c.maxY = b.maxY;
             c.first = p->worldPoints[0];
             c.special = b.leftHitCount != 0;
+            const std::type_info& kind = typeid(*p);
+            c.quad = p->isQuad && (kind == typeid(RectShape) || kind == typeid(PolygonShape)) ? p : nullptr;
         } else {
             c.polygon = nullptr;
+            c.quad = nullptr;
             c.minX = c.minY = -inf;
             c.maxX = c.maxY = inf;
             c.first = {};
@@ -440,7 +450,7 @@ void CollisionResolver::gather(const CollisionGroup& group, std::vector<Candidat
     }
 }
 
-void CollisionResolver::Boxes::fill(const std::vector<Candidate>& from) {
+template <class Box> void CollisionResolver::Boxes::fill(const std::vector<Box>& from) {
     constexpr float inf = std::numeric_limits<float>::infinity();
     const size_t quads = (from.size() + 3) / 4;
     for (auto* v : {&minX, &minY, &maxX, &maxY}) v->assign(quads, splat(0));
@@ -448,12 +458,12 @@ void CollisionResolver::Boxes::fill(const std::vector<Candidate>& from) {
     for (size_t j = 0; j < quads * 4; ++j) {
         const size_t q = j / 4, lane = j % 4;
         if (j < from.size()) {
-            const Candidate& c = from[j];
+            const Box& c = from[j];
             minX[q][lane] = c.minX;
             minY[q][lane] = c.minY;
             maxX[q][lane] = c.maxX;
             maxY[q][lane] = c.maxY;
-            special[q][lane] = c.special ? -1 : 0;
+            if constexpr (std::is_same_v<Box, Candidate>) special[q][lane] = c.special ? -1 : 0;
         } else {
             minX[q][lane] = minY[q][lane] = inf;
             maxX[q][lane] = maxY[q][lane] = -inf;
@@ -470,7 +480,9 @@ void CollisionResolver::testPair(const Candidate& a, const Candidate& b) {
         !PolygonShape::mayContainOutside(a.polygon->worldBounds(), b.first)) {
         return;
     }
-    if (a.shape->isCollisionWithShape(b.shape)) appendPair(currentPairs, {a.shape, b.shape}, "current");
+    // Two outlines of four points: the polygon pair test's own lanes, without its two calls.
+    const bool hit = a.quad && b.quad ? a.quad->quadVsQuad(*b.quad) : a.shape->isCollisionWithShape(b.shape);
+    if (hit) appendPair(currentPairs, {a.shape, b.shape}, "current");
 }
 
 void CollisionResolver::collectPairs(const CollisionGroup& groupA, const CollisionGroup& groupB) {
@@ -525,6 +537,9 @@ void CollisionResolver::collectPairs(const CollisionGroup& groupA, const Collisi
     std::sort(sortedB.begin(), sortedB.end(),
               [](const SortedBox& l, const SortedBox& r) { return l.minX < r.minX; });
     std::sort(heightsB.begin(), heightsB.end());
+    sortedBoxes.fill(sortedB);
+    sortedIndex.resize(sortedB.size());
+    for (size_t i = 0; i < sortedB.size(); ++i) sortedIndex[i] = sortedB[i].index;
 
     for (const Candidate& a : scratchA) {
         if (a.special) {
@@ -539,11 +554,20 @@ void CollisionResolver::collectPairs(const CollisionGroup& groupA, const Collisi
         }
         // Slack on the window's left end: a superset of candidates is harmless, a miss is not.
         const double left = double(a.minX) - widestB - (std::fabs(double(a.minX)) + widestB + 1.0) * 1e-6;
-        auto it = std::lower_bound(sortedB.begin(), sortedB.end(), left,
-                                   [](const SortedBox& b, double x) { return double(b.minX) < x; });
-        for (; it != sortedB.end() && it->minX <= a.maxX; ++it) {
-            if (it->maxX >= a.minX && it->minY <= a.maxY && it->maxY >= a.minY)
-                candidates.push_back(it->index);
+        const size_t start = size_t(std::lower_bound(sortedB.begin(), sortedB.end(), left,
+                                                    [](const SortedBox& b, double x) { return double(b.minX) < x; }) -
+                                   sortedB.begin());
+        // Four boxes at a time from the four holding the window's start: the boxes before it end
+        // left of this shape, and the run ends at the first four that starts right of it.
+        const Boxes::Float4 aMinX = Boxes::splat(a.minX), aMinY = Boxes::splat(a.minY);
+        const Boxes::Float4 aMaxX = Boxes::splat(a.maxX), aMaxY = Boxes::splat(a.maxY);
+        for (size_t q = start / 4; q < sortedBoxes.minX.size() && sortedBoxes.minX[q][0] <= a.maxX; ++q) {
+            const Boxes::Int4 look = (sortedBoxes.minX[q] <= aMaxX) & (sortedBoxes.maxX[q] >= aMinX) &
+                                     (sortedBoxes.minY[q] <= aMaxY) & (sortedBoxes.maxY[q] >= aMinY);
+            if (!(look[0] | look[1] | look[2] | look[3])) continue;
+            for (size_t lane = 0; lane < 4; ++lane) {
+                if (look[lane]) candidates.push_back(sortedIndex[q * 4 + lane]);
+            }
         }
         if (candidates.size() > 1) {
             std::sort(candidates.begin(), candidates.end());

@@ -96,7 +96,7 @@ private:
         using Float4 = float __attribute__((vector_size(16)));
         using Int4 = int32_t __attribute__((vector_size(16)));
         static Float4 splat(float v) { return Float4{v, v, v, v}; }
-        void fill(const std::vector<Candidate>& from);
+        template <class Box> void fill(const std::vector<Box>& from);
         std::vector<Float4> minX, minY, maxX, maxY;
         std::vector<Int4> special;
     };
@@ -170,6 +170,8 @@ private:
         uint32_t index;
     };
     std::vector<SortedBox> sortedB;
+    Boxes sortedBoxes;
+    std::vector<uint32_t> sortedIndex;
     std::vector<uint32_t> alwaysB, candidates;
     std::vector<std::pair<float, uint32_t>> heightsB;
     struct PairSlot {

@@ -5,6 +5,7 @@
 #include "collision/CollisionHooks.h"
 
 #include <cmath>
+#include <cstring>
 
 PolygonShape::PolygonShape() {
     shapeType = 1;
@@ -26,6 +27,7 @@ void PolygonShape::clearWorldOutline() {
     lines.clear();
     bounds = WorldBounds{};
     isQuad = false;
+    preparedValid = false;
 }
 
 void PolygonShape::getPoint(_point& point, int index) const {
@@ -38,6 +40,24 @@ void PolygonShape::preparingShapeBeforeCollision() {
     if (n == 0) {
         clearWorldOutline();
         return;
+    }
+    if (n == 4) {
+        // Compared bit for bit: -0 and 0, or two NaNs of different bits, are worked out again.
+        PreparedFrom from;
+        std::memcpy(from.points, points.data(), sizeof from.points);
+        from.rotateCos = rotateCos;
+        from.rotateSin = rotateSin;
+        from.shapeX = shapeX;
+        from.shapeY = shapeY;
+        from.centerX = centerX;
+        from.centerY = centerY;
+        from.mirrorX = flipX ? -1.0f : 1.0f;
+        from.mirrorY = flipY ? -1.0f : 1.0f;
+        if (preparedValid && worldPoints.size() == 4 && std::memcmp(&from, &preparedFrom, sizeof from) == 0) return;
+        preparedFrom = from;
+        preparedValid = true;
+    } else {
+        preparedValid = false;
     }
     worldPoints.resize(n);
     lines.resize(n);

@@ -79,6 +79,14 @@ private:
     quad_pair::Quad quad{};
     WorldBounds bounds;
     bool isQuad = false;
+    // What the last preparation of a four-point outline started from: the same again gives the
+    // same outline, so it is not worked out twice (a moved object prepares, then the resolver).
+    struct PreparedFrom {
+        _point points[4];
+        float rotateCos, rotateSin, shapeX, shapeY, centerX, centerY, mirrorX, mirrorY; // no padding
+    };
+    PreparedFrom preparedFrom{};
+    bool preparedValid = false;
 
     friend class CollisionResolver;
 };
