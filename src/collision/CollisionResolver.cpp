@@ -29,7 +29,7 @@ struct CollisionResolver::Candidate {
     ShapeCollision* shape;
     // Set for a prepared polygon with finite world coordinates; pairs of two such shapes may be skipped.
     const PolygonShape* polygon;
-    const PolygonShape* quad; // a polygon with a prepared outline of four points
+    const PolygonShape* quad;     // a polygon with a prepared outline of four points
     float minX, minY, maxX, maxY; // unbounded for shapes without a box
 
     _point first; // world point 0
@@ -538,6 +538,21 @@ void CollisionResolver::collectPairs(const CollisionGroup& groupA, const Collisi
               [](const SortedBox& l, const SortedBox& r) { return l.minX < r.minX; });
     std::sort(heightsB.begin(), heightsB.end());
     sortedBoxes.fill(sortedB);
+    // Where each stretch of left edges starts in the sorted boxes, for a window's first box
+    // without a search.
+    bucketStart.clear();
+    if (!sortedB.empty()) {
+        bucketBase = double(sortedB.front().minX);
+        const double span = double(sortedB.back().minX) - bucketBase;
+        const size_t buckets = sortedB.size();
+        bucketsPerUnit = span > 0 && std::isfinite(span) ? double(buckets) / span : 0;
+        size_t i = 0;
+        for (size_t k = 0; k <= buckets; ++k) {
+            const double from = bucketsPerUnit > 0 ? bucketBase + double(k) / bucketsPerUnit : bucketBase;
+            while (i < sortedB.size() && double(sortedB[i].minX) < from) ++i;
+            bucketStart.push_back(uint32_t(i));
+        }
+    }
     sortedIndex.resize(sortedB.size());
     for (size_t i = 0; i < sortedB.size(); ++i) sortedIndex[i] = sortedB[i].index;
 
@@ -547,16 +562,23 @@ void CollisionResolver::collectPairs(const CollisionGroup& groupA, const Collisi
             continue;
         }
         candidates.assign(alwaysB.begin(), alwaysB.end());
-        auto [from, to] = std::equal_range(heightsB.begin(), heightsB.end(), std::make_pair(a.first.y, 0u),
-                                           [](const auto& l, const auto& r) { return l.first < r.first; });
-        for (; from != to; ++from) {
-            if (a.first.x < scratchB[from->second].minX) candidates.push_back(from->second);
+        if (!heightsB.empty()) {
+            auto [from, to] =
+                std::equal_range(heightsB.begin(), heightsB.end(), std::make_pair(a.first.y, 0u),
+                                 [](const auto& l, const auto& r) { return l.first < r.first; });
+            for (; from != to; ++from) {
+                if (a.first.x < scratchB[from->second].minX) candidates.push_back(from->second);
+            }
         }
+        // Only the boxes' run gives each of its shapes once.
+        const bool unique = candidates.empty();
         // Slack on the window's left end: a superset of candidates is harmless, a miss is not.
         const double left = double(a.minX) - widestB - (std::fabs(double(a.minX)) + widestB + 1.0) * 1e-6;
-        const size_t start = size_t(std::lower_bound(sortedB.begin(), sortedB.end(), left,
-                                                    [](const SortedBox& b, double x) { return double(b.minX) < x; }) -
-                                   sortedB.begin());
+        // The bucket below the one holding the left end: its first box starts at or before it.
+        const double at = (left - bucketBase) * bucketsPerUnit - 1;
+        const size_t start = at <= 0                                ? 0
+                             : at >= double(bucketStart.size() - 1) ? bucketStart.back()
+                                                                    : bucketStart[size_t(at)];
         // Four boxes at a time from the four holding the window's start: the boxes before it end
         // left of this shape, and the run ends at the first four that starts right of it.
         const Boxes::Float4 aMinX = Boxes::splat(a.minX), aMinY = Boxes::splat(a.minY);
@@ -570,8 +592,18 @@ void CollisionResolver::collectPairs(const CollisionGroup& groupA, const Collisi
             }
         }
         if (candidates.size() > 1) {
-            std::sort(candidates.begin(), candidates.end());
-            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+            if (candidates.size() <= 8) {
+                for (size_t i = 1; i < candidates.size(); ++i) {
+                    const uint32_t c = candidates[i];
+                    size_t j = i;
+                    for (; j > 0 && candidates[j - 1] > c; --j) candidates[j] = candidates[j - 1];
+                    candidates[j] = c;
+                }
+            } else {
+                std::sort(candidates.begin(), candidates.end());
+            }
+            if (!unique)
+                candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
         }
         for (uint32_t j : candidates) testPair(a, scratchB[j]);
     }

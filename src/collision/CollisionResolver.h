@@ -171,7 +171,8 @@ private:
     };
     std::vector<SortedBox> sortedB;
     Boxes sortedBoxes;
-    std::vector<uint32_t> sortedIndex;
+    std::vector<uint32_t> sortedIndex, bucketStart;
+    double bucketBase = 0, bucketsPerUnit = 0;
     std::vector<uint32_t> alwaysB, candidates;
     std::vector<std::pair<float, uint32_t>> heightsB;
     struct PairSlot {

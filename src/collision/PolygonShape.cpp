@@ -35,6 +35,23 @@ void PolygonShape::getPoint(_point& point, int index) const {
     ShapeCollision::getPoint(point);
 }
 
+namespace {
+
+template <class T> bool sameBits(const T& a, const T& b) {
+    using Int4 = int32_t __attribute__((vector_size(16)));
+    static_assert(sizeof(T) % sizeof(Int4) == 0);
+    Int4 differ{};
+    for (size_t at = 0; at < sizeof(T); at += sizeof(Int4)) {
+        Int4 x, y;
+        std::memcpy(&x, reinterpret_cast<const char*>(&a) + at, sizeof x);
+        std::memcpy(&y, reinterpret_cast<const char*>(&b) + at, sizeof y);
+        differ |= x ^ y;
+    }
+    return (differ[0] | differ[1] | differ[2] | differ[3]) == 0;
+}
+
+} // namespace
+
 void PolygonShape::preparingShapeBeforeCollision() {
     const size_t n = points.size();
     if (n == 0) {
@@ -53,7 +70,7 @@ void PolygonShape::preparingShapeBeforeCollision() {
         from.centerY = centerY;
         from.mirrorX = flipX ? -1.0f : 1.0f;
         from.mirrorY = flipY ? -1.0f : 1.0f;
-        if (preparedValid && worldPoints.size() == 4 && std::memcmp(&from, &preparedFrom, sizeof from) == 0) return;
+        if (preparedValid && worldPoints.size() == 4 && sameBits(from, preparedFrom)) return;
         preparedFrom = from;
         preparedValid = true;
     } else {
