@@ -33,7 +33,7 @@ struct CollisionResolver::Candidate {
     const PolygonShape* quad;     // a polygon with a prepared outline of four points
     float minX, minY, maxX, maxY; // unbounded for shapes without a box
 
-    _point first; // world point 0
+    _point first;          // world point 0
     quad_pair::Quad lanes; // of a quad: its world points, for the pair test without a visit
     // Not boxed, or the coarse point rule may count it from afar: every pair with it is examined.
     bool special;
@@ -488,9 +488,10 @@ void CollisionResolver::testPair(const Candidate& a, const Candidate& b) {
     bool hit;
     if (a.quad && b.quad) {
         const bool apart = a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY;
-        hit = apart ? a.quad->quadVsQuad(*b.quad)
-                    : quad_pair::coarseInside(b.lanes, a.first) || quad_pair::coarseInside(a.lanes, b.first) ||
-                          quad_pair::edgesCross(a.lanes, b.lanes);
+        hit = apart
+                  ? a.quad->quadVsQuad(*b.quad)
+                  : quad_pair::coarseInside(b.lanes, a.first) || quad_pair::coarseInside(a.lanes, b.first) ||
+                        quad_pair::edgesCross(a.lanes, b.lanes);
     } else {
         hit = a.shape->isCollisionWithShape(b.shape);
     }
