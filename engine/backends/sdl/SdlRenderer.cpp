@@ -663,7 +663,7 @@ void SdlRenderer::popClipRect() {
 void SdlRenderer::addCommand(const CustomCommand& command) {
     clearIfPending();
     flush();
-    drawHeldBack();
+    // What is held back stays held: a command draws through this renderer too, after it.
     ++_stats.commands;
     command.execute();
 }

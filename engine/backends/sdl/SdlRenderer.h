@@ -17,7 +17,7 @@
 // untinted is copied without blending, and the frame's clear is left out when its first draw
 // is such a picture covering the whole frame.
 // On the fast path with clipping in place, the frame's batches are held back until something
-// reads the frame (a masked clip, a custom command, the frame's end) and then drawn only where
+// reads the frame (a masked clip, the frame's end) and then drawn only where
 // no later opaque draw hides them: each batch is cut, by clip rectangles, around the opaque
 // rectangles of the batches after it (opaque pictures, and the opaque middle of a picture
 // such as a panel), and left out where they hide it all.
