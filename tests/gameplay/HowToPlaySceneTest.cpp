@@ -15,7 +15,7 @@
 
 namespace {
 
-class Tutorial : public gameplay_test::GameplayTest {
+class HowToPlaySceneTest : public gameplay_test::GameplayTest {
 protected:
     void TearDown() override { engine::Application::setCurrentLanguageCode(""); }
 
@@ -51,7 +51,7 @@ protected:
     }
 };
 
-TEST_F(Tutorial, FiringBeforeStepOneDoesNothingAndOnlyOnePairIsEverFired) {
+TEST_F(HowToPlaySceneTest, FiringBeforeStepOneDoesNothingAndOnlyOnePairIsEverFired) {
     HowToPlayScene* scene = startTutorial();
     harness.touchBegan(kRight, 0);
     harness.step(20);
@@ -73,7 +73,7 @@ TEST_F(Tutorial, FiringBeforeStepOneDoesNothingAndOnlyOnePairIsEverFired) {
     EXPECT_FLOAT_EQ(scene->autoFireTimer, 0.0f);
 }
 
-TEST_F(Tutorial, TheGuideFollowsThePairToTheEndAndShowsPlay) {
+TEST_F(HowToPlaySceneTest, TheGuideFollowsThePairToTheEndAndShowsPlay) {
     HowToPlayScene* scene = tutorialWithThePairFired();
     EXPECT_TRUE(scene->getChildByTag(HowToPlayScene::kClipperTag)->isVisible());
     EXPECT_FALSE(scene->menu->isVisible());
@@ -117,7 +117,7 @@ TEST_F(Tutorial, TheGuideFollowsThePairToTheEndAndShowsPlay) {
     EXPECT_EQ(scene->hand->getPosition(), (engine::Vec2{568.0f, 390.0f * scene->scaleFactorY}));
 }
 
-TEST_F(Tutorial, BouncedBulletMovesTheGuideOnAtTheThresholds) {
+TEST_F(HowToPlaySceneTest, BouncedBulletMovesTheGuideOnAtTheThresholds) {
     struct Case {
         int step;
         float x;  // the bounced bullet's x; for step 2, its distance right of the player
@@ -147,7 +147,7 @@ TEST_F(Tutorial, BouncedBulletMovesTheGuideOnAtTheThresholds) {
     }
 }
 
-TEST_F(Tutorial, LinesAndPlayCaptionAreVietnameseOnlyForVi) {
+TEST_F(HowToPlaySceneTest, LinesAndPlayCaptionAreVietnameseOnlyForVi) {
     for (const char* code : {"vi", "vi-VN", "en"}) {
         SCOPED_TRACE(code);
         engine::Application::setCurrentLanguageCode(code);
@@ -170,7 +170,7 @@ TEST_F(Tutorial, LinesAndPlayCaptionAreVietnameseOnlyForVi) {
     }
 }
 
-TEST_F(Tutorial, PlayStartsALevelOneRunAndBackGoesHome) {
+TEST_F(HowToPlaySceneTest, PlayStartsALevelOneRunAndBackGoesHome) {
     // Home's pictures come with the splash's sheet.
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(GameResources::kSplashSheet);
     HowToPlayScene* scene = startTutorial();

@@ -11,7 +11,7 @@
 namespace vornel::servertest {
 namespace {
 
-class LeaderboardPage : public testing::Test {
+class PageTest : public testing::Test {
 protected:
     void SetUp() override {
         if (std::string(VORNEL_CHROMIUM).empty())
@@ -64,7 +64,7 @@ protected:
     std::unique_ptr<ServerProcess> server_;
 };
 
-TEST_F(LeaderboardPage, ListsTheRowsInRankOrderWithNamesAsText) {
+TEST_F(PageTest, ListsTheRowsInRankOrderWithNamesAsText) {
     // The virtual time lets the page's own refresh run before the DOM is written out.
     std::string dom = chromium("--virtual-time-budget=3000 --dump-dom");
     ASSERT_NE(dom.find("Plinkard2 leaderboard"), std::string::npos) << dom;
@@ -83,7 +83,7 @@ TEST_F(LeaderboardPage, ListsTheRowsInRankOrderWithNamesAsText) {
     EXPECT_EQ(dom.find("<script>alert"), std::string::npos);
 }
 
-TEST_F(LeaderboardPage, ScreenshotOnAPhoneSizedScreen) {
+TEST_F(PageTest, ScreenshotOnAPhoneSizedScreen) {
     auto png = std::filesystem::path(VORNEL_TEST_OUTPUT_DIR) / "leaderboard.png";
     std::filesystem::remove(png);
     chromium("--window-size=412,915 --screenshot=" + png.string());

@@ -110,7 +110,7 @@ TEST(Sprite, ADamagedPictureIsTreatedAsMissing) {
     EXPECT_TRUE(log.contains("bad.png"));
 }
 
-TEST(TextureCache, TheSamePictureAddedTwiceIsOneTexture) {
+TEST(SpriteTextureCache, TheSamePictureAddedTwiceIsOneTexture) {
     EngineHarness h;
     h.writePicture("a.png", 4, 4);
     TextureCache* cache = TextureCache::getInstance();
@@ -122,7 +122,7 @@ TEST(TextureCache, TheSamePictureAddedTwiceIsOneTexture) {
     EXPECT_EQ(byName->getImage().getData().size(), 4u * 4u * 4u);
 }
 
-TEST(TextureCache, AsyncLoadsCompleteOnTheMainThreadDuringAFrame) {
+TEST(SpriteTextureCache, AsyncLoadsCompleteOnTheMainThreadDuringAFrame) {
     EngineHarness h;
     h.writePicture("big.png", 64, 32);
     h.writePicture("big2.png", 8, 8);
@@ -161,7 +161,7 @@ TEST(TextureCache, AsyncLoadsCompleteOnTheMainThreadDuringAFrame) {
     EXPECT_EQ(delivered[0]->getContentSize(), Size(8, 8));
 }
 
-TEST(TextureCache, UnboundAsyncCallbacksAreNotCalled) {
+TEST(SpriteTextureCache, UnboundAsyncCallbacksAreNotCalled) {
     EngineHarness h;
     h.writePicture("c.png", 2, 2);
     bool called = false;

@@ -8,11 +8,11 @@
 #include "collision/RectShape.h"
 #include "objects/ObjectKinds.h"
 
-using enemy_test::EnemyTest;
+using BallEnemyTest = enemy_test::EnemyTest;
 
 namespace {
 
-TEST_F(EnemyTest, ABallShrinksWithEachOfItsFirstSixHitsAndTheSeventhKillsIt) {
+TEST_F(BallEnemyTest, ABallShrinksWithEachOfItsFirstSixHitsAndTheSeventhKillsIt) {
     BallEnemy* ball = spawn<BallEnemy>(ObjectKind::kBall, 1, 0, {800, 416});
     ball->pathReversed = true; // as the spawner sends a ball from the right: 800 to 0
     walk(ball, 0, 800, 200);
@@ -42,7 +42,7 @@ TEST_F(EnemyTest, ABallShrinksWithEachOfItsFirstSixHitsAndTheSeventhKillsIt) {
     EXPECT_EQ(scene->reports, std::vector<bool>{false});
 }
 
-TEST_F(EnemyTest, ABallOutsideTheShrinkingRangeIgnoresHits) {
+TEST_F(BallEnemyTest, ABallOutsideTheShrinkingRangeIgnoresHits) {
     BallEnemy* ball = spawn<BallEnemy>(ObjectKind::kBall, 0, 0, {300, 416});
     ball->setScale(1.9f);
     ball->actionWithBullet();

@@ -6,11 +6,11 @@
 #include "EnemyTestSupport.h"
 #include "objects/ObjectKinds.h"
 
-using enemy_test::EnemyTest;
+using CloudEnemyTest = enemy_test::EnemyTest;
 
 namespace {
 
-TEST_F(EnemyTest, TheCloudSendsAThunderStrikeToTheGroundBelowIt) {
+TEST_F(CloudEnemyTest, TheCloudSendsAThunderStrikeToTheGroundBelowIt) {
     CloudEnemy* cloud = spawn<CloudEnemy>(ObjectKind::kCloud, 0, 0, {500, 551});
     harness.advance(1.0f);
     EXPECT_LT(cloud->getScaleX(), 0.95f); // breathing in

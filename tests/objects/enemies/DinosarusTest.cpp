@@ -7,11 +7,11 @@
 #include "collision/RectShape.h"
 #include "objects/ObjectKinds.h"
 
-using enemy_test::EnemyTest;
+using DinosarusTest = enemy_test::EnemyTest;
 
 namespace {
 
-TEST_F(EnemyTest, AnEggHatchesAtSevenSecondsAndWalksToItsEdge) {
+TEST_F(DinosarusTest, AnEggHatchesAtSevenSecondsAndWalksToItsEdge) {
     Dinosarus* dino = spawn<Dinosarus>(ObjectKind::kDinosaur, 0, 0, {900, 366});
     harness.advance(6.9f);
     EXPECT_TRUE(shows(dino, "egg1.png"));

@@ -20,7 +20,7 @@
 
 namespace {
 
-class GameSenceOverHost : public jvmtest::HostTest {
+class GameSenceVideoRevival : public jvmtest::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
@@ -56,14 +56,14 @@ protected:
     PlatformDoubles doubles;
 };
 
-TEST_F(GameSenceOverHost, AWatchedVideoRevivesAndPlayResumes) {
+TEST_F(GameSenceVideoRevival, AWatchedVideoRevivesAndPlayResumes) {
     GameSence* scene = dieAndWatch();
     ASSERT_TRUE(stepUntil([&] { return scene->running; }));
     EXPECT_FALSE(scene->runOver);
     EXPECT_EQ(scene->dialogLayer, nullptr);
 }
 
-TEST_F(GameSenceOverHost, ASkippedVideoEndsTheRun) {
+TEST_F(GameSenceVideoRevival, ASkippedVideoEndsTheRun) {
     setProperty("vornel.video.watched", "false");
     GameSence* scene = dieAndWatch();
     scene->score.setNumber(42);
