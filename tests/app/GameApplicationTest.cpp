@@ -213,8 +213,8 @@ TEST_F(GameApplicationTest, BackgroundStopsTheLoopAndMusicAndTheSessionStaysStop
 }
 
 TEST_F(GameApplicationTest, StartsOnTheSplashGoesHomeAndPlayStartsARun) {
+    online_test::ServiceCallsNowhere serviceCallsNowhere;
     EngineHarness harness({1136.0f, 640.0f});
-    shell_test::sendServiceCallsNowhere();
     launch(harness);
     ASSERT_NE(dynamic_cast<LoadingScene*>(harness.runningScene()), nullptr);
     const bool home = harness.stepUntil([&] {

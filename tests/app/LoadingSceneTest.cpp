@@ -22,10 +22,9 @@ namespace {
 
 class LoadingSceneTest : public shell_test::ShellTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        shell_test::sendServiceCallsNowhere();
-    }
+    online_test::ServiceCallsNowhere serviceCallsNowhere;
+
+    void SetUp() override { ShellTest::SetUp(); }
     void TearDown() override {
         shell_test::finishServiceCalls();
         ShellTest::TearDown();

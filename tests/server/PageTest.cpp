@@ -1,6 +1,7 @@
 // The leaderboard page in a real headless Chromium: it loads, lists the posted rows in rank order
 // after its own refresh, shows hostile names as text, and draws on a phone-sized screen.
 #include "ServerProcess.h"
+#include "ServerStores.h"
 
 #include <gtest/gtest.h>
 

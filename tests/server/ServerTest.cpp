@@ -2,6 +2,7 @@
 // several processes on one store, a kill in the middle of writes, the operator's pictures, what
 // reaches the log and the disk, TLS, and the command line.
 #include "ServerProcess.h"
+#include "ServerStores.h"
 
 #include <gtest/gtest.h>
 

@@ -51,7 +51,7 @@ protected:
         return scene;
     }
 
-    gameplay_test::NoTimeService noTimeService;
+    online_test::ServiceCallsNowhere serviceCallsNowhere;
     engine::testing::EngineHarness harness{engine::testing::strictResources({1136.0f, 640.0f})};
     PlatformDoubles doubles;
 };
