@@ -1,6 +1,7 @@
 // The big ball: a tenth smaller with every hit, rolling to its edge along the ground, killed
 // once it is small enough.
 #include "objects/enemies/BallEnemy.h"
+#include "objects/Playfield.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ TEST_F(BallEnemyTest, ABallShrinksWithEachOfItsFirstSixHitsAndTheSeventhKillsIt)
     const _point beyondSmallBox{ball->getPositionX() + width * 0.4f / 2 + 2, ball->getPositionY()};
     EXPECT_FALSE(ball->shape->isCollisionWithPoint(&beyondSmallBox));
     EXPECT_FLOAT_EQ(ball->getPositionY(),
-                    ball->getContentSize().height * ball->getScaleY() / 2 + Enemy::kGroundY);
+                    ball->getContentSize().height * ball->getScaleY() / 2 + Playfield::kGroundY);
     const float x = ball->getPositionX();
     harness.advance(0.5f);
     EXPECT_NEAR(ball->getPositionX(), x - 100, 4);

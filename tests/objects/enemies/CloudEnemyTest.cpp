@@ -1,5 +1,6 @@
 // The cloud: a thunder strike on the ground below it every 1.5 s, breathing all the while.
 #include "objects/enemies/CloudEnemy.h"
+#include "objects/Playfield.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ TEST_F(CloudEnemyTest, TheCloudSendsAThunderStrikeToTheGroundBelowIt) {
     BulletEnemy* thunder = scene->projectiles[0];
     EXPECT_EQ(thunder->objectType, ObjectKind::kProjectileThunder);
     EXPECT_EQ(thunder->getPositionX(), 500);
-    EXPECT_EQ(thunder->getPositionY(), Enemy::kGroundY + cloud->getContentSize().height / 2);
+    EXPECT_EQ(thunder->getPositionY(), Playfield::kGroundY + cloud->getContentSize().height / 2);
     EXPECT_EQ(scene->thrownBullets[0].moveKind, 2);
 }
 
