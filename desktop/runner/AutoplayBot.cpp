@@ -15,6 +15,7 @@
 #include "gameplay/GameSence.h"
 #include "gameplay/HowToPlayScene.h"
 #include "objects/Bullet.h"
+#include "objects/CollisionBits.h"
 #include "objects/ObjectKinds.h"
 #include "objects/Player.h"
 #include "objects/enemies/Enemy.h"
@@ -124,6 +125,11 @@ void AutoplayBot::pollInput(std::vector<engine::InputEvent>& events) {
         return;
     }
     if (_runStartFrame == 0) _runStartFrame = _frame;
+    if (scene->runOver) {
+        noteKiller(*scene);
+    } else if (!_killer.empty()) {
+        _killer.clear(); // revived: the next hit is the one that counts
+    }
     look(*scene);
     const bool plays = !_soak || soakRun(*scene, events);
     if (plays && scene->running && !scene->runOver && scene->touchesEnabled) decide(*scene, events);
@@ -136,8 +142,10 @@ void AutoplayBot::look(const GameSence& scene) {
     _playerHalfWidth = playerSize.width * 0.125f;
     _playerHalfHeight = playerSize.height * 0.5f;
     _playerX = player.getPositionX();
+    _playerY = player.getPositionY();
     _onGround = player.actionState == Player::kOnGround;
     if (_onGround) _groundY = player.getPositionY();
+    _framesInAir = _onGround ? 0 : _framesInAir + 1;
 
     std::unordered_map<const void*, engine::Vec2> seen;
     _threats.clear();
@@ -195,10 +203,14 @@ void AutoplayBot::predictCrossings() {
     }
 }
 
-int AutoplayBot::firstHit(int jumpAt, const std::vector<std::vector<Box>>& crossings) const {
+int AutoplayBot::firstHit(int jumpAt, const std::vector<std::vector<Box>>& crossings, int landing) const {
+    const auto currentArc = static_cast<int>(_jumpRise.size()) - landing;
     for (int step = 1; step <= kHorizon; ++step) {
         float rise = 0.0f;
-        if (jumpAt >= 0 && step > jumpAt) {
+        if (step <= landing) {
+            const auto inAir = static_cast<std::size_t>(currentArc + step - 1);
+            if (inAir < _jumpRise.size()) rise = _jumpRise[inAir];
+        } else if (jumpAt >= 0 && step > jumpAt) {
             const auto inAir = static_cast<std::size_t>(step - jumpAt - 1);
             if (inAir < _jumpRise.size()) rise = _jumpRise[inAir];
         }
@@ -254,14 +266,17 @@ bool AutoplayBot::wantsToFire(const GameSence& scene) {
 }
 
 bool AutoplayBot::fireIsSafe(const GameSence& scene) const {
-    // The shot's two bullets, as they will fly: out from beside the player, back across.
+    // The shot's two bullets, as they will fly: out from beside the player, back across at the
+    // height they were fired at. Fired high enough mid-jump, they come back over the standing
+    // player's head and need no jump (the jump planner still sees them when they come).
     const Player& player = *scene.player;
     const float speed = Bullet::kSpeed * scene.scaleFactorX;
     const float playerHalf = sizeOf(player).width * 0.5f;
     const float reach = kShotWidth * 0.5f + _playerHalfWidth + kMargin;
     const float lineY = player.getPositionY() + kShotHeight;
+    const bool overHead = lineY - kShotHalfHeight - kMargin > _groundY + _playerHalfHeight;
     int newFirst = -1, newLast = -1;
-    for (int side = 0; side < 2; ++side) {
+    for (int side = 0; side < 2 && !overHead; ++side) {
         const float startX =
             side == 0 ? _playerX - playerHalf - kShotWidth : _playerX + playerHalf + kShotWidth;
         // A bullet that meets something on its way out bursts there and never comes back, unless
@@ -280,6 +295,7 @@ bool AutoplayBot::fireIsSafe(const GameSence& scene) const {
             newLast = std::max(newLast, step);
         }
     }
+    if (overHead) return true;
     if (newFirst < 0) return true; // back beyond the horizon: the next look decides
     // Every crossing must fall in a jump: one jump clears what crosses within kClusterFrames of
     // its first crossing, and the next jump's first crossing comes kJumpCycleFrames later at the
@@ -293,6 +309,147 @@ bool AutoplayBot::fireIsSafe(const GameSence& scene) const {
         groupStart = step;
     }
     return true;
+}
+
+bool AutoplayBot::hasTargetInLine(const GameSence& scene) const {
+    const float lineY = scene.player->getPositionY() + kShotHeight;
+    for (const GameObject* object : scene.gameObjects) {
+        if (object->objectState != GameObject::kStateInPlay || !object->shape || !object->shape->active)
+            continue;
+        const float halfHeight = sizeOf(*object).height * 0.5f;
+        if (std::fabs(object->getPositionY() - lineY) < halfHeight + kShotHalfHeight) return true;
+    }
+    return false;
+}
+
+bool AutoplayBot::hasTargetInReachOfJump(const GameSence& scene) const {
+    const float apex = _jumpRise.empty() ? 0.0f : *std::max_element(_jumpRise.begin(), _jumpRise.end());
+    const float low = _groundY + kShotHeight, high = low + apex;
+    for (const GameObject* object : scene.gameObjects) {
+        if (object->objectState != GameObject::kStateInPlay || !object->shape || !object->shape->active)
+            continue;
+        // Only what is worth the jump: a boss or a thrower, not a projectile passing by.
+        if (object->shape->categoryBits != CollisionBits::kEnemy) continue;
+        const auto* enemy = dynamic_cast<const Enemy*>(object);
+        if (enemy && enemy->shieldUp) continue;
+        const float halfHeight = sizeOf(*object).height * 0.5f;
+        const float y = object->getPositionY();
+        if (y + halfHeight + kShotHalfHeight > low && y - halfHeight - kShotHalfHeight < high) return true;
+    }
+    return false;
+}
+
+void AutoplayBot::noteKiller(const GameSence& scene) {
+    if (!_killer.empty() || !scene.player) return;
+    // The figure as it stands: a quarter of its picture's width, its height.
+    struct {
+        float minX, minY, maxX, maxY;
+    } player{_playerX - _playerHalfWidth, scene.player->getPositionY() - _playerHalfHeight,
+             _playerX + _playerHalfWidth, scene.player->getPositionY() + _playerHalfHeight};
+    auto touches = [&](const GameObject& object) {
+        if (!object.shape) return false;
+        object.shape->preparingShapeBeforeCollision();
+        const auto& box = object.shape->worldBounds();
+        // A frame's motion of slack: the hit was found before this frame's steps.
+        constexpr float slack = 12.0f;
+        return !(box.maxX + slack < player.minX || player.maxX + slack < box.minX ||
+                 box.maxY + slack < player.minY || player.maxY + slack < box.minY);
+    };
+    const int32_t cause = scene.getRunEndCause();
+    if (cause == GameSence::kEndedByBullet) {
+        for (const Bullet* bullet : scene.bullets)
+            if (touches(*bullet)) {
+                _killer = "own-bullet";
+                _killerX = bullet->getPositionX();
+                return;
+            }
+    }
+    for (const GameObject* object : scene.gameObjects) {
+        if (!touches(*object)) continue;
+        const bool projectile = object->shape->categoryBits == CollisionBits::kEnemyProjectile;
+        if ((cause == GameSence::kEndedByProjectile) != projectile) continue;
+        _killer = killerName(*object, projectile);
+        _killerX = object->getPositionX();
+        return;
+    }
+    _killer = "unseen";
+    _killerX = _playerX;
+}
+
+const char* AutoplayBot::killerName(const GameObject& object, bool projectile) {
+    using namespace ObjectKind;
+    if (projectile) {
+        switch (object.objectType) {
+        case kProjectileBall:
+            return "ball-shot";
+        case kProjectileStone:
+            return "stone";
+        case kProjectileThunder:
+            return "thunder";
+        case kProjectileHook:
+            return "hook";
+        default:
+            return "projectile";
+        }
+    }
+    switch (object.objectType) {
+    case kRunner:
+        return "runner";
+    case kLeaper:
+        return "leaper";
+    case kParachutist:
+        return "parachutist";
+    case kBallFigure:
+        return "ball-figure";
+    case kTower:
+        return "tower";
+    case kDice:
+        return "dice";
+    case kCapWearer:
+        return "cap-wearer";
+    case kDemon:
+        return "demon";
+    case kBall:
+        return "ball";
+    case kSquare:
+        return "square";
+    case kStoneGiant:
+        return "stone-giant";
+    case kHelicopter:
+        return "helicopter";
+    case kBallDropper:
+        return "ball-dropper";
+    case kAlienShip:
+        return "alien-ship";
+    case kCatapult:
+        return "catapult";
+    case kToughRunner:
+        return "tough-runner";
+    case kWall:
+        return "wall";
+    case kDinosaur:
+        return "dinosaur";
+    case kPirate:
+        return "pirate";
+    case kShieldRunner:
+        return "shield-runner";
+    case kGunner:
+        return "gunner";
+    case kGrowingShield:
+        return "growing-shield";
+    case kMagnet:
+        return "magnet";
+    case kCloud:
+        return "cloud";
+    case kTank:
+        return "tank";
+    default:
+        return "enemy";
+    }
+}
+
+int AutoplayBot::framesToLanding() const {
+    return std::max(1, static_cast<int>(_jumpRise.size()) - _framesInAir);
 }
 
 bool AutoplayBot::stopsOnItsWayOut(const GameSence& scene, float startX, float direction, float lineY) {
@@ -335,8 +492,21 @@ int AutoplayBot::hitsToStop(const GameObject& object) {
 }
 
 void AutoplayBot::decide(const GameSence& scene, std::vector<engine::InputEvent>& events) {
-    if (!_onGround) return;
+    if (!_onGround) {
+        // In the air only a shot that reaches something at this height, and whose bullets come
+        // back where the player can be clear of them.
+        if (hasTargetInLine(scene) && _frame >= _lastShot + kShotGapFrames && fireIsSafe(scene)) fire(events);
+        return;
+    }
     if (shouldJump()) {
+        tap(kJumpPoint, events);
+        ++_jumps;
+        return;
+    }
+    // Something only a mid-jump shot reaches (a helicopter, a cloud): jump to shoot it, when the
+    // jump is clear of what comes.
+    if (!hasTargetInLine(scene) && hasTargetInReachOfJump(scene) &&
+        firstHit(0) > std::min(static_cast<int>(_jumpRise.size()) + kAfterLanding, kHorizon)) {
         tap(kJumpPoint, events);
         ++_jumps;
         return;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +44,13 @@ public:
     // Taps made so far.
     int getJumps() const { return _jumps; }
     int getShots() const { return _shots; }
+    // What touched the player when it was last hit, as a player saw it ("runner", "stone",
+    // "own-bullet", ...; empty while it was never hit), and that thing's x then.
+    const std::string& getKiller() const { return _killer; }
+    float getKillerX() const { return _killerX; }
+    // Looks for what touches the player of a run that is over (the bot's own look comes a frame
+    // later, which an off-screen run never plays).
+    void noteKiller(const GameSence& scene);
 
     // Soak: the bot keeps playing run after run. After a death it revives (with gems it is given,
     // or a video when one is offered) or gives up; on the result board it plays again or goes
@@ -91,7 +99,15 @@ private:
     // The first frame (1-based) at which the player, jumping `jumpAt` frames from now (never when
     // negative), meets a threat; kHorizon + 1 when none.
     int firstHit(int jumpAt) const { return firstHit(jumpAt, _crossings); }
-    int firstHit(int jumpAt, const std::vector<std::vector<Box>>& crossings) const;
+    // While airborne (`landing` frames from the ground) the current jump comes first.
+    int firstHit(int jumpAt, const std::vector<std::vector<Box>>& crossings, int landing = 0) const;
+    // Whether a shot now meets something at the bullets' height.
+    bool hasTargetInLine(const GameSence& scene) const;
+    // Whether an enemy sits above the bullets' line but within reach of a shot fired mid-jump.
+    bool hasTargetInReachOfJump(const GameSence& scene) const;
+    static const char* killerName(const GameObject& object, bool projectile);
+    // Frames until an airborne player is back on the ground.
+    int framesToLanding() const;
     bool shouldJump() const;
     // Whether staying or some jump soon keeps the player clear of every enemy and projectile
     // predicted.
@@ -165,6 +181,10 @@ private:
     float _playerHalfWidth = 0.0f;
     float _playerHalfHeight = 0.0f;
     float _playerX = 0.0f;
+    float _playerY = 0.0f;
+    int _framesInAir = 0;
+    std::string _killer;
+    float _killerX = 0.0f;
     bool _onGround = true;
     std::vector<Touch> _down; // tapped this frame, released on the next
 };
