@@ -131,6 +131,7 @@ void SdlRenderer::begin(SDL_Texture* target, int width, int height, const View& 
     setTarget(target);
     _heldCount = 0;
     _pendingOccluders.clear();
+    _frameDrawn = false;
     // Cleared to opaque black before the first draw, unless that draw covers the frame.
     _clearPending = true;
 }
@@ -156,6 +157,7 @@ void SdlRenderer::clearIfPending() {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
+    _frameDrawn = true;
     if (previous != _frameTarget) setTarget(previous);
     _stats.filledPixels += static_cast<double>(_width) * static_cast<double>(_height);
 }
@@ -372,6 +374,7 @@ void SdlRenderer::flush() {
         debugLog("SdlRenderer: geometry not drawn: %s", SDL_GetError());
     }
     ++_stats.drawCalls;
+    _frameDrawn = true;
     _vertices.clear();
     _indices.clear();
 }

@@ -9,7 +9,11 @@
 //   nothing. Otherwise the mask is drawn only over the stencil's own boxes, what is under them
 //   is kept aside, the content is drawn straight into the frame, and at the end the kept pixels
 //   go back where the content may not show. The cost follows the stencil's boxes, not the
-//   screen, and nested clippers need no target of their own.
+//   screen, and nested clippers need no target of their own. That work waits until the
+//   content ends (or a nested clip begins): inverted, the content's opaque rectangles then
+//   hide what came before outside the boxes; and an inverted clip whose content is one
+//   translucent solid rectangle over the frame (a dim around highlights) takes no mask at all:
+//   the frame's alpha carries the stencil and the dim is blended by it in one pass.
 // - in layers (the software renderer, and as the reference the in-place way is checked
 //   against): the stencil and the content go into full-size off-screen targets that are
 //   combined with custom blend modes, or on the CPU on the software renderer.
@@ -120,9 +124,16 @@ private:
         Bounds solidBounds;
         InPlaceKind kind = InPlaceKind::Recording;
         bool pushedClipRect = false;
-        // The clip in force outside this level, and the boxes whose pixels were kept aside.
+        // The clip in force outside this level, and the boxes whose pixels are kept aside.
         SDL_Rect outerClip{0, 0, 0, 0};
         std::vector<SDL_Rect> kept;
+        // Masked: the mask and the kept pixels wait until something must be drawn (a nested
+        // clip) or the clip ends; until then what came before the clip is the held batches
+        // before `heldBefore`, and the content those after it.
+        bool deferred = false;
+        std::size_t heldBefore = 0;
+        // Nothing had reached the frame this frame when the content began.
+        bool frameUntouched = false;
     };
     struct Layer {
         SDL_Texture* mask = nullptr;
@@ -166,6 +177,24 @@ private:
     // of those held so far.
     bool holdingBack() const { return inPlace() && !stencilMode(); }
     void drawHeldBack();
+    // The first `count` held batches, also cut around `occluders`; the rest stay held. With
+    // `frameAlpha` at 0..255 the frame's alpha becomes that value wherever they draw (opaque
+    // batches write it, blended ones keep it); see drawDimThroughStencil().
+    void drawHeldBack(std::size_t count, const std::vector<SDL_Rect>& occluders, int frameAlpha = -1);
+    // A deferred masked clip (see ClipLevel): what came before it drawn, the mask made and
+    // the pixels under its boxes kept aside.
+    void resolveDeferredClip(ClipLevel& level);
+    // The mask over the clip's boxes and the pixels under them kept aside in its layer.
+    void keepAside(ClipLevel& level);
+    // An inverted clip whose content is one translucent solid rectangle over the whole frame
+    // (a dim layer around highlights), drawn in one pass: what came before writes the dim's
+    // alpha into the frame's alpha, the stencil clears it where it marks, and the dim is
+    // blended by the frame's alpha, which it puts back to opaque. False where that does not
+    // apply (nothing drawn).
+    bool drawDimThroughStencil(ClipLevel& level);
+    // The opaque rectangles of the held batches from `first` on, less the boxes of an inverted
+    // clip: where those batches will hide what came before the clip.
+    std::vector<SDL_Rect> contentOccluders(std::size_t first, const std::vector<SDL_Rect>& boxes) const;
     // Takes the vertices, indices and occluders (leaving the vectors with old storage to reuse).
     void holdBatch(SDL_Texture* texture, SDL_BlendMode blend, std::vector<SDL_Vertex>& vertices,
                    std::vector<int>& indices, const SDL_Rect& clip, std::vector<SDL_Rect>& occluders);
@@ -220,6 +249,8 @@ private:
     Path _path = Path::Reference;
     Clipping _clipping = Clipping::InPlace;
     bool _clearPending = false;
+    // Something was drawn into the frame this frame (not only held).
+    bool _frameDrawn = false;
     std::vector<HeldBatch> _held;
     std::size_t _heldCount = 0;
     std::vector<SDL_Rect> _pendingOccluders;

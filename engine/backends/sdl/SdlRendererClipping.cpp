@@ -26,6 +26,15 @@ const SDL_BlendMode kPremultipliedOver = SDL_ComposeCustomBlendMode(
     SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
     SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 
+// Colour kept; alpha × (1 − source alpha): cleared where a stencil marks.
+const SDL_BlendMode kClearAlpha = SDL_ComposeCustomBlendMode(
+    SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+    SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+// Source over destination by the destination's alpha; the source's alpha written.
+const SDL_BlendMode kDimByFrameAlpha = SDL_ComposeCustomBlendMode(
+    SDL_BLENDFACTOR_DST_ALPHA, SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA, SDL_BLENDOPERATION_ADD,
+    SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD);
+
 } // namespace
 
 // In layers ------------------------------------------------------------------------------------
@@ -83,6 +92,8 @@ void SdlRenderer::beginStencil(bool inverted, float alphaThreshold) {
     level.threshold = std::clamp(alphaThreshold, 0.0f, 1.0f);
     ++_stats.stencilClips;
     if (inPlace()) {
+        // A clip waiting for its content to end must draw now: the new one may draw.
+        for (ClipLevel& outer : _clips) resolveDeferredClip(outer);
         // Recorded until the content begins (flush() keeps the stencil's batches).
         _clips.push_back(std::move(level));
         return;
@@ -308,6 +319,7 @@ void SdlRenderer::copyBox(SDL_Texture* from, SDL_Texture* to, const SDL_Rect& bo
     SDL_SetTextureBlendMode(from, blend);
     SDL_RenderCopy(_renderer, from, &box, &box);
     SDL_SetTextureBlendMode(from, was);
+    if (to == _frameTarget) _frameDrawn = true;
     ++_stats.drawCalls;
     _stats.filledPixels += static_cast<double>(box.w) * static_cast<double>(box.h);
 }
@@ -362,16 +374,43 @@ void SdlRenderer::beginInPlaceContent(ClipLevel& level) {
         }
     }
     level.kind = InPlaceKind::Masked;
-    // What is held back goes to the frame first: its pixels are kept aside below.
-    drawHeldBack();
     SDL_Rect all = boxes.front();
     for (const SDL_Rect& box : boxes) all = unite(all, box);
     // Not inverted, the content shows nowhere outside the stencil's boxes: one box for all.
     if (!level.inverted) boxes.assign(1, all);
+    level.kept = boxes;
+    // The mask and the kept pixels wait: what is held back stays held, and the content is
+    // held after it.
+    level.deferred = true;
+    level.heldBefore = _heldCount;
+    level.frameUntouched = !_frameDrawn;
+    if (!level.inverted) {
+        pushPixelClip(all);
+        level.pushedClipRect = true;
+    }
+}
+
+void SdlRenderer::resolveDeferredClip(ClipLevel& level) {
+    if (!level.deferred) return;
+    level.deferred = false;
+    // What came before the clip goes to the frame first: its pixels are kept aside. Inverted,
+    // the content shows everywhere outside the boxes, so there it hides what came before.
+    std::vector<SDL_Rect> hiding;
+    if (level.inverted) hiding = contentOccluders(level.heldBefore, level.kept);
+    drawHeldBack(level.heldBefore, hiding);
+    keepAside(level);
+}
+
+void SdlRenderer::keepAside(ClipLevel& level) {
+    std::vector<SDL_Rect>& boxes = level.kept;
+    if (boxes.empty()) return;
+    SDL_Rect all = boxes.front();
+    for (const SDL_Rect& box : boxes) all = unite(all, box);
     const std::size_t depth = _clips.size() - 1;
     const Layer& layer = layerAt(depth);
     if (!layer.mask || !layer.content) {
         level.kind = InPlaceKind::ShowAll;
+        boxes.clear();
         return;
     }
     // The mask, over the boxes only.
@@ -394,10 +433,7 @@ void SdlRenderer::beginInPlaceContent(ClipLevel& level) {
                            static_cast<int>(batch.vertices.size()), batch.indices.data(),
                            static_cast<int>(batch.indices.size()));
         ++_stats.drawCalls;
-        const std::vector<SDL_Rect> saved = std::move(_clipRects);
-        _clipRects.assign(1, all);
-        _stats.filledPixels += coveredPixels(batch.vertices, batch.indices);
-        _clipRects = saved;
+        _stats.filledPixels += coveredPixels(batch.vertices, batch.indices, all);
     }
     level.stencil.clear();
     // What is under the boxes now, kept where the content may not show: outside the mask
@@ -406,12 +442,7 @@ void SdlRenderer::beginInPlaceContent(ClipLevel& level) {
         copyBox(_frameTarget, layer.content, box, SDL_BLENDMODE_NONE);
         copyBox(layer.mask, layer.content, box, level.inverted ? kMaskKeep : kMaskCut);
     }
-    level.kept = boxes;
     setTarget(_frameTarget);
-    if (!level.inverted) {
-        pushPixelClip(all);
-        level.pushedClipRect = true;
-    }
 }
 
 void SdlRenderer::endInPlaceClip(ClipLevel& level) {
@@ -420,12 +451,86 @@ void SdlRenderer::endInPlaceClip(ClipLevel& level) {
         applyClipRect();
     }
     if (level.kind != InPlaceKind::Masked) return;
+    // The level is off the stack already: its layer is the one at the stack's size.
+    _clips.push_back(std::move(level));
+    ClipLevel& self = _clips.back();
+    if (self.deferred && drawDimThroughStencil(self)) {
+        level = std::move(self);
+        _clips.pop_back();
+        return;
+    }
+    resolveDeferredClip(self);
+    level = std::move(self);
+    _clips.pop_back();
     drawHeldBack();
     const std::size_t depth = _clips.size();
     if (depth >= _layers.size() || !_layers[depth].content) return;
     // The kept pixels back over the content, as premultiplied colour.
     for (const SDL_Rect& box : level.kept)
         copyBox(_layers[depth].content, _frameTarget, box, kPremultipliedOver);
+}
+
+bool SdlRenderer::drawDimThroughStencil(ClipLevel& level) {
+    const SDL_Rect whole{0, 0, _width, _height};
+    if (!level.inverted || !level.frameUntouched || !sameRect(level.outerClip, whole) ||
+        _heldCount != level.heldBefore + 1)
+        return false;
+    const HeldBatch& content = _held[level.heldBefore];
+    if (content.texture || content.blend != SDL_BLENDMODE_BLEND || content.vertices.size() != 4 ||
+        content.indices.size() != 6 || !sameRect(content.clip, whole))
+        return false;
+    const SDL_Color c = content.vertices[0].color;
+    if (c.a == 0 || c.a == 255) return false;
+    Bounds box;
+    for (const SDL_Vertex& v : content.vertices) {
+        if (v.color.r != c.r || v.color.g != c.g || v.color.b != c.b || v.color.a != c.a) return false;
+        box.add(v.position);
+    }
+    // A rectangle over all of the frame (its two triangles cover every pixel).
+    const double frame = static_cast<double>(_width) * static_cast<double>(_height);
+    if (box.minX > 0.0f || box.minY > 0.0f || box.maxX < static_cast<float>(_width) ||
+        box.maxY < static_cast<float>(_height) ||
+        coveredPixels(content.vertices, content.indices, whole) < frame - 0.5)
+        return false;
+    // Every pixel's alpha is written by what came before: each is under an opaque batch (the
+    // clear or an opaque picture; blended batches hide none of them then).
+    for (std::size_t i = 0; i < level.heldBefore; ++i) {
+        const SDL_BlendMode blend = _held[i].blend;
+        if (blend != SDL_BLENDMODE_NONE && blend != SDL_BLENDMODE_BLEND) return false;
+    }
+    const std::size_t before = level.heldBefore;
+    level.deferred = false;
+    drawHeldBack(before, {}, c.a);
+    // The content is the one batch left.
+    HeldBatch& dim = _held[0];
+    // The stencil clears the alpha where it marks.
+    SDL_RenderSetClipRect(_renderer, &whole);
+    for (StencilBatch& batch : level.stencil) {
+        if (batch.texture) {
+            SDL_SetTextureBlendMode(batch.texture, kClearAlpha);
+        } else {
+            SDL_SetRenderDrawBlendMode(_renderer, kClearAlpha);
+        }
+        SDL_RenderGeometry(_renderer, batch.texture, batch.vertices.data(),
+                           static_cast<int>(batch.vertices.size()), batch.indices.data(),
+                           static_cast<int>(batch.indices.size()));
+        if (batch.texture) SDL_SetTextureBlendMode(batch.texture, SDL_BLENDMODE_BLEND);
+        ++_stats.drawCalls;
+        _stats.filledPixels += coveredPixels(batch.vertices, batch.indices, whole);
+    }
+    level.stencil.clear();
+    // The dim by the frame's alpha, which becomes opaque again.
+    for (SDL_Vertex& v : dim.vertices) v.color.a = 255;
+    SDL_SetRenderDrawBlendMode(_renderer, kDimByFrameAlpha);
+    if (SDL_RenderGeometry(_renderer, nullptr, dim.vertices.data(), static_cast<int>(dim.vertices.size()),
+                           dim.indices.data(), static_cast<int>(dim.indices.size())) != 0)
+        debugLog("SdlRenderer: geometry not drawn: %s", SDL_GetError());
+    ++_stats.drawCalls;
+    _stats.filledPixels += coveredPixels(dim.vertices, dim.indices, whole);
+    _heldCount = 0;
+    level.kept.clear();
+    applyClipRect();
+    return true;
 }
 
 } // namespace engine

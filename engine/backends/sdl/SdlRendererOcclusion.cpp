@@ -16,6 +16,15 @@ namespace {
 constexpr std::size_t kMaxPieces = 8;
 constexpr std::size_t kMaxOccluders = 8;
 
+// Colour as by SDL_BLENDMODE_NONE, and the source's alpha written.
+const SDL_BlendMode kWriteAlpha =
+    SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD,
+                               SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD);
+// Colour as by SDL_BLENDMODE_BLEND, the destination's alpha kept.
+const SDL_BlendMode kBlendKeepAlpha = SDL_ComposeCustomBlendMode(
+    SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+    SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+
 long long areaOf(const SDL_Rect& r) {
     return static_cast<long long>(r.w) * static_cast<long long>(r.h);
 }
@@ -91,20 +100,17 @@ void SdlRenderer::addOccluder(const SDL_FPoint p[4], const SDL_FPoint uv[4], con
 }
 
 void SdlRenderer::drawHeldBack() {
-    if (_heldCount == 0) return;
+    drawHeldBack(_heldCount, {});
+}
+
+void SdlRenderer::drawHeldBack(std::size_t count, const std::vector<SDL_Rect>& extraOccluders,
+                               int frameAlpha) {
+    count = std::min(count, _heldCount);
+    if (count == 0) return;
     // From the last batch to the first: each is cut around the opaque rectangles after it.
     std::vector<SDL_Rect> occluders, cut;
-    for (std::size_t i = _heldCount; i-- > 0;) {
-        HeldBatch& batch = _held[i];
-        batch.pieces.clear();
-        if (batch.bounds.w > 0 && batch.bounds.h > 0) batch.pieces.push_back(batch.bounds);
-        for (const SDL_Rect& hole : occluders) {
-            if (batch.pieces.empty()) break;
-            cut.clear();
-            for (const SDL_Rect& piece : batch.pieces) subtract(piece, hole, cut);
-            if (cut.size() <= kMaxPieces) batch.pieces.swap(cut);
-        }
-        for (const SDL_Rect& o : batch.occluders) {
+    auto addOccluders = [&occluders](const std::vector<SDL_Rect>& more) {
+        for (const SDL_Rect& o : more) {
             if (occluders.size() < kMaxOccluders) {
                 occluders.push_back(o);
                 continue;
@@ -114,14 +120,40 @@ void SdlRenderer::drawHeldBack() {
                                  [](const SDL_Rect& a, const SDL_Rect& b) { return areaOf(a) < areaOf(b); });
             if (areaOf(*smallest) < areaOf(o)) *smallest = o;
         }
+    };
+    addOccluders(extraOccluders);
+    for (std::size_t i = count; i-- > 0;) {
+        HeldBatch& batch = _held[i];
+        batch.pieces.clear();
+        if (batch.bounds.w > 0 && batch.bounds.h > 0) batch.pieces.push_back(batch.bounds);
+        for (const SDL_Rect& hole : occluders) {
+            if (batch.pieces.empty()) break;
+            cut.clear();
+            for (const SDL_Rect& piece : batch.pieces) subtract(piece, hole, cut);
+            if (cut.size() <= kMaxPieces) batch.pieces.swap(cut);
+        }
+        // Writing the alpha, only opaque batches may hide others: a blended batch keeps the
+        // alpha of what it covers.
+        if (frameAlpha < 0 || batch.blend == SDL_BLENDMODE_NONE) addOccluders(batch.occluders);
     }
-    for (std::size_t i = 0; i < _heldCount; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         HeldBatch& batch = _held[i];
         if (batch.pieces.empty()) continue;
+        SDL_BlendMode blend = batch.blend;
+        if (frameAlpha >= 0) {
+            // Opaque batches write the alpha (carried by their vertices: the colour is the
+            // texel's); blended ones blend colour as ever and leave the alpha.
+            if (blend == SDL_BLENDMODE_NONE) {
+                blend = kWriteAlpha;
+                for (SDL_Vertex& v : batch.vertices) v.color.a = static_cast<Uint8>(frameAlpha);
+            } else {
+                blend = kBlendKeepAlpha;
+            }
+        }
         if (batch.texture) {
-            SDL_SetTextureBlendMode(batch.texture, batch.blend);
+            SDL_SetTextureBlendMode(batch.texture, blend);
         } else {
-            SDL_SetRenderDrawBlendMode(_renderer, batch.blend);
+            SDL_SetRenderDrawBlendMode(_renderer, blend);
         }
         for (const SDL_Rect& piece : batch.pieces) {
             SDL_RenderSetClipRect(_renderer, &piece);
@@ -133,9 +165,30 @@ void SdlRenderer::drawHeldBack() {
             ++_stats.drawCalls;
             _stats.filledPixels += coveredPixels(batch.vertices, batch.indices, piece);
         }
+        if (batch.texture && blend != batch.blend) SDL_SetTextureBlendMode(batch.texture, batch.blend);
+        _frameDrawn = true;
     }
-    _heldCount = 0;
+    // What is left moves to the front, each slot keeping its storage.
+    for (std::size_t i = count; i < _heldCount; ++i) std::swap(_held[i - count], _held[i]);
+    _heldCount -= count;
     applyClipRect();
+}
+
+std::vector<SDL_Rect> SdlRenderer::contentOccluders(std::size_t first,
+                                                    const std::vector<SDL_Rect>& boxes) const {
+    std::vector<SDL_Rect> occluders, cut;
+    for (std::size_t i = first; i < _heldCount; ++i) {
+        for (const SDL_Rect& o : _held[i].occluders) {
+            std::vector<SDL_Rect> pieces{o};
+            for (const SDL_Rect& box : boxes) {
+                cut.clear();
+                for (const SDL_Rect& piece : pieces) subtract(piece, box, cut);
+                pieces.swap(cut);
+            }
+            occluders.insert(occluders.end(), pieces.begin(), pieces.end());
+        }
+    }
+    return occluders;
 }
 
 } // namespace engine
