@@ -126,6 +126,9 @@ void SdlRenderer::drawHeldBack(std::size_t count, const std::vector<SDL_Rect>& e
         HeldBatch& batch = _held[i];
         batch.pieces.clear();
         if (batch.bounds.w > 0 && batch.bounds.h > 0) batch.pieces.push_back(batch.bounds);
+        // The largest first: the small ones cut what is left of it, not the other way.
+        std::sort(occluders.begin(), occluders.end(),
+                  [](const SDL_Rect& a, const SDL_Rect& b) { return areaOf(a) > areaOf(b); });
         for (const SDL_Rect& hole : occluders) {
             if (batch.pieces.empty()) break;
             cut.clear();
