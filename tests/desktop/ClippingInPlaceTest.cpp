@@ -2,8 +2,9 @@
 // against its reference path (full-size layers), on small made-up frames whose shapes reach
 // the cases the gallery's screens may not: a dim over the whole frame after blended pictures
 // with opaque middles, the same when the frame was already drawn by an earlier clip, a
-// nested clip inside an inverted one, an opaque picture under an inverted stencil, and a plain
-// clip. Both ways must give the same picture, but for the rasteriser's rounding.
+// nested clip inside an inverted one, an opaque picture under an inverted stencil, a black dim
+// with no clip (which darkens what is under it instead of being drawn), and a plain clip. Both ways must give
+// the same picture, but for the rasteriser's rounding.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -147,6 +148,23 @@ TEST_F(ClippingInPlaceTest, EveryWayOfClippingInPlaceDrawsWhatTheLayersDraw) {
              quad(r, background, Rect(0, 0, kWidth, kHeight));
              quad(r, panel, Rect(30, 20, 60, 40));
              r.endClip();
+         }},
+        {"a black dim over tinted and translucent pictures, a panel over it",
+         [&](engine::Renderer& r) {
+             scenery(r);
+             quad(r, panel, Rect(40, 20, 50, 40), Color4B(120, 255, 60, 180));
+             r.drawSolidRect(Rect(0, 0, kWidth, kHeight), Color4B(0, 0, 0, 200), AffineTransform::IDENTITY);
+             quad(r, panel, Rect(60, 30, 60, 50));
+         }},
+        {"a black dim over a frame a clip has drawn",
+         [&](engine::Renderer& r) {
+             scenery(r);
+             r.beginStencil(false, 1.0f);
+             disc(r, Vec2(80, 48), 30.0f);
+             r.beginClippedContent();
+             quad(r, panel, Rect(50, 20, 60, 50));
+             r.endClip();
+             r.drawSolidRect(Rect(0, 0, kWidth, kHeight), Color4B(0, 0, 0, 120), AffineTransform::IDENTITY);
          }},
         {"a plain clip of a dim",
          [&](engine::Renderer& r) {

@@ -24,7 +24,9 @@
 // reads the frame (a masked clip, the frame's end) and then drawn only where
 // no later opaque draw hides them: each batch is cut, by clip rectangles, around the opaque
 // rectangles of the batches after it (opaque pictures, and the opaque middle of a picture
-// such as a panel), and left out where they hide it all.
+// such as a panel), the largest first, and left out where they hide it all. A translucent black
+// rectangle over the whole frame (a dialog's dim) is not drawn at all while nothing else has
+// reached the frame: the colours of the batches under it are scaled instead.
 #pragma once
 
 #include <cstdint>
@@ -192,6 +194,10 @@ private:
     // blended by the frame's alpha, which it puts back to opaque. False where that does not
     // apply (nothing drawn).
     bool drawDimThroughStencil(ClipLevel& level);
+    // A held batch that is a translucent black rectangle over the whole visible frame, and
+    // one that covers the frame at all.
+    bool isBlackDim(const HeldBatch& batch) const;
+    bool coversFrame(const HeldBatch& batch) const;
     // The opaque rectangles of the held batches from `first` on, less the boxes of an inverted
     // clip: where those batches will hide what came before the clip.
     std::vector<SDL_Rect> contentOccluders(std::size_t first, const std::vector<SDL_Rect>& boxes) const;

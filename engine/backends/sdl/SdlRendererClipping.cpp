@@ -481,17 +481,9 @@ bool SdlRenderer::drawDimThroughStencil(ClipLevel& level) {
         return false;
     const SDL_Color c = content.vertices[0].color;
     if (c.a == 0 || c.a == 255) return false;
-    Bounds box;
-    for (const SDL_Vertex& v : content.vertices) {
+    for (const SDL_Vertex& v : content.vertices)
         if (v.color.r != c.r || v.color.g != c.g || v.color.b != c.b || v.color.a != c.a) return false;
-        box.add(v.position);
-    }
-    // A rectangle over all of the frame (its two triangles cover every pixel).
-    const double frame = static_cast<double>(_width) * static_cast<double>(_height);
-    if (box.minX > 0.0f || box.minY > 0.0f || box.maxX < static_cast<float>(_width) ||
-        box.maxY < static_cast<float>(_height) ||
-        coveredPixels(content.vertices, content.indices, whole) < frame - 0.5)
-        return false;
+    if (!coversFrame(content)) return false;
     // Every pixel's alpha is written by what came before: each is under an opaque batch (the
     // clear or an opaque picture; blended batches hide none of them then).
     for (std::size_t i = 0; i < level.heldBefore; ++i) {

@@ -122,9 +122,30 @@ void SdlRenderer::drawHeldBack(std::size_t count, const std::vector<SDL_Rect>& e
         }
     };
     addOccluders(extraOccluders);
+    // A black dim over the whole frame, with nothing drawn before this: it darkens what is
+    // held under it instead (their colours scaled, as blending is linear in them).
+    std::size_t dimmed = 0; // the batches before the last such dim
+    if (!_frameDrawn)
+        for (std::size_t i = 0; i < count; ++i) {
+            const SDL_BlendMode blend = _held[i].blend;
+            if (blend != SDL_BLENDMODE_NONE && blend != SDL_BLENDMODE_BLEND) break;
+            if (isBlackDim(_held[i])) dimmed = i;
+        }
     for (std::size_t i = count; i-- > 0;) {
         HeldBatch& batch = _held[i];
         batch.pieces.clear();
+        if (dimmed > 0 && i <= dimmed) {
+            if (isBlackDim(batch)) {
+                const int keep = 255 - batch.vertices[0].color.a;
+                for (std::size_t j = 0; j < i; ++j)
+                    for (SDL_Vertex& v : _held[j].vertices) {
+                        v.color.r = static_cast<Uint8>((v.color.r * keep + 127) / 255);
+                        v.color.g = static_cast<Uint8>((v.color.g * keep + 127) / 255);
+                        v.color.b = static_cast<Uint8>((v.color.b * keep + 127) / 255);
+                    }
+                continue;
+            }
+        }
         if (batch.bounds.w > 0 && batch.bounds.h > 0) batch.pieces.push_back(batch.bounds);
         // The largest first: the small ones cut what is left of it, not the other way.
         std::sort(occluders.begin(), occluders.end(),
@@ -175,6 +196,37 @@ void SdlRenderer::drawHeldBack(std::size_t count, const std::vector<SDL_Rect>& e
     for (std::size_t i = count; i < _heldCount; ++i) std::swap(_held[i - count], _held[i]);
     _heldCount -= count;
     applyClipRect();
+}
+
+bool SdlRenderer::isBlackDim(const HeldBatch& batch) const {
+    if (batch.texture || batch.blend != SDL_BLENDMODE_BLEND || batch.vertices.size() != 4 ||
+        batch.indices.size() != 6 || !coversFrame(batch))
+        return false;
+    const SDL_Color c = batch.vertices[0].color;
+    if (c.r != 0 || c.g != 0 || c.b != 0 || c.a == 0 || c.a == 255) return false;
+    for (const SDL_Vertex& v : batch.vertices)
+        if (v.color.r != 0 || v.color.g != 0 || v.color.b != 0 || v.color.a != c.a) return false;
+    return true;
+}
+
+bool SdlRenderer::coversFrame(const HeldBatch& batch) const {
+    if (batch.clip.x != 0 || batch.clip.y != 0 || batch.clip.w != _width || batch.clip.h != _height ||
+        batch.vertices.size() != 4 || batch.indices.size() != 6)
+        return false;
+    // A quad as queued (triangles 0 1 2 and 0 2 3) whose corners are those of a rectangle
+    // reaching past every edge of the frame.
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    for (std::size_t i = 0; i < 6; ++i)
+        if (batch.indices[i] - batch.indices[0] != kQuad[i]) return false;
+    const SDL_FPoint& a = batch.vertices[0].position;
+    const SDL_FPoint& b = batch.vertices[1].position;
+    const SDL_FPoint& c = batch.vertices[2].position;
+    const SDL_FPoint& d = batch.vertices[3].position;
+    const bool rectangle = (a.y == b.y && c.y == d.y && a.x == d.x && b.x == c.x) ||
+                           (a.x == b.x && c.x == d.x && a.y == d.y && b.y == c.y);
+    const float w = static_cast<float>(_width), h = static_cast<float>(_height);
+    return rectangle && std::min(a.x, c.x) <= 0.0f && std::min(a.y, c.y) <= 0.0f && std::max(a.x, c.x) >= w &&
+           std::max(a.y, c.y) >= h;
 }
 
 std::vector<SDL_Rect> SdlRenderer::contentOccluders(std::size_t first,
