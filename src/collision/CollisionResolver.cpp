@@ -264,10 +264,6 @@ void CollisionResolver::emptyActive(size_t at) {
 void CollisionResolver::sortOutActivePairs() {
     // Every active entry still found in this pass empties the first equal current entry (in either
     // order); the others move to the ended table. Empty active entries change nothing either way.
-    auto unordered = [](const ContactPair& p) {
-        const auto x = reinterpret_cast<uintptr_t>(p.first), y = reinterpret_cast<uintptr_t>(p.second);
-        return x < y ? std::make_pair(x, y) : std::make_pair(y, x);
-    };
     constexpr size_t indexAbove = 4096;
     if (activePairs.size() * currentPairs.size() <= indexAbove) {
         for (size_t i = 0; i < activePairs.size(); ++i) {
@@ -286,43 +282,37 @@ void CollisionResolver::sortOutActivePairs() {
         }
         return;
     }
-    // Many pairs: the same matching through a hash of the current table, where every key leads to
-    // its entries in table order.
-    constexpr uint32_t none = UINT32_MAX;
-    size_t capacity = 16;
-    while (capacity < 2 * currentPairs.size()) capacity *= 2;
-    if (pairSlots.size() < capacity) pairSlots.assign(capacity, {});
-    const size_t mask = capacity - 1;
-    if (++pairStamp == 0) { // the stamps went round: forget every old one
-        std::fill(pairSlots.begin(), pairSlots.end(), PairSlot{});
-        pairStamp = 1;
-    }
-    auto slotFor = [&](const std::pair<uintptr_t, uintptr_t>& key) -> PairSlot& {
-        size_t h = (key.first * 0x9E3779B97F4A7C15ull ^ key.second * 0xC2B2AE3D27D4EB4Full) >> 17;
-        for (;; ++h) {
-            PairSlot& slot = pairSlots[h & mask];
-            if (slot.stamp != pairStamp || slot.key == key) return slot;
-        }
+    // Many pairs: the same matching through lists of the current table's entries in table order,
+    // one list for each pair's lower-addressed shape (both shapes are at hand from either table).
+    constexpr uint32_t none = ShapeCollision::ResolverSlots::none;
+    const uint64_t stamp = passSerial;
+    auto lower = [](const ContactPair& p) {
+        return reinterpret_cast<uintptr_t>(p.first) < reinterpret_cast<uintptr_t>(p.second) ? p.first
+                                                                                            : p.second;
     };
     pairNext.resize(currentPairs.size());
     for (size_t k = currentPairs.size(); k-- > 0;) {
-        const auto key = unordered(currentPairs[k]);
-        PairSlot& slot = slotFor(key);
-        if (slot.stamp == pairStamp) {
-            pairNext[k] = slot.head;
-        } else {
-            slot = {key, none, pairStamp};
-            pairNext[k] = none;
-        }
-        slot.head = uint32_t(k);
+        ShapeCollision::ResolverSlots& slots = lower(currentPairs[k])->resolverSlots;
+        pairNext[k] = slots.currentStamp == stamp ? slots.currentHead : none;
+        slots.currentStamp = stamp;
+        slots.currentHead = uint32_t(k);
     }
     for (size_t i = 0; i < activePairs.size(); ++i) {
         const ContactPair entry = activePairs[i];
         if (entry.empty()) continue;
-        PairSlot& slot = slotFor(unordered(entry));
-        if (slot.stamp == pairStamp && slot.head != none) {
-            currentPairs[slot.head] = {};
-            slot.head = pairNext[slot.head];
+        ShapeCollision* low = lower(entry);
+        ShapeCollision* other = low == entry.first ? entry.second : entry.first;
+        ShapeCollision::ResolverSlots& slots = low->resolverSlots;
+        // The first entry of the list with the same other shape, not taken yet (taken ones are
+        // emptied; those at the list's head are dropped from it).
+        uint32_t k = slots.currentStamp == stamp ? slots.currentHead : none;
+        while (k != none && currentPairs[k].empty()) k = slots.currentHead = pairNext[k];
+        for (; k != none; k = pairNext[k]) {
+            const ContactPair& c = currentPairs[k];
+            if (c.first == other || c.second == other) break;
+        }
+        if (k != none) {
+            currentPairs[k] = {};
         } else {
             appendPair(endedPairs, entry, "ended");
             emptyActive(i);
@@ -371,12 +361,6 @@ void CollisionResolver::trimTables() {
     trim(currentPairs, mostCurrent, contactTableSize);
     trim(endedPairs, mostCurrent, contactTableSize);
     trim(pairNext, mostCurrent, 0);
-    size_t slots = 16;
-    while (slots < 2 * mostCurrent) slots *= 2;
-    if (pairSlots.size() > 2 * slots) {
-        pairSlots.assign(slots, {});
-        pairStamp = 0;
-    }
     size_t largestGroup = 0;
     for (const CollisionGroup* g : groups) largestGroup = std::max(largestGroup, g->shapes.size());
     for (auto* scratch : {&scratchA, &scratchB}) trim(*scratch, largestGroup, 0);
@@ -398,7 +382,7 @@ void CollisionResolver::trimTables() {
 
 size_t CollisionResolver::tableCapacity() const {
     size_t pairs = activePairs.capacity() + currentPairs.capacity() + endedPairs.capacity() +
-                   pairSlots.size() + pairNext.capacity() + nodeNext.capacity() / 2;
+                   pairNext.capacity() + nodeNext.capacity() / 2;
     size_t perShape = shapes.capacity() + scratchA.capacity() + scratchB.capacity() + sortedB.capacity() +
                       candidates.capacity() + alwaysB.capacity() + owned.capacity();
     for (const CollisionGroup* g : groups) perShape += g->shapes.capacity();
@@ -503,9 +487,9 @@ void CollisionResolver::collectPairs(const CollisionGroup& groupA, const Collisi
     gather(groupB, scratchB);
     if (scratchA.empty() || scratchB.empty()) return;
     const size_t nb = scratchB.size();
-    boxesB.fill(scratchB);
 
     if (scratchA.size() * nb <= sortedPassThreshold) {
+        boxesB.fill(scratchB);
         for (const Candidate& a : scratchA) {
             if (a.special) {
                 for (const Candidate& b : scratchB) testPair(a, b);
@@ -586,13 +570,33 @@ void CollisionResolver::collectPairs(const CollisionGroup& groupA, const Collisi
     }
     sortedIndex.resize(sortedB.size());
     for (size_t i = 0; i < sortedB.size(); ++i) sortedIndex[i] = sortedB[i].index;
+    // Where the boxes that may reach each stretch start: the first box whose right edge, or that
+    // of a box before it, gets there. Every box before it ends further left.
+    reachStart.clear();
+    if (!sortedB.empty() && bucketsPerUnit > 0) {
+        const size_t buckets = sortedB.size();
+        float reach = -std::numeric_limits<float>::infinity();
+        size_t i = 0;
+        for (size_t k = 0; k <= buckets; ++k) {
+            const double from = bucketBase + double(k) / bucketsPerUnit;
+            while (i < sortedB.size() && !(double(std::max(reach, sortedB[i].maxX)) >= from)) {
+                reach = std::max(reach, sortedB[i].maxX);
+                ++i;
+            }
+            reachStart.push_back(uint32_t(i));
+        }
+    }
 
     for (const Candidate& a : scratchA) {
         if (a.special) {
             for (const Candidate& b : scratchB) testPair(a, b);
             continue;
         }
-        candidates.assign(alwaysB.begin(), alwaysB.end());
+        if (alwaysB.empty()) {
+            candidates.clear();
+        } else {
+            candidates.assign(alwaysB.begin(), alwaysB.end());
+        }
         if (!heightSlots.empty()) {
             // The shapes the coarse point rule may count this shape's first point in from afar.
             const uint32_t key = heightKey(a.first.y);
@@ -613,9 +617,15 @@ void CollisionResolver::collectPairs(const CollisionGroup& groupA, const Collisi
         const double left = double(a.minX) - widestB - (std::fabs(double(a.minX)) + widestB + 1.0) * 1e-6;
         // The bucket below the one holding the left end: its first box starts at or before it.
         const double at = (left - bucketBase) * bucketsPerUnit - 1;
-        const size_t start = at <= 0                                ? 0
-                             : at >= double(bucketStart.size() - 1) ? bucketStart.back()
-                                                                    : bucketStart[size_t(at)];
+        size_t start = at <= 0                                ? 0
+                       : at >= double(bucketStart.size() - 1) ? bucketStart.back()
+                                                              : bucketStart[size_t(at)];
+        // Or later, from where boxes first reach the stretch holding this shape's left edge.
+        const double reachAt = (double(a.minX) - bucketBase) * bucketsPerUnit;
+        if (!reachStart.empty() && reachAt >= 0)
+            start = std::max<size_t>(start, reachAt >= double(reachStart.size() - 1)
+                                                ? reachStart.back()
+                                                : reachStart[size_t(reachAt)]);
         // Four boxes at a time from the four holding the window's start: the boxes before it end
         // left of this shape, and the run ends at the first four that starts right of it.
         const Boxes::Float4 aMinX = Boxes::splat(a.minX), aMinY = Boxes::splat(a.minY);

@@ -172,7 +172,7 @@ private:
     };
     std::vector<SortedBox> sortedB;
     Boxes sortedBoxes;
-    std::vector<uint32_t> sortedIndex, bucketStart;
+    std::vector<uint32_t> sortedIndex, bucketStart, reachStart;
     double bucketBase = 0, bucketsPerUnit = 0;
     std::vector<uint32_t> alwaysB, candidates;
     std::vector<std::pair<float, uint32_t>> heightsB;
@@ -183,12 +183,5 @@ private:
     std::vector<HeightSlot> heightSlots;
     static uint32_t heightKey(float y);
     static size_t heightHash(uint32_t key);
-    struct PairSlot {
-        std::pair<uintptr_t, uintptr_t> key;
-        uint32_t head = 0;
-        uint32_t stamp = 0;
-    };
-    std::vector<PairSlot> pairSlots;
     std::vector<uint32_t> pairNext;
-    uint32_t pairStamp = 0;
 };

@@ -62,5 +62,9 @@ public:
         uint32_t pending = none;  // in the list waiting to be filed
         uint32_t contacts = none; // first of this shape's entries in the active contact table
         uint64_t cutInPass = 0;   // the pass in which its contacts were dropped
+        // Matching the active table: the first of the pass's pairs filed under this shape, for
+        // the pass stamped.
+        uint64_t currentStamp = 0;
+        uint32_t currentHead = none;
     } resolverSlots;
 };
