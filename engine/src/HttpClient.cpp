@@ -1,8 +1,11 @@
 // The HTTP client: one worker thread drives every transfer through a libcurl multi handle;
-// completions travel to the main thread through the main-thread queue.
+// completions travel to the main thread through the main-thread queue. libcurl (and the many
+// libraries it brings) is opened when the first client is made: a run that fetches nothing
+// never maps it.
 #include "engine/HttpClient.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
@@ -43,9 +46,66 @@ bool isFetchableScheme(const std::string& url) {
     return startsWith("http://") || startsWith("https://");
 }
 
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// The libcurl functions the client calls, from the library opened at run time.
+struct CurlLibrary {
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_multi_init) multi_init = nullptr;
+    decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&::curl_multi_perform) multi_perform = nullptr;
+    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&::curl_multi_poll) multi_poll = nullptr;
+    decltype(&::curl_multi_wakeup) multi_wakeup = nullptr;
+    decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+    bool loaded = false;
+};
+
+// Opened once, and initialised; not loaded (no library, or one without a function used), the
+// client fetches nothing and every request fails.
+const CurlLibrary& curlLibrary() {
+    static const CurlLibrary library = [] {
+        CurlLibrary l;
+        void* handle = nullptr;
+        for (const char* name : {"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"}) {
+            handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+            if (handle) break;
+        }
+        if (!handle) {
+            debugLog("HttpClient: no libcurl: %s", dlerror());
+            return l;
+        }
+        bool all = true;
+        auto find = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+            if (!function) {
+                debugLog("HttpClient: libcurl has no %s", name);
+                all = false;
+            }
+        };
+        find(l.global_init, "curl_global_init");
+        find(l.easy_init, "curl_easy_init");
+        find(l.easy_setopt, "curl_easy_setopt");
+        find(l.easy_getinfo, "curl_easy_getinfo");
+        find(l.easy_cleanup, "curl_easy_cleanup");
+        find(l.easy_strerror, "curl_easy_strerror");
+        find(l.multi_init, "curl_multi_init");
+        find(l.multi_add_handle, "curl_multi_add_handle");
+        find(l.multi_remove_handle, "curl_multi_remove_handle");
+        find(l.multi_perform, "curl_multi_perform");
+        find(l.multi_info_read, "curl_multi_info_read");
+        find(l.multi_poll, "curl_multi_poll");
+        find(l.multi_wakeup, "curl_multi_wakeup");
+        find(l.multi_cleanup, "curl_multi_cleanup");
+        // The library stays open for the rest of the process, as if linked.
+        l.loaded = all && l.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        return l;
+    }();
+    return library;
 }
 
 } // namespace
@@ -116,28 +176,28 @@ std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* us
 }
 
 CURL* makeEasy(Transfer* transfer, long connectTimeoutMs, long totalTimeoutMs) {
-    CURL* easy = curl_easy_init();
+    CURL* easy = curlLibrary().easy_init();
     if (!easy) return nullptr;
-    curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer);
+    curlLibrary().easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
+    curlLibrary().easy_setopt(easy, CURLOPT_PRIVATE, transfer);
     // Signals cannot be used from a worker thread; without this, DNS time-outs would raise them.
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, totalTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curlLibrary().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curlLibrary().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
+    curlLibrary().easy_setopt(easy, CURLOPT_TIMEOUT_MS, totalTimeoutMs);
+    curlLibrary().easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+    curlLibrary().easy_setopt(easy, CURLOPT_WRITEDATA, transfer);
+    curlLibrary().easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+    curlLibrary().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curlLibrary().easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     // Addresses come from settings and server replies: never let them reach file:// and the like.
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curlLibrary().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     // A secure request never continues in the clear.
     std::string scheme = transfer->url.substr(0, 6);
     for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const bool secure = scheme == "https:";
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "vornel/0.1");
+    curlLibrary().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    curlLibrary().easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curlLibrary().easy_setopt(easy, CURLOPT_USERAGENT, "vornel/0.1");
     return easy;
 }
 
@@ -146,11 +206,11 @@ HttpResponse responseOf(CURL* easy, Transfer& transfer, CURLcode result) {
     response.tag = transfer.tag;
     response.url = transfer.url;
     long code = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    curlLibrary().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
     response.responseCode = code;
     response.body = std::move(transfer.body);
     if (result != CURLE_OK) {
-        response.error = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(result);
+        response.error = transfer.errorBuffer[0] ? transfer.errorBuffer : curlLibrary().easy_strerror(result);
     } else if (code < 200 || code > 299) {
         response.error = "HTTP status " + std::to_string(code);
     } else {
@@ -165,13 +225,17 @@ void postCompletion(const std::shared_ptr<HttpClient::State>& state, HttpRespons
         [state, id, response = std::move(response)]() mutable { state->deliver(std::move(response), id); });
 }
 
+void wakeWorker(const std::shared_ptr<HttpClient::State>& state) {
+    if (state->multi) curlLibrary().multi_wakeup(state->multi);
+}
+
 void runWorker(std::shared_ptr<HttpClient::State> state) {
     std::unordered_map<HttpClient::RequestId, CURL*> active;
     auto finish = [&](CURL* easy) {
         Transfer* transfer = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
-        curl_multi_remove_handle(state->multi, easy);
-        curl_easy_cleanup(easy);
+        curlLibrary().easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
+        curlLibrary().multi_remove_handle(state->multi, easy);
+        curlLibrary().easy_cleanup(easy);
         if (transfer) active.erase(transfer->id);
         delete transfer;
     };
@@ -194,12 +258,12 @@ void runWorker(std::shared_ptr<HttpClient::State> state) {
             transfer->tag = std::move(request.tag);
             transfer->maxBodyBytes = request.maxBodyBytes;
             CURL* easy = makeEasy(transfer, request.connectTimeoutMs, request.totalTimeoutMs);
-            if (!easy || curl_multi_add_handle(state->multi, easy) != CURLM_OK) {
+            if (!easy || curlLibrary().multi_add_handle(state->multi, easy) != CURLM_OK) {
                 HttpResponse response;
                 response.tag = transfer->tag;
                 response.url = transfer->url;
                 response.error = "cannot start the transfer";
-                if (easy) curl_easy_cleanup(easy);
+                if (easy) curlLibrary().easy_cleanup(easy);
                 postCompletion(state, std::move(response), transfer->id);
                 delete transfer;
                 continue;
@@ -212,20 +276,20 @@ void runWorker(std::shared_ptr<HttpClient::State> state) {
         }
 
         int running = 0;
-        curl_multi_perform(state->multi, &running);
+        curlLibrary().multi_perform(state->multi, &running);
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(state->multi, &queued)) {
+        while (CURLMsg* message = curlLibrary().multi_info_read(state->multi, &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
             CURL* easy = message->easy_handle;
             CURLcode result = message->data.result;
             Transfer* transfer = nullptr;
-            curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
+            curlLibrary().easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
             if (transfer) postCompletion(state, responseOf(easy, *transfer, result), transfer->id);
             finish(easy);
         }
         // Sleeps until a socket is ready, curl's own timer fires, or get()/cancel()/shutdown
         // wakes it.
-        curl_multi_poll(state->multi, nullptr, 0, 1000, nullptr);
+        curlLibrary().multi_poll(state->multi, nullptr, 0, 1000, nullptr);
     }
     while (!active.empty()) finish(active.begin()->second);
 }
@@ -259,10 +323,10 @@ void HttpClient::destroyInstance() {
 }
 
 HttpClient::HttpClient() : _state(std::make_shared<State>()) {
-    initCurlOnce();
     _state->client = this;
-    _state->multi = curl_multi_init();
-    _state->worker = std::thread(runWorker, _state);
+    const CurlLibrary& curl = curlLibrary();
+    if (curl.loaded) _state->multi = curl.multi_init();
+    if (_state->multi) _state->worker = std::thread(runWorker, _state);
 }
 
 HttpClient::~HttpClient() {
@@ -275,9 +339,9 @@ HttpClient::~HttpClient() {
         dropped.swap(_state->pending); // queued completions now find nothing to run
         _state->incoming.clear();
     }
-    curl_multi_wakeup(_state->multi);
+    wakeWorker(_state);
     if (_state->worker.joinable()) _state->worker.join();
-    curl_multi_cleanup(_state->multi);
+    curlLibrary().multi_cleanup(_state->multi);
     _state->multi = nullptr;
 }
 
@@ -297,8 +361,16 @@ HttpClient::RequestId HttpClient::get(const std::string& url, const std::string&
         std::lock_guard<std::mutex> lock(_state->mutex);
         id = _state->nextId++;
         _state->pending[id] = State::Pending{owner, std::move(callback)};
-        if (isFetchableScheme(url))
+        if (isFetchableScheme(url) && _state->multi)
             _state->incoming.push_back(State::Request{id, url, tag, connectMs, totalMs, maxBody});
+    }
+    if (!_state->multi && isFetchableScheme(url)) {
+        HttpResponse response;
+        response.tag = tag;
+        response.url = url;
+        response.error = "no HTTP library";
+        postCompletion(_state, std::move(response), id);
+        return id;
     }
     if (!isFetchableScheme(url)) {
         // Not the address itself: its query may hold a password.
@@ -311,7 +383,7 @@ HttpClient::RequestId HttpClient::get(const std::string& url, const std::string&
         postCompletion(_state, std::move(response), id);
         return id;
     }
-    curl_multi_wakeup(_state->multi);
+    wakeWorker(_state);
     return id;
 }
 
@@ -326,7 +398,7 @@ void HttpClient::cancel(RequestId id) {
         _state->pending.erase(it);
         _state->aborted.push_back(id);
     }
-    curl_multi_wakeup(_state->multi);
+    wakeWorker(_state);
 }
 
 void HttpClient::cancelOwner(const void* owner) {
@@ -345,7 +417,7 @@ void HttpClient::cancelOwner(const void* owner) {
             }
         }
     }
-    curl_multi_wakeup(_state->multi);
+    wakeWorker(_state);
 }
 
 std::size_t HttpClient::pendingCount() const {

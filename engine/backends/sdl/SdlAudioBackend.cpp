@@ -1,8 +1,11 @@
-// SDL2_mixer playback: effects on mixer channels, one background music stream.
+// SDL2_mixer playback: effects on mixer channels, one background music stream. The mixer (and
+// the many decoders it brings) is opened when the device first is: a run that plays nothing
+// never maps it.
 #include "sdl/SdlAudioBackend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +18,84 @@ namespace {
 
 constexpr int kChannels = 32;
 
+// The SDL2_mixer functions used, from the library opened at run time.
+struct MixerLibrary {
+    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&::Mix_FreeMusic) FreeMusic = nullptr;
+    decltype(&::Mix_GetChunk) GetChunk = nullptr;
+    decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&::Mix_HaltMusic) HaltMusic = nullptr;
+    decltype(&::Mix_Init) Init = nullptr;
+    decltype(&::Mix_LoadMUS) LoadMUS = nullptr;
+    decltype(&::Mix_LoadWAV) LoadWAV = nullptr;
+    decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&::Mix_Pause) Pause = nullptr;
+    decltype(&::Mix_PauseMusic) PauseMusic = nullptr;
+    decltype(&::Mix_Paused) Paused = nullptr;
+    decltype(&::Mix_PausedMusic) PausedMusic = nullptr;
+    decltype(&::Mix_PlayChannel) PlayChannel = nullptr;
+    decltype(&::Mix_PlayMusic) PlayMusic = nullptr;
+    decltype(&::Mix_Playing) Playing = nullptr;
+    decltype(&::Mix_PlayingMusic) PlayingMusic = nullptr;
+    decltype(&::Mix_Quit) Quit = nullptr;
+    decltype(&::Mix_Resume) Resume = nullptr;
+    decltype(&::Mix_ResumeMusic) ResumeMusic = nullptr;
+    decltype(&::Mix_SetPanning) SetPanning = nullptr;
+    decltype(&::Mix_Volume) Volume = nullptr;
+    decltype(&::Mix_VolumeMusic) VolumeMusic = nullptr;
+    bool loaded = false;
+};
+
+const MixerLibrary& mixer() {
+    static const MixerLibrary library = [] {
+        MixerLibrary l;
+        void* handle = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            debugLog("SdlAudioBackend: no SDL2_mixer: %s", dlerror());
+            return l;
+        }
+        bool all = true;
+        auto find = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+            if (!function) {
+                debugLog("SdlAudioBackend: SDL2_mixer has no %s", name);
+                all = false;
+            }
+        };
+        find(l.AllocateChannels, "Mix_AllocateChannels");
+        find(l.CloseAudio, "Mix_CloseAudio");
+        find(l.FreeChunk, "Mix_FreeChunk");
+        find(l.FreeMusic, "Mix_FreeMusic");
+        find(l.GetChunk, "Mix_GetChunk");
+        find(l.HaltChannel, "Mix_HaltChannel");
+        find(l.HaltMusic, "Mix_HaltMusic");
+        find(l.Init, "Mix_Init");
+        find(l.LoadMUS, "Mix_LoadMUS");
+        find(l.LoadWAV, "Mix_LoadWAV");
+        find(l.OpenAudio, "Mix_OpenAudio");
+        find(l.Pause, "Mix_Pause");
+        find(l.PauseMusic, "Mix_PauseMusic");
+        find(l.Paused, "Mix_Paused");
+        find(l.PausedMusic, "Mix_PausedMusic");
+        find(l.PlayChannel, "Mix_PlayChannel");
+        find(l.PlayMusic, "Mix_PlayMusic");
+        find(l.Playing, "Mix_Playing");
+        find(l.PlayingMusic, "Mix_PlayingMusic");
+        find(l.Quit, "Mix_Quit");
+        find(l.Resume, "Mix_Resume");
+        find(l.ResumeMusic, "Mix_ResumeMusic");
+        find(l.SetPanning, "Mix_SetPanning");
+        find(l.Volume, "Mix_Volume");
+        find(l.VolumeMusic, "Mix_VolumeMusic");
+        // Open for the rest of the process, as if linked.
+        l.loaded = all;
+        return l;
+    }();
+    return library;
+}
+
 int mixerVolume(float unit) {
     return static_cast<int>(std::lround(std::clamp(unit, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -25,12 +106,12 @@ SdlAudioBackend::SdlAudioBackend() = default;
 
 SdlAudioBackend::~SdlAudioBackend() {
     if (_state != DeviceState::Open) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    if (_music) Mix_FreeMusic(_music);
-    for (auto& [path, chunk] : _chunks) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-    Mix_Quit();
+    mixer().HaltChannel(-1);
+    mixer().HaltMusic();
+    if (_music) mixer().FreeMusic(_music);
+    for (auto& [path, chunk] : _chunks) mixer().FreeChunk(chunk);
+    mixer().CloseAudio();
+    mixer().Quit();
     if (_ownsAudioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -41,6 +122,11 @@ bool SdlAudioBackend::open() {
 bool SdlAudioBackend::ready() {
     if (_state == DeviceState::Open) return true;
     if (_state == DeviceState::Failed) return false;
+    if (!mixer().loaded) {
+        debugLog("SdlAudioBackend: no mixer; sound is off");
+        _state = DeviceState::Failed;
+        return false;
+    }
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             debugLog("SdlAudioBackend: no audio device (%s); sound is off", SDL_GetError());
@@ -49,10 +135,10 @@ bool SdlAudioBackend::ready() {
         }
         _ownsAudioSubsystem = true;
     }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        debugLog("SdlAudioBackend: cannot open the audio device (%s); sound is off", Mix_GetError());
-        Mix_Quit();
+    mixer().Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (mixer().OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        debugLog("SdlAudioBackend: cannot open the audio device (%s); sound is off", SDL_GetError());
+        mixer().Quit();
         if (_ownsAudioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         _ownsAudioSubsystem = false;
         _state = DeviceState::Failed;
@@ -61,10 +147,10 @@ bool SdlAudioBackend::ready() {
     // The mixer marks a paused channel with the tick count of the pause, so a pause within
     // the first millisecond after start-up would not hold.
     while (SDL_GetTicks() == 0) SDL_Delay(1);
-    int channels = Mix_AllocateChannels(kChannels);
+    int channels = mixer().AllocateChannels(kChannels);
     _channelEffect.assign(static_cast<std::size_t>(channels), 0);
     _channelGain.assign(static_cast<std::size_t>(channels), 1.0f);
-    Mix_VolumeMusic(mixerVolume(_musicVolume));
+    mixer().VolumeMusic(mixerVolume(_musicVolume));
     _state = DeviceState::Open;
     return true;
 }
@@ -72,9 +158,9 @@ bool SdlAudioBackend::ready() {
 Mix_Chunk* SdlAudioBackend::chunkFor(const std::string& path) {
     auto it = _chunks.find(path);
     if (it != _chunks.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = mixer().LoadWAV(path.c_str());
     if (!chunk) {
-        debugLog("SdlAudioBackend: cannot load %s: %s", path.c_str(), Mix_GetError());
+        debugLog("SdlAudioBackend: cannot load %s: %s", path.c_str(), SDL_GetError());
         return nullptr;
     }
     _chunks[path] = chunk;
@@ -84,14 +170,14 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const std::string& path) {
 bool SdlAudioBackend::loadMusic(const std::string& path) {
     if (_music && _musicPath == path) return true;
     if (_music) {
-        Mix_HaltMusic();
-        Mix_FreeMusic(_music);
+        mixer().HaltMusic();
+        mixer().FreeMusic(_music);
         _music = nullptr;
         _musicPath.clear();
     }
-    _music = Mix_LoadMUS(path.c_str());
+    _music = mixer().LoadMUS(path.c_str());
     if (!_music) {
-        debugLog("SdlAudioBackend: cannot load music %s: %s", path.c_str(), Mix_GetError());
+        debugLog("SdlAudioBackend: cannot load music %s: %s", path.c_str(), SDL_GetError());
         return false;
     }
     _musicPath = path;
@@ -107,8 +193,8 @@ bool SdlAudioBackend::playMusic(const std::string& path, bool loop) {
     if (!ready()) return _fallback.playMusic(path, loop);
     if (!loadMusic(path)) return false;
     // The mixer counts plays: -1 is for ever, 1 is once.
-    if (Mix_PlayMusic(_music, loop ? -1 : 1) != 0) {
-        debugLog("SdlAudioBackend: cannot play music %s: %s", path.c_str(), Mix_GetError());
+    if (mixer().PlayMusic(_music, loop ? -1 : 1) != 0) {
+        debugLog("SdlAudioBackend: cannot play music %s: %s", path.c_str(), SDL_GetError());
         return false;
     }
     return true;
@@ -120,9 +206,9 @@ void SdlAudioBackend::stopMusic(bool releaseData) {
         if (_state == DeviceState::Failed) _fallback.stopMusic(releaseData);
         return;
     }
-    Mix_HaltMusic();
+    mixer().HaltMusic();
     if (releaseData && _music) {
-        Mix_FreeMusic(_music);
+        mixer().FreeMusic(_music);
         _music = nullptr;
         _musicPath.clear();
     }
@@ -133,7 +219,7 @@ void SdlAudioBackend::pauseMusic() {
         if (_state == DeviceState::Failed) _fallback.pauseMusic();
         return;
     }
-    Mix_PauseMusic();
+    mixer().PauseMusic();
 }
 
 void SdlAudioBackend::resumeMusic() {
@@ -141,19 +227,19 @@ void SdlAudioBackend::resumeMusic() {
         if (_state == DeviceState::Failed) _fallback.resumeMusic();
         return;
     }
-    Mix_ResumeMusic();
+    mixer().ResumeMusic();
 }
 
 bool SdlAudioBackend::isMusicPlaying() const {
     if (_state != DeviceState::Open) return _fallback.isMusicPlaying();
-    return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+    return mixer().PlayingMusic() != 0 && mixer().PausedMusic() == 0;
 }
 
 void SdlAudioBackend::setMusicVolume(float volume) {
     _musicVolume = std::clamp(volume, 0.0f, 1.0f);
     // Volume changes alone do not open the device; it takes the value when it opens.
     if (_state == DeviceState::Open)
-        Mix_VolumeMusic(mixerVolume(_musicVolume));
+        mixer().VolumeMusic(mixerVolume(_musicVolume));
     else if (_state == DeviceState::Failed)
         _fallback.setMusicVolume(volume);
 }
@@ -171,9 +257,9 @@ void SdlAudioBackend::unloadEffect(const std::string& path) {
     auto it = _chunks.find(path);
     if (it == _chunks.end()) return;
     for (int channel = 0; channel < static_cast<int>(_channelEffect.size()); ++channel) {
-        if (Mix_GetChunk(channel) == it->second) Mix_HaltChannel(channel);
+        if (mixer().GetChunk(channel) == it->second) mixer().HaltChannel(channel);
     }
-    Mix_FreeChunk(it->second);
+    mixer().FreeChunk(it->second);
     _chunks.erase(it);
 }
 
@@ -186,10 +272,10 @@ unsigned SdlAudioBackend::playEffect(const std::string& path, bool loop, float p
     }
     Mix_Chunk* chunk = chunkFor(path);
     if (!chunk) return 0;
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int channel = mixer().PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 || channel >= static_cast<int>(_channelEffect.size())) {
         debugLog("SdlAudioBackend: no free channel for %s", path.c_str());
-        if (channel >= 0) Mix_HaltChannel(channel);
+        if (channel >= 0) mixer().HaltChannel(channel);
         return 0;
     }
     unsigned id = _nextId++;
@@ -200,7 +286,7 @@ unsigned SdlAudioBackend::playEffect(const std::string& path, bool loop, float p
     float p = std::clamp(pan, -1.0f, 1.0f);
     auto left = static_cast<Uint8>(std::lround(255.0f * (p > 0.0f ? 1.0f - p : 1.0f)));
     auto right = static_cast<Uint8>(std::lround(255.0f * (p < 0.0f ? 1.0f + p : 1.0f)));
-    Mix_SetPanning(channel, left, right); // 255/255 also clears a pan left by the channel's last sound
+    mixer().SetPanning(channel, left, right); // 255/255 also clears a pan left by the channel's last sound
     return id;
 }
 
@@ -213,7 +299,7 @@ int SdlAudioBackend::channelOf(unsigned id) const {
 }
 
 void SdlAudioBackend::applyChannelVolume(int channel) {
-    Mix_Volume(channel, mixerVolume(_channelGain[static_cast<std::size_t>(channel)] * _effectsVolume));
+    mixer().Volume(channel, mixerVolume(_channelGain[static_cast<std::size_t>(channel)] * _effectsVolume));
 }
 
 void SdlAudioBackend::stopEffect(unsigned id) {
@@ -223,7 +309,7 @@ void SdlAudioBackend::stopEffect(unsigned id) {
     }
     int channel = channelOf(id);
     if (channel >= 0) {
-        Mix_HaltChannel(channel);
+        mixer().HaltChannel(channel);
         _channelEffect[static_cast<std::size_t>(channel)] = 0;
     }
 }
@@ -233,7 +319,7 @@ void SdlAudioBackend::pauseEffect(unsigned id) {
         if (_state == DeviceState::Failed) _fallback.pauseEffect(id);
         return;
     }
-    if (int channel = channelOf(id); channel >= 0) Mix_Pause(channel);
+    if (int channel = channelOf(id); channel >= 0) mixer().Pause(channel);
 }
 
 void SdlAudioBackend::resumeEffect(unsigned id) {
@@ -241,7 +327,7 @@ void SdlAudioBackend::resumeEffect(unsigned id) {
         if (_state == DeviceState::Failed) _fallback.resumeEffect(id);
         return;
     }
-    if (int channel = channelOf(id); channel >= 0) Mix_Resume(channel);
+    if (int channel = channelOf(id); channel >= 0) mixer().Resume(channel);
 }
 
 void SdlAudioBackend::stopAllEffects() {
@@ -249,7 +335,7 @@ void SdlAudioBackend::stopAllEffects() {
         if (_state == DeviceState::Failed) _fallback.stopAllEffects();
         return;
     }
-    Mix_HaltChannel(-1);
+    mixer().HaltChannel(-1);
     std::fill(_channelEffect.begin(), _channelEffect.end(), 0u);
 }
 
@@ -258,7 +344,7 @@ void SdlAudioBackend::pauseAllEffects() {
         if (_state == DeviceState::Failed) _fallback.pauseAllEffects();
         return;
     }
-    Mix_Pause(-1);
+    mixer().Pause(-1);
 }
 
 void SdlAudioBackend::resumeAllEffects() {
@@ -266,13 +352,13 @@ void SdlAudioBackend::resumeAllEffects() {
         if (_state == DeviceState::Failed) _fallback.resumeAllEffects();
         return;
     }
-    Mix_Resume(-1);
+    mixer().Resume(-1);
 }
 
 bool SdlAudioBackend::isEffectPlaying(unsigned id) const {
     if (_state != DeviceState::Open) return _fallback.isEffectPlaying(id);
     int channel = channelOf(id);
-    return channel >= 0 && Mix_Playing(channel) != 0 && Mix_Paused(channel) == 0;
+    return channel >= 0 && mixer().Playing(channel) != 0 && mixer().Paused(channel) == 0;
 }
 
 void SdlAudioBackend::setEffectsVolume(float volume) {
