@@ -5,7 +5,6 @@
 #include "engine/HttpClient.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/DynamicLibrary.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/UserDefault.h"
@@ -65,43 +65,35 @@ struct CurlLibrary {
     bool loaded = false;
 };
 
-// Opened once, and initialised; not loaded (no library, or one without a function used), the
+// Opened and initialised once; not loaded (no library, or one without a function used), the
 // client fetches nothing and every request fails.
 const CurlLibrary& curlLibrary() {
     static const CurlLibrary library = [] {
         CurlLibrary l;
-        void* handle = nullptr;
-        for (const char* name : {"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"}) {
-            handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-            if (handle) break;
-        }
-        if (!handle) {
-            debugLog("HttpClient: no libcurl: %s", dlerror());
-            return l;
-        }
-        bool all = true;
-        auto find = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
-            if (!function) {
-                debugLog("HttpClient: libcurl has no %s", name);
+        static const DynamicLibrary curl({"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"});
+        if (!curl.isOpen())
+            debugLog("HttpClient: no libcurl (%s): nothing is fetched", curl.getError().c_str());
+        bool all = curl.isOpen();
+        auto bind = [&](auto& function, const char* name) {
+            if (!curl.bind(function, name) && curl.isOpen()) {
+                debugLog("HttpClient: libcurl has no %s: nothing is fetched", name);
                 all = false;
             }
         };
-        find(l.global_init, "curl_global_init");
-        find(l.easy_init, "curl_easy_init");
-        find(l.easy_setopt, "curl_easy_setopt");
-        find(l.easy_getinfo, "curl_easy_getinfo");
-        find(l.easy_cleanup, "curl_easy_cleanup");
-        find(l.easy_strerror, "curl_easy_strerror");
-        find(l.multi_init, "curl_multi_init");
-        find(l.multi_add_handle, "curl_multi_add_handle");
-        find(l.multi_remove_handle, "curl_multi_remove_handle");
-        find(l.multi_perform, "curl_multi_perform");
-        find(l.multi_info_read, "curl_multi_info_read");
-        find(l.multi_poll, "curl_multi_poll");
-        find(l.multi_wakeup, "curl_multi_wakeup");
-        find(l.multi_cleanup, "curl_multi_cleanup");
-        // The library stays open for the rest of the process, as if linked.
+        bind(l.global_init, "curl_global_init");
+        bind(l.easy_init, "curl_easy_init");
+        bind(l.easy_setopt, "curl_easy_setopt");
+        bind(l.easy_getinfo, "curl_easy_getinfo");
+        bind(l.easy_cleanup, "curl_easy_cleanup");
+        bind(l.easy_strerror, "curl_easy_strerror");
+        bind(l.multi_init, "curl_multi_init");
+        bind(l.multi_add_handle, "curl_multi_add_handle");
+        bind(l.multi_remove_handle, "curl_multi_remove_handle");
+        bind(l.multi_perform, "curl_multi_perform");
+        bind(l.multi_info_read, "curl_multi_info_read");
+        bind(l.multi_poll, "curl_multi_poll");
+        bind(l.multi_wakeup, "curl_multi_wakeup");
+        bind(l.multi_cleanup, "curl_multi_cleanup");
         l.loaded = all && l.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
         return l;
     }();

@@ -5,11 +5,11 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/DynamicLibrary.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -51,45 +51,40 @@ struct MixerLibrary {
 const MixerLibrary& mixer() {
     static const MixerLibrary library = [] {
         MixerLibrary l;
-        void* handle = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            debugLog("SdlAudioBackend: no SDL2_mixer: %s", dlerror());
-            return l;
-        }
-        bool all = true;
-        auto find = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
-            if (!function) {
+        static const DynamicLibrary sdlMixer({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"});
+        if (!sdlMixer.isOpen()) debugLog("SdlAudioBackend: no SDL2_mixer (%s)", sdlMixer.getError().c_str());
+        bool all = sdlMixer.isOpen();
+        auto bind = [&](auto& function, const char* name) {
+            if (!sdlMixer.bind(function, name) && sdlMixer.isOpen()) {
                 debugLog("SdlAudioBackend: SDL2_mixer has no %s", name);
                 all = false;
             }
         };
-        find(l.AllocateChannels, "Mix_AllocateChannels");
-        find(l.CloseAudio, "Mix_CloseAudio");
-        find(l.FreeChunk, "Mix_FreeChunk");
-        find(l.FreeMusic, "Mix_FreeMusic");
-        find(l.GetChunk, "Mix_GetChunk");
-        find(l.HaltChannel, "Mix_HaltChannel");
-        find(l.HaltMusic, "Mix_HaltMusic");
-        find(l.Init, "Mix_Init");
-        find(l.LoadMUS, "Mix_LoadMUS");
-        find(l.LoadWAV, "Mix_LoadWAV");
-        find(l.OpenAudio, "Mix_OpenAudio");
-        find(l.Pause, "Mix_Pause");
-        find(l.PauseMusic, "Mix_PauseMusic");
-        find(l.Paused, "Mix_Paused");
-        find(l.PausedMusic, "Mix_PausedMusic");
-        find(l.PlayChannel, "Mix_PlayChannel");
-        find(l.PlayMusic, "Mix_PlayMusic");
-        find(l.Playing, "Mix_Playing");
-        find(l.PlayingMusic, "Mix_PlayingMusic");
-        find(l.Quit, "Mix_Quit");
-        find(l.Resume, "Mix_Resume");
-        find(l.ResumeMusic, "Mix_ResumeMusic");
-        find(l.SetPanning, "Mix_SetPanning");
-        find(l.Volume, "Mix_Volume");
-        find(l.VolumeMusic, "Mix_VolumeMusic");
-        // Open for the rest of the process, as if linked.
+        bind(l.AllocateChannels, "Mix_AllocateChannels");
+        bind(l.CloseAudio, "Mix_CloseAudio");
+        bind(l.FreeChunk, "Mix_FreeChunk");
+        bind(l.FreeMusic, "Mix_FreeMusic");
+        bind(l.GetChunk, "Mix_GetChunk");
+        bind(l.HaltChannel, "Mix_HaltChannel");
+        bind(l.HaltMusic, "Mix_HaltMusic");
+        bind(l.Init, "Mix_Init");
+        bind(l.LoadMUS, "Mix_LoadMUS");
+        bind(l.LoadWAV, "Mix_LoadWAV");
+        bind(l.OpenAudio, "Mix_OpenAudio");
+        bind(l.Pause, "Mix_Pause");
+        bind(l.PauseMusic, "Mix_PauseMusic");
+        bind(l.Paused, "Mix_Paused");
+        bind(l.PausedMusic, "Mix_PausedMusic");
+        bind(l.PlayChannel, "Mix_PlayChannel");
+        bind(l.PlayMusic, "Mix_PlayMusic");
+        bind(l.Playing, "Mix_Playing");
+        bind(l.PlayingMusic, "Mix_PlayingMusic");
+        bind(l.Quit, "Mix_Quit");
+        bind(l.Resume, "Mix_Resume");
+        bind(l.ResumeMusic, "Mix_ResumeMusic");
+        bind(l.SetPanning, "Mix_SetPanning");
+        bind(l.Volume, "Mix_Volume");
+        bind(l.VolumeMusic, "Mix_VolumeMusic");
         l.loaded = all;
         return l;
     }();
