@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -55,6 +56,9 @@ public:
 
 private:
     std::string md5Of(const std::string& img);
+    // The file's real path when it is a regular file inside the folder once every symbolic link
+    // is followed; a path that leads out is refused with a log line.
+    std::optional<std::filesystem::path> insideFolder(const std::filesystem::path& path);
 
     std::filesystem::path dir_;
     WatchedJsonFile file_;

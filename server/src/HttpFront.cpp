@@ -1,0 +1,268 @@
+// The front's event loop: accepting (with the caps), the request threads and the hand-over of
+// their replies back to the loop. What one connection does is in HttpConnection.cpp.
+#include "HttpFrontImpl.h"
+
+#include "Log.h"
+
+#include <event2/thread.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <openssl/err.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <arpa/inet.h>
+#include <cstring>
+
+namespace vornel::server {
+namespace {
+
+std::string addressOf(const sockaddr* sa) {
+    char text[INET6_ADDRSTRLEN] = "";
+    if (sa->sa_family == AF_INET) {
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(sa)->sin_addr, text, sizeof text);
+    } else if (sa->sa_family == AF_INET6) {
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(sa)->sin6_addr, text, sizeof text);
+    }
+    return text;
+}
+
+// Over a cap: a plain reply at once, without reading the request (TLS clients just see the close).
+void refuseAtOnce(int fd, bool tls) {
+    static constexpr char kBusy[] = "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain\r\n"
+                                    "Content-Length: 5\r\nConnection: close\r\n\r\nbusy\n";
+    if (!tls) {
+        [[maybe_unused]] auto sent = send(fd, kBusy, sizeof kBusy - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+    }
+    close(fd);
+}
+
+// At least `wanted` descriptors when the hard limit allows; returns how many there are.
+rlim_t raiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1024;
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    return limit.rlim_cur;
+}
+
+} // namespace
+
+void HttpFront::Impl::onAccept(evconnlistener*, evutil_socket_t fd, sockaddr* sa, int, void* arg) {
+    auto* front = static_cast<Impl*>(arg);
+    std::string address = addressOf(sa);
+    auto found = front->perAddress.find(address);
+    int fromAddress = found == front->perAddress.end() ? 0 : found->second;
+    if (front->openConnections >= front->options.maxConnections || fromAddress >= front->options.maxPerAddress) {
+        if (logEnabled(LogLevel::Debug)) logLine(LogLevel::Debug, address + " refused: too many connections");
+        ++front->refusedConnections;
+        refuseAtOnce(fd, front->tls != nullptr);
+        return;
+    }
+    int yes = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    bufferevent* bev = nullptr;
+    if (front->tls) {
+        SSL* ssl = SSL_new(front->tls);
+        if (ssl)
+            bev = bufferevent_openssl_socket_new(front->base, fd, ssl, BUFFEREVENT_SSL_ACCEPTING,
+                                                 BEV_OPT_CLOSE_ON_FREE);
+        if (bev) bufferevent_openssl_set_allow_dirty_shutdown(bev, 1);
+        if (!bev && ssl) SSL_free(ssl);
+    } else {
+        bev = bufferevent_socket_new(front->base, fd, BEV_OPT_CLOSE_ON_FREE);
+    }
+    if (!bev) {
+        close(fd);
+        return;
+    }
+    auto* connection = new Connection(*front, bev, std::move(address));
+    front->connections.insert(connection);
+    ++front->openConnections;
+    ++front->perAddress[connection->address];
+    connection->start();
+}
+
+void HttpFront::Impl::onAcceptError(evconnlistener* listener, void* arg) {
+    auto* front = static_cast<Impl*>(arg);
+    int error = EVUTIL_SOCKET_ERROR();
+    logLine(LogLevel::Warn, std::string("accept failed: ") + evutil_socket_error_to_string(error));
+    // Out of descriptors, most likely: pause accepting for a moment rather than spin.
+    evconnlistener_disable(listener);
+    timeval pause{0, 100000};
+    evtimer_add(front->resumeAccepting, &pause);
+}
+
+void HttpFront::Impl::onResumeAccepting(evutil_socket_t, short, void* arg) {
+    evconnlistener_enable(static_cast<Impl*>(arg)->listener);
+}
+
+void HttpFront::Impl::onStop(evutil_socket_t, short, void* arg) {
+    event_base_loopbreak(static_cast<Impl*>(arg)->base);
+}
+
+void HttpFront::Impl::onDone(evutil_socket_t, short, void* arg) {
+    auto* front = static_cast<Impl*>(arg);
+    std::vector<Finished> finished;
+    {
+        std::lock_guard lock(front->doneMutex);
+        finished.swap(front->done);
+    }
+    for (auto& f : finished) f.connection->reply(std::move(f.response));
+}
+
+void HttpFront::Impl::dispatch(Connection* connection, HttpRequest request) {
+    {
+        std::lock_guard lock(jobMutex);
+        jobs.push_back({connection, std::move(request)});
+    }
+    jobQueued.notify_one();
+}
+
+void HttpFront::Impl::work() {
+    for (;;) {
+        std::unique_lock lock(jobMutex);
+        jobQueued.wait(lock, [&] { return stopping || !jobs.empty(); });
+        if (stopping) return;
+        Job job = std::move(jobs.front());
+        jobs.pop_front();
+        lock.unlock();
+        HttpResponse response;
+        try {
+            response = handler(job.request);
+        } catch (const std::exception& e) {
+            logLine(LogLevel::Error, std::string("request failed: ") + e.what());
+            response = HttpResponse{500, "text/plain", "internal error\n", {}};
+        }
+        {
+            std::lock_guard done_(doneMutex);
+            done.push_back({job.connection, std::move(response)});
+        }
+        event_active(doneEvent, EV_READ, 0);
+    }
+}
+
+void HttpFront::Impl::forget(Connection* connection) {
+    connections.erase(connection);
+    --openConnections;
+    auto found = perAddress.find(connection->address);
+    if (found != perAddress.end() && --found->second <= 0) perAddress.erase(found);
+}
+
+HttpFront::HttpFront(FrontOptions options, Handler handler, Logger logger) : impl_(std::make_unique<Impl>()) {
+    impl_->options = std::move(options);
+    impl_->handler = std::move(handler);
+    impl_->logger = std::move(logger);
+}
+
+HttpFront::~HttpFront() {
+    Impl& f = *impl_;
+    {
+        std::lock_guard lock(f.jobMutex);
+        f.stopping = true;
+    }
+    f.jobQueued.notify_all();
+    for (auto& worker : f.workers) worker.join();
+    for (Connection* connection : std::vector<Connection*>(f.connections.begin(), f.connections.end()))
+        connection->destroy();
+    if (f.listener) evconnlistener_free(f.listener);
+    if (f.doneEvent) event_free(f.doneEvent);
+    if (f.stopEvent) event_free(f.stopEvent);
+    if (f.resumeAccepting) event_free(f.resumeAccepting);
+    if (f.base) event_base_free(f.base);
+    if (f.tls) SSL_CTX_free(f.tls);
+}
+
+int HttpFront::bind(std::string& error) {
+    Impl& f = *impl_;
+    const FrontOptions& o = f.options;
+    if (!o.tlsCert.empty()) {
+        f.tls = SSL_CTX_new(TLS_server_method());
+        if (!f.tls || SSL_CTX_set_min_proto_version(f.tls, TLS1_2_VERSION) != 1 ||
+            SSL_CTX_use_certificate_chain_file(f.tls, o.tlsCert.c_str()) != 1 ||
+            SSL_CTX_use_PrivateKey_file(f.tls, o.tlsKey.c_str(), SSL_FILETYPE_PEM) != 1 ||
+            SSL_CTX_check_private_key(f.tls) != 1) {
+            ERR_clear_error();
+            error = "cannot load the TLS certificate or key";
+            return -1;
+        }
+    }
+    // Every connection holds a descriptor; keep room for the store's and the operator's files.
+    rlim_t descriptors = raiseDescriptorLimit();
+    if (descriptors < 256 + static_cast<rlim_t>(f.options.maxConnections)) {
+        int room = descriptors > 512 ? static_cast<int>(descriptors - 256) : static_cast<int>(descriptors / 2);
+        logLine(LogLevel::Warn, "at most " + std::to_string(room) + " connections: the descriptor limit is " +
+                                    std::to_string(descriptors));
+        f.options.maxConnections = room;
+    }
+
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE;
+    addrinfo* found = nullptr;
+    std::string port = std::to_string(o.port);
+    if (getaddrinfo(o.host.c_str(), port.c_str(), &hints, &found) != 0 || !found) {
+        error = "cannot resolve " + o.host;
+        return -1;
+    }
+    int fd = -1;
+    for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
+        fd = socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0) continue;
+        int yes = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        if (o.reusePort) setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
+        if (::bind(fd, a->ai_addr, a->ai_addrlen) != 0 || listen(fd, 1024) != 0) {
+            close(fd);
+            fd = -1;
+        }
+    }
+    freeaddrinfo(found);
+    if (fd < 0) {
+        error = "cannot listen on " + o.host + ":" + port;
+        return -1;
+    }
+    sockaddr_storage bound{};
+    socklen_t length = sizeof bound;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length);
+    int boundPort = ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port
+                                                      : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+
+    evthread_use_pthreads();
+    f.base = event_base_new();
+    if (!f.base) {
+        close(fd);
+        error = "cannot start the event loop";
+        return -1;
+    }
+    f.listener = evconnlistener_new(f.base, Impl::onAccept, &f, LEV_OPT_CLOSE_ON_FREE, -1, fd);
+    if (!f.listener) {
+        close(fd);
+        error = "cannot listen on " + o.host + ":" + port;
+        return -1;
+    }
+    evconnlistener_set_error_cb(f.listener, Impl::onAcceptError);
+    f.doneEvent = event_new(f.base, -1, 0, Impl::onDone, &f);
+    f.stopEvent = event_new(f.base, -1, 0, Impl::onStop, &f);
+    f.resumeAccepting = evtimer_new(f.base, Impl::onResumeAccepting, &f);
+    return boundPort;
+}
+
+bool HttpFront::run() {
+    Impl& f = *impl_;
+    if (!f.base) return false;
+    for (int i = 0; i < f.options.threads; ++i) f.workers.emplace_back([&f] { f.work(); });
+    return event_base_dispatch(f.base) >= 0;
+}
+
+void HttpFront::stop() {
+    if (impl_->stopEvent) event_active(impl_->stopEvent, EV_READ, 0);
+}
+
+} // namespace vornel::server
