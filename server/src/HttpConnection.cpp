@@ -51,7 +51,8 @@ void Connection::start() {
 }
 
 void Connection::arm(std::chrono::milliseconds after) {
-    timeval tv{static_cast<time_t>(after.count() / 1000), static_cast<suseconds_t>(after.count() % 1000 * 1000)};
+    timeval tv{static_cast<time_t>(after.count() / 1000),
+               static_cast<suseconds_t>(after.count() % 1000 * 1000)};
     evtimer_add(timer_, &tv);
 }
 
@@ -108,7 +109,8 @@ void Connection::reply(HttpResponse response) {
 
 void Connection::send(const HttpResponse& response, bool bodyToo) {
     closeAfterWrite_ = !request_.keepAlive;
-    std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + reasonPhrase(response.status) + "\r\n";
+    std::string head =
+        "HTTP/1.1 " + std::to_string(response.status) + " " + reasonPhrase(response.status) + "\r\n";
     if (!response.contentType.empty()) head += "Content-Type: " + response.contentType + "\r\n";
     head += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
     for (const auto& [name, value] : response.headers) head += name + ": " + value + "\r\n";
@@ -159,8 +161,10 @@ void Connection::onEvent(bufferevent*, short what, void* arg) {
 void Connection::onTimer(evutil_socket_t, short, void* arg) {
     auto* self = static_cast<Connection*>(arg);
     if (self->state_ == State::Head) {
-        logLine(LogLevel::Info, self->address + " closed: request head not complete within " +
-                                    std::to_string(self->front_.options.requestTimeout.count() / 1000.0) + " s");
+        auto ms = self->front_.options.requestTimeout.count();
+        logLine(LogLevel::Info,
+                self->address + " closed: request head not complete within " +
+                    (ms % 1000 ? std::to_string(ms) + " ms" : std::to_string(ms / 1000) + " s"));
     }
     if (self->state_ != State::Busy) self->close();
 }

@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include <arpa/inet.h>
-#include <cstring>
+#include <malloc.h>
 
 namespace vornel::server {
 namespace {
@@ -58,7 +58,8 @@ void HttpFront::Impl::onAccept(evconnlistener*, evutil_socket_t fd, sockaddr* sa
     std::string address = addressOf(sa);
     auto found = front->perAddress.find(address);
     int fromAddress = found == front->perAddress.end() ? 0 : found->second;
-    if (front->openConnections >= front->options.maxConnections || fromAddress >= front->options.maxPerAddress) {
+    if (front->openConnections >= front->options.maxConnections ||
+        fromAddress >= front->options.maxPerAddress) {
         if (logEnabled(LogLevel::Debug)) logLine(LogLevel::Debug, address + " refused: too many connections");
         ++front->refusedConnections;
         refuseAtOnce(fd, front->tls != nullptr);
@@ -116,6 +117,16 @@ void HttpFront::Impl::onDone(evutil_socket_t, short, void* arg) {
     for (auto& f : finished) f.connection->reply(std::move(f.response));
 }
 
+// The buffers of closed connections go back to the allocator, which keeps them; after many
+// closed at once (a flood) they are handed back to the system, so that the resident size
+// returns to where it was.
+void HttpFront::Impl::onTrim(evutil_socket_t, short, void* arg) {
+    auto* front = static_cast<Impl*>(arg);
+    if (front->closedSinceTrim < 64) return;
+    front->closedSinceTrim = 0;
+    malloc_trim(0);
+}
+
 void HttpFront::Impl::dispatch(Connection* connection, HttpRequest request) {
     {
         std::lock_guard lock(jobMutex);
@@ -150,6 +161,7 @@ void HttpFront::Impl::work() {
 void HttpFront::Impl::forget(Connection* connection) {
     connections.erase(connection);
     --openConnections;
+    ++closedSinceTrim;
     auto found = perAddress.find(connection->address);
     if (found != perAddress.end() && --found->second <= 0) perAddress.erase(found);
 }
@@ -174,6 +186,7 @@ HttpFront::~HttpFront() {
     if (f.doneEvent) event_free(f.doneEvent);
     if (f.stopEvent) event_free(f.stopEvent);
     if (f.resumeAccepting) event_free(f.resumeAccepting);
+    if (f.trimTimer) event_free(f.trimTimer);
     if (f.base) event_base_free(f.base);
     if (f.tls) SSL_CTX_free(f.tls);
 }
@@ -195,7 +208,8 @@ int HttpFront::bind(std::string& error) {
     // Every connection holds a descriptor; keep room for the store's and the operator's files.
     rlim_t descriptors = raiseDescriptorLimit();
     if (descriptors < 256 + static_cast<rlim_t>(f.options.maxConnections)) {
-        int room = descriptors > 512 ? static_cast<int>(descriptors - 256) : static_cast<int>(descriptors / 2);
+        int room =
+            descriptors > 512 ? static_cast<int>(descriptors - 256) : static_cast<int>(descriptors / 2);
         logLine(LogLevel::Warn, "at most " + std::to_string(room) + " connections: the descriptor limit is " +
                                     std::to_string(descriptors));
         f.options.maxConnections = room;
@@ -251,6 +265,9 @@ int HttpFront::bind(std::string& error) {
     f.doneEvent = event_new(f.base, -1, 0, Impl::onDone, &f);
     f.stopEvent = event_new(f.base, -1, 0, Impl::onStop, &f);
     f.resumeAccepting = evtimer_new(f.base, Impl::onResumeAccepting, &f);
+    f.trimTimer = event_new(f.base, -1, EV_PERSIST, Impl::onTrim, &f);
+    timeval second{1, 0};
+    event_add(f.trimTimer, &second);
     return boundPort;
 }
 

@@ -76,6 +76,7 @@ struct HttpFront::Impl {
     static void onResumeAccepting(evutil_socket_t, short, void* arg);
     static void onStop(evutil_socket_t, short, void* arg);
     static void onDone(evutil_socket_t, short, void* arg);
+    static void onTrim(evutil_socket_t, short, void* arg);
 
     void dispatch(Connection* connection, HttpRequest request);
     void work();
@@ -90,6 +91,8 @@ struct HttpFront::Impl {
     event* doneEvent = nullptr;
     event* stopEvent = nullptr;
     event* resumeAccepting = nullptr;
+    event* trimTimer = nullptr;
+    int closedSinceTrim = 0;
 
     std::unordered_set<Connection*> connections;
     std::unordered_map<std::string, int> perAddress;

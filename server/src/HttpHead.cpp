@@ -82,7 +82,8 @@ private:
 bool readRequestLine(std::string_view line, HttpRequest& request) {
     std::size_t first = line.find(' ');
     std::size_t second = first == std::string_view::npos ? first : line.find(' ', first + 1);
-    if (second == std::string_view::npos || line.find(' ', second + 1) != std::string_view::npos) return false;
+    if (second == std::string_view::npos || line.find(' ', second + 1) != std::string_view::npos)
+        return false;
     request.method = line.substr(0, first);
     request.target = line.substr(first + 1, second - first - 1);
     request.version = line.substr(second + 1);
@@ -96,7 +97,8 @@ std::string decodePath(std::string_view path) {
     std::string out;
     out.reserve(path.size());
     for (std::size_t i = 0; i < path.size(); ++i) {
-        if (path[i] == '%' && i + 2 < path.size() && hexValue(path[i + 1]) >= 0 && hexValue(path[i + 2]) >= 0) {
+        if (path[i] == '%' && i + 2 < path.size() && hexValue(path[i + 1]) >= 0 &&
+            hexValue(path[i + 2]) >= 0) {
             out += static_cast<char>(hexValue(path[i + 1]) * 16 + hexValue(path[i + 2]));
             i += 2;
         } else {
@@ -109,7 +111,8 @@ std::string decodePath(std::string_view path) {
 HeadReading readHead(std::string_view bytes, std::size_t maxHeadBytes) {
     // Blank lines before a request are allowed (a client's stray CRLF after the last one).
     std::size_t start = 0;
-    while (start < bytes.size() && (bytes[start] == '\r' || bytes[start] == '\n') && start < maxHeadBytes) ++start;
+    while (start < bytes.size() && (bytes[start] == '\r' || bytes[start] == '\n') && start < maxHeadBytes)
+        ++start;
     std::size_t end = headEnd(bytes.substr(start));
     bool complete = end != std::string_view::npos;
     if (complete && start + end > maxHeadBytes) complete = false;
@@ -142,7 +145,8 @@ HeadReading readHead(std::string_view bytes, std::size_t maxHeadBytes) {
         if (name == "content-length") {
             if (sawLength) return refuse(400, "repeated Content-Length");
             sawLength = true;
-            if (value.empty() || !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            if (value.empty() ||
+                !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
                 return refuse(400, "malformed Content-Length");
             if (value.find_first_not_of('0') != std::string_view::npos)
                 return refuse(400, "a body on an operation that takes none");

@@ -152,8 +152,8 @@ std::optional<std::filesystem::path> PromoCatalogue::insideFolder(const std::fil
     if (error) return std::nullopt;
     auto [rootEnd, at] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
     if (rootEnd != root.end()) {
-        logLine(LogLevel::Warn, "promotion picture refused: " + path.string() + " leads out of " + root.string() +
-                                    " (to " + real.string() + ")");
+        logLine(LogLevel::Warn, "promotion picture refused: " + path.string() + " leads out of " +
+                                    root.string() + " (to " + real.string() + ")");
         return std::nullopt;
     }
     if (!std::filesystem::is_regular_file(real, error)) return std::nullopt;

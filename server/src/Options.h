@@ -16,13 +16,13 @@ struct Options {
     std::string ads;   // ad configuration file, optional
     std::string promo; // promotion folder, optional
     LogLevel logLevel = LogLevel::Info;
-    int threads = 64;                   // request threads; connections wait on the event loop, not here
-    int connections = 0;                // to the database; 0: one per thread for SQLite, 16 for PostgreSQL
-    int rateLimit = 60;                 // per address and writing operation, per minute; 0 = off
-    int maxConnections = 4096;          // open connections in all
-    int connectionsPerAddress = 128;    // open connections from one address
-    int requestTimeout = 10;            // seconds from a request's first byte to the end of its head
-    bool reusePort = false;             // several processes on one port, the kernel spreads connections
+    int threads = 64;                // request threads; connections wait on the event loop, not here
+    int connections = 0;             // to the database; 0: one per thread for SQLite, 16 for PostgreSQL
+    int rateLimit = 60;              // per address and writing operation, per minute; 0 = off
+    int maxConnections = 4096;       // open connections in all
+    int connectionsPerAddress = 128; // open connections from one address
+    int requestTimeout = 10;         // seconds from a request's first byte to the end of its head
+    bool reusePort = false;          // several processes on one port, the kernel spreads connections
     std::string tlsCert, tlsKey;
     std::string game = "Plinkard2"; // the leaderboard page's default game
 };

@@ -28,10 +28,10 @@ void RateLimiter::failed(const std::string& lockKey, std::int64_t nowMicros) {
     int failures = store_.addFailure(lockKey, nowMicros, lockDelay);
     if (lockDelay(failures) > 0) {
         std::string account = lockKey.substr(0, lockKey.find('\n'));
-        logLine(LogLevel::Info, "SUser.synch: " + account + " locked for " +
-                                    std::to_string(lockDelay(failures) / 1'000'000) + " s after " +
-                                    std::to_string(failures) + " failed passwords" +
-                                    (lockKey.find('\n') == std::string::npos ? "" : " from one installation"));
+        logLine(LogLevel::Info,
+                "SUser.synch: " + account + " locked for " + std::to_string(lockDelay(failures) / 1'000'000) +
+                    " s after " + std::to_string(failures) + " failed passwords" +
+                    (lockKey.find('\n') == std::string::npos ? "" : " from one installation"));
     }
 }
 

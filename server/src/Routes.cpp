@@ -20,8 +20,8 @@ HttpResponse picture(std::string_view rest, Gateway& gateway) {
         slash + 1 == rest.size() || !gateway.promo())
         return HttpResponse{404, "", "", {}};
     std::string bytes, type;
-    if (!gateway.promo()->picture(std::string(rest.substr(0, slash)), std::string(rest.substr(slash + 1)), bytes,
-                                  type))
+    if (!gateway.promo()->picture(std::string(rest.substr(0, slash)), std::string(rest.substr(slash + 1)),
+                                  bytes, type))
         return HttpResponse{404, "", "", {}};
     return HttpResponse{200, type, std::move(bytes), {{"X-Content-Type-Options", "nosniff"}}};
 }
@@ -44,7 +44,8 @@ HttpResponse dispatch(const HttpRequest& request, Gateway& gateway, LeaderboardP
                              {"X-Content-Type-Options", "nosniff"}}};
     }
     if (path == "/api/leaderboard") return HttpResponse{200, "application/json", page.rows(gameOf()), {}};
-    if (path.starts_with(kPicturePrefix)) return picture(std::string_view(path).substr(kPicturePrefix.size()), gateway);
+    if (path.starts_with(kPicturePrefix))
+        return picture(std::string_view(path).substr(kPicturePrefix.size()), gateway);
     return HttpResponse{404, "", "", {}};
 }
 
@@ -62,8 +63,8 @@ HttpResponse route(const HttpRequest& request, Gateway& gateway, LeaderboardPage
 void logAccess(const HttpRequest& request, const HttpResponse& response) {
     if (!logEnabled(LogLevel::Info)) return;
     logLine(LogLevel::Info, request.remoteAddress + " " + request.method + " " +
-                                loggedTarget(request.path, request.target) + " " + std::to_string(response.status) +
-                                " " + std::to_string(response.body.size()));
+                                loggedTarget(request.path, request.target) + " " +
+                                std::to_string(response.status) + " " + std::to_string(response.body.size()));
 }
 
 } // namespace vornel::server

@@ -82,8 +82,8 @@ constexpr const char* kFailures = "SELECT failures FROM login_failures WHERE nam
 constexpr const char* kLock = "UPDATE login_failures SET locked_until = $2 WHERE name = $1";
 constexpr const char* kClearFailures = "DELETE FROM login_failures WHERE name = $1";
 constexpr const char* kSweepRates = "DELETE FROM rate_limits WHERE due_at < $1";
-constexpr const char* kSweepFailures =
-    "DELETE FROM login_failures WHERE last_failure_at < CAST($1 AS BIGINT) - 3600000000 AND locked_until < $1";
+constexpr const char* kSweepFailures = "DELETE FROM login_failures WHERE last_failure_at < CAST($1 AS "
+                                       "BIGINT) - 3600000000 AND locked_until < $1";
 
 } // namespace
 
