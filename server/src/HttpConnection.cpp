@@ -39,8 +39,8 @@ const char* reasonPhrase(int status) {
 
 } // namespace
 
-Connection::Connection(HttpFront::Impl& front, bufferevent* bev, std::string address)
-    : address(std::move(address)), front_(front), bev_(bev), timer_(evtimer_new(front.base, onTimer, this)) {}
+Connection::Connection(HttpFront::Impl& front, Loop& loop, bufferevent* bev, std::string address)
+    : address(std::move(address)), front_(front), loop_(loop), bev_(bev), timer_(evtimer_new(loop.base, onTimer, this)) {}
 
 void Connection::start() {
     bufferevent_setcb(bev_, onRead, onWrite, onEvent, this);

@@ -56,36 +56,61 @@ rlim_t raiseDescriptorLimit() {
 void HttpFront::Impl::onAccept(evconnlistener*, evutil_socket_t fd, sockaddr* sa, int, void* arg) {
     auto* front = static_cast<Impl*>(arg);
     std::string address = addressOf(sa);
-    auto found = front->perAddress.find(address);
-    int fromAddress = found == front->perAddress.end() ? 0 : found->second;
-    if (front->openConnections >= front->options.maxConnections ||
-        fromAddress >= front->options.maxPerAddress) {
-        if (logEnabled(LogLevel::Debug)) logLine(LogLevel::Debug, address + " refused: too many connections");
-        ++front->refusedConnections;
-        refuseAtOnce(fd, front->tls != nullptr);
-        return;
+    {
+        std::lock_guard lock(front->capsMutex);
+        auto found = front->perAddress.find(address);
+        int fromAddress = found == front->perAddress.end() ? 0 : found->second;
+        if (front->openConnections >= front->options.maxConnections || fromAddress >= front->options.maxPerAddress) {
+            if (logEnabled(LogLevel::Debug)) logLine(LogLevel::Debug, address + " refused: too many connections");
+            refuseAtOnce(fd, front->tls != nullptr);
+            return;
+        }
+        ++front->openConnections;
+        ++front->perAddress[address];
     }
     int yes = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    Loop& loop = *front->loops[front->nextLoop++ % front->loops.size()];
+    if (&loop == front->loops[0].get()) return front->adopt(loop, fd, std::move(address));
+    {
+        std::lock_guard lock(loop.mutex);
+        loop.incoming.push_back({fd, std::move(address)});
+    }
+    event_active(loop.incomingEvent, EV_READ, 0);
+}
+
+void HttpFront::Impl::onIncoming(evutil_socket_t, short, void* arg) {
+    auto* loop = static_cast<Loop*>(arg);
+    std::vector<Loop::Incoming> incoming;
+    {
+        std::lock_guard lock(loop->mutex);
+        incoming.swap(loop->incoming);
+    }
+    if (incoming.empty()) return;
+    // Every loop's events carry the loop; the front is reached through any connection's owner.
+    for (auto& in : incoming) loop->front->adopt(*loop, in.fd, std::move(in.address));
+}
+
+// On the connection's own loop.
+void HttpFront::Impl::adopt(Loop& loop, evutil_socket_t fd, std::string address) {
     bufferevent* bev = nullptr;
-    if (front->tls) {
-        SSL* ssl = SSL_new(front->tls);
-        if (ssl)
-            bev = bufferevent_openssl_socket_new(front->base, fd, ssl, BUFFEREVENT_SSL_ACCEPTING,
-                                                 BEV_OPT_CLOSE_ON_FREE);
+    if (tls) {
+        SSL* ssl = SSL_new(tls);
+        if (ssl) bev = bufferevent_openssl_socket_new(loop.base, fd, ssl, BUFFEREVENT_SSL_ACCEPTING, BEV_OPT_CLOSE_ON_FREE);
         if (bev) bufferevent_openssl_set_allow_dirty_shutdown(bev, 1);
         if (!bev && ssl) SSL_free(ssl);
     } else {
-        bev = bufferevent_socket_new(front->base, fd, BEV_OPT_CLOSE_ON_FREE);
+        bev = bufferevent_socket_new(loop.base, fd, BEV_OPT_CLOSE_ON_FREE);
     }
     if (!bev) {
         close(fd);
+        std::lock_guard lock(capsMutex);
+        --openConnections;
+        if (--perAddress[address] <= 0) perAddress.erase(address);
         return;
     }
-    auto* connection = new Connection(*front, bev, std::move(address));
-    front->connections.insert(connection);
-    ++front->openConnections;
-    ++front->perAddress[connection->address];
+    auto* connection = new Connection(*this, loop, bev, std::move(address));
+    loop.connections.insert(connection);
     connection->start();
 }
 
@@ -104,15 +129,15 @@ void HttpFront::Impl::onResumeAccepting(evutil_socket_t, short, void* arg) {
 }
 
 void HttpFront::Impl::onStop(evutil_socket_t, short, void* arg) {
-    event_base_loopbreak(static_cast<Impl*>(arg)->base);
+    for (auto& loop : static_cast<Impl*>(arg)->loops) event_base_loopbreak(loop->base);
 }
 
 void HttpFront::Impl::onDone(evutil_socket_t, short, void* arg) {
-    auto* front = static_cast<Impl*>(arg);
+    auto* loop = static_cast<Loop*>(arg);
     std::vector<Finished> finished;
     {
-        std::lock_guard lock(front->doneMutex);
-        finished.swap(front->done);
+        std::lock_guard lock(loop->mutex);
+        finished.swap(loop->done);
     }
     for (auto& f : finished) f.connection->reply(std::move(f.response));
 }
@@ -122,8 +147,11 @@ void HttpFront::Impl::onDone(evutil_socket_t, short, void* arg) {
 // returns to where it was.
 void HttpFront::Impl::onTrim(evutil_socket_t, short, void* arg) {
     auto* front = static_cast<Impl*>(arg);
-    if (front->closedSinceTrim < 64) return;
-    front->closedSinceTrim = 0;
+    {
+        std::lock_guard lock(front->capsMutex);
+        if (front->closedSinceTrim < 64) return;
+        front->closedSinceTrim = 0;
+    }
     malloc_trim(0);
 }
 
@@ -133,6 +161,17 @@ void HttpFront::Impl::dispatch(Connection* connection, HttpRequest request) {
         jobs.push_back({connection, std::move(request)});
     }
     jobQueued.notify_one();
+}
+
+void HttpFront::Impl::finish(Connection* connection, HttpResponse response) {
+    Loop& loop = connection->loop();
+    bool wake = false;
+    {
+        std::lock_guard lock(loop.mutex);
+        wake = loop.done.empty(); // otherwise the loop is already woken and has not taken them yet
+        loop.done.push_back({connection, std::move(response)});
+    }
+    if (wake) event_active(loop.doneEvent, EV_READ, 0);
 }
 
 void HttpFront::Impl::work() {
@@ -150,16 +189,14 @@ void HttpFront::Impl::work() {
             logLine(LogLevel::Error, std::string("request failed: ") + e.what());
             response = HttpResponse{500, "text/plain", "internal error\n", {}};
         }
-        {
-            std::lock_guard done_(doneMutex);
-            done.push_back({job.connection, std::move(response)});
-        }
-        event_active(doneEvent, EV_READ, 0);
+        finish(job.connection, std::move(response));
     }
 }
 
+// On the connection's loop, as it closes.
 void HttpFront::Impl::forget(Connection* connection) {
-    connections.erase(connection);
+    connection->loop().connections.erase(connection);
+    std::lock_guard lock(capsMutex);
     --openConnections;
     ++closedSinceTrim;
     auto found = perAddress.find(connection->address);
@@ -180,14 +217,24 @@ HttpFront::~HttpFront() {
     }
     f.jobQueued.notify_all();
     for (auto& worker : f.workers) worker.join();
-    for (Connection* connection : std::vector<Connection*>(f.connections.begin(), f.connections.end()))
-        connection->destroy();
+    for (auto& loop : f.loops) {
+        if (loop->thread.joinable()) {
+            event_base_loopbreak(loop->base);
+            loop->thread.join();
+        }
+    }
     if (f.listener) evconnlistener_free(f.listener);
-    if (f.doneEvent) event_free(f.doneEvent);
     if (f.stopEvent) event_free(f.stopEvent);
     if (f.resumeAccepting) event_free(f.resumeAccepting);
     if (f.trimTimer) event_free(f.trimTimer);
-    if (f.base) event_base_free(f.base);
+    for (auto& loop : f.loops) {
+        for (Connection* connection : std::vector<Connection*>(loop->connections.begin(), loop->connections.end()))
+            connection->destroy();
+        for (auto& in : loop->incoming) close(in.fd);
+        if (loop->doneEvent) event_free(loop->doneEvent);
+        if (loop->incomingEvent) event_free(loop->incomingEvent);
+        if (loop->base) event_base_free(loop->base);
+    }
     if (f.tls) SSL_CTX_free(f.tls);
 }
 
@@ -249,23 +296,30 @@ int HttpFront::bind(std::string& error) {
                                                       : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
 
     evthread_use_pthreads();
-    f.base = event_base_new();
-    if (!f.base) {
-        close(fd);
-        error = "cannot start the event loop";
-        return -1;
+    for (int i = 0; i < std::max(1, o.loops); ++i) {
+        auto loop = std::make_unique<Loop>();
+        loop->front = &f;
+        loop->base = event_base_new();
+        if (!loop->base) {
+            close(fd);
+            error = "cannot start the event loop";
+            return -1;
+        }
+        loop->doneEvent = event_new(loop->base, -1, 0, Impl::onDone, loop.get());
+        loop->incomingEvent = event_new(loop->base, -1, 0, Impl::onIncoming, loop.get());
+        f.loops.push_back(std::move(loop));
     }
-    f.listener = evconnlistener_new(f.base, Impl::onAccept, &f, LEV_OPT_CLOSE_ON_FREE, -1, fd);
+    event_base* first = f.loops[0]->base;
+    f.listener = evconnlistener_new(first, Impl::onAccept, &f, LEV_OPT_CLOSE_ON_FREE, -1, fd);
     if (!f.listener) {
         close(fd);
         error = "cannot listen on " + o.host + ":" + port;
         return -1;
     }
     evconnlistener_set_error_cb(f.listener, Impl::onAcceptError);
-    f.doneEvent = event_new(f.base, -1, 0, Impl::onDone, &f);
-    f.stopEvent = event_new(f.base, -1, 0, Impl::onStop, &f);
-    f.resumeAccepting = evtimer_new(f.base, Impl::onResumeAccepting, &f);
-    f.trimTimer = event_new(f.base, -1, EV_PERSIST, Impl::onTrim, &f);
+    f.stopEvent = event_new(first, -1, 0, Impl::onStop, &f);
+    f.resumeAccepting = evtimer_new(first, Impl::onResumeAccepting, &f);
+    f.trimTimer = event_new(first, -1, EV_PERSIST, Impl::onTrim, &f);
     timeval second{1, 0};
     event_add(f.trimTimer, &second);
     return boundPort;
@@ -273,9 +327,19 @@ int HttpFront::bind(std::string& error) {
 
 bool HttpFront::run() {
     Impl& f = *impl_;
-    if (!f.base) return false;
+    if (f.loops.empty()) return false;
     for (int i = 0; i < f.options.threads; ++i) f.workers.emplace_back([&f] { f.work(); });
-    return event_base_dispatch(f.base) >= 0;
+    // The other loops wait on nothing until their first connection: keep them running.
+    for (std::size_t i = 1; i < f.loops.size(); ++i) {
+        Loop& loop = *f.loops[i];
+        loop.thread = std::thread([&loop] { event_base_loop(loop.base, EVLOOP_NO_EXIT_ON_EMPTY); });
+    }
+    bool ok = event_base_dispatch(f.loops[0]->base) >= 0;
+    for (std::size_t i = 1; i < f.loops.size(); ++i) {
+        event_base_loopbreak(f.loops[i]->base);
+        f.loops[i]->thread.join();
+    }
+    return ok;
 }
 
 void HttpFront::stop() {

@@ -1,5 +1,7 @@
-// The inside of HttpFront, shared by its two files. Everything but the job and reply queues
-// belongs to the loop's thread.
+// The inside of HttpFront, shared by its two files. The front runs a few event loops, each on a
+// thread of its own; the first also accepts and hands each new connection to the next loop in
+// turn. A connection and everything in it belongs to its loop's thread; the counts behind the
+// caps, the job queue and each loop's queues are shared under their locks.
 #pragma once
 
 #include "HttpFront.h"
@@ -20,13 +22,16 @@
 
 namespace vornel::server {
 
+struct Loop;
+
 class Connection {
 public:
-    Connection(HttpFront::Impl& front, bufferevent* bev, std::string address);
+    Connection(HttpFront::Impl& front, Loop& loop, bufferevent* bev, std::string address);
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
     void start();
+    Loop& loop() const { return loop_; }
     // The request thread's reply, back on the loop.
     void reply(HttpResponse response);
     // Frees at once (the front's end); close() waits for a request thread still at work.
@@ -51,6 +56,7 @@ private:
     void close();
 
     HttpFront::Impl& front_;
+    Loop& loop_;
     bufferevent* bev_;
     event* timer_;
     State state_ = State::Idle;
@@ -61,14 +67,32 @@ private:
     HttpRequest request_; // the one in progress, for the access log
 };
 
+struct Finished {
+    Connection* connection;
+    HttpResponse response;
+};
+
+struct Loop {
+    HttpFront::Impl* front = nullptr;
+    event_base* base = nullptr;
+    event* doneEvent = nullptr;     // replies from the request threads
+    event* incomingEvent = nullptr; // connections from the accepting loop
+    std::thread thread;
+    std::unordered_set<Connection*> connections;
+
+    std::mutex mutex;
+    std::vector<Finished> done;
+    struct Incoming {
+        evutil_socket_t fd;
+        std::string address;
+    };
+    std::vector<Incoming> incoming;
+};
+
 struct HttpFront::Impl {
     struct Job {
         Connection* connection;
         HttpRequest request;
-    };
-    struct Finished {
-        Connection* connection;
-        HttpResponse response;
     };
 
     static void onAccept(evconnlistener*, evutil_socket_t fd, sockaddr* sa, int, void* arg);
@@ -76,37 +100,36 @@ struct HttpFront::Impl {
     static void onResumeAccepting(evutil_socket_t, short, void* arg);
     static void onStop(evutil_socket_t, short, void* arg);
     static void onDone(evutil_socket_t, short, void* arg);
+    static void onIncoming(evutil_socket_t, short, void* arg);
     static void onTrim(evutil_socket_t, short, void* arg);
 
+    void adopt(Loop& loop, evutil_socket_t fd, std::string address);
     void dispatch(Connection* connection, HttpRequest request);
+    void finish(Connection* connection, HttpResponse response);
     void work();
     void forget(Connection* connection);
 
     FrontOptions options;
     Handler handler;
     Logger logger;
-    event_base* base = nullptr;
+    std::vector<std::unique_ptr<Loop>> loops; // loops[0] accepts
+    std::size_t nextLoop = 0;
     evconnlistener* listener = nullptr;
     SSL_CTX* tls = nullptr;
-    event* doneEvent = nullptr;
     event* stopEvent = nullptr;
     event* resumeAccepting = nullptr;
     event* trimTimer = nullptr;
-    int closedSinceTrim = 0;
 
-    std::unordered_set<Connection*> connections;
+    std::mutex capsMutex;
     std::unordered_map<std::string, int> perAddress;
     int openConnections = 0;
-    long long refusedConnections = 0;
+    int closedSinceTrim = 0;
 
     std::mutex jobMutex;
     std::condition_variable jobQueued;
     std::deque<Job> jobs;
     bool stopping = false;
     std::vector<std::thread> workers;
-
-    std::mutex doneMutex;
-    std::vector<Finished> done;
 };
 
 } // namespace vornel::server

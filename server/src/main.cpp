@@ -11,6 +11,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
     front.tlsCert = options->tlsCert;
     front.tlsKey = options->tlsKey;
     front.threads = options->threads;
+    // Enough loops that reading and writing never queue behind one core; more gain nothing.
+    front.loops = std::clamp(static_cast<int>(std::thread::hardware_concurrency() / 2), 2, 8);
     front.maxConnections = options->maxConnections;
     front.maxPerAddress = options->connectionsPerAddress;
     front.requestTimeout = std::chrono::seconds(options->requestTimeout);
