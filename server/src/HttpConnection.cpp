@@ -40,7 +40,8 @@ const char* reasonPhrase(int status) {
 } // namespace
 
 Connection::Connection(HttpFront::Impl& front, Loop& loop, bufferevent* bev, std::string address)
-    : address(std::move(address)), front_(front), loop_(loop), bev_(bev), timer_(evtimer_new(loop.base, onTimer, this)) {}
+    : address(std::move(address)), front_(front), loop_(loop), bev_(bev),
+      timer_(evtimer_new(loop.base, onTimer, this)) {}
 
 void Connection::start() {
     bufferevent_setcb(bev_, onRead, onWrite, onEvent, this);
@@ -101,7 +102,7 @@ void Connection::refuse(int status, const std::string& reason) {
     send(response, true);
 }
 
-void Connection::reply(HttpResponse response) {
+void Connection::reply(const HttpResponse& response) {
     if (peerGone_) request_.keepAlive = false;
     send(response, request_.method != "HEAD");
     if (front_.logger && !request_.method.empty()) front_.logger(request_, response);
@@ -109,11 +110,20 @@ void Connection::reply(HttpResponse response) {
 
 void Connection::send(const HttpResponse& response, bool bodyToo) {
     closeAfterWrite_ = !request_.keepAlive;
-    std::string head =
-        "HTTP/1.1 " + std::to_string(response.status) + " " + reasonPhrase(response.status) + "\r\n";
-    if (!response.contentType.empty()) head += "Content-Type: " + response.contentType + "\r\n";
-    head += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
-    for (const auto& [name, value] : response.headers) head += name + ": " + value + "\r\n";
+    std::string head = "HTTP/1.1 ";
+    head += std::to_string(response.status);
+    head += ' ';
+    head += reasonPhrase(response.status);
+    head += "\r\n";
+    auto header = [&head](std::string_view name, std::string_view value) {
+        head += name;
+        head += ": ";
+        head += value;
+        head += "\r\n";
+    };
+    if (!response.contentType.empty()) header("Content-Type", response.contentType);
+    header("Content-Length", std::to_string(response.body.size()));
+    for (const auto& [name, value] : response.headers) header(name, value);
     if (closeAfterWrite_) {
         head += "Connection: close\r\n";
     } else if (request_.version == "HTTP/1.0") {

@@ -60,8 +60,10 @@ void HttpFront::Impl::onAccept(evconnlistener*, evutil_socket_t fd, sockaddr* sa
         std::lock_guard lock(front->capsMutex);
         auto found = front->perAddress.find(address);
         int fromAddress = found == front->perAddress.end() ? 0 : found->second;
-        if (front->openConnections >= front->options.maxConnections || fromAddress >= front->options.maxPerAddress) {
-            if (logEnabled(LogLevel::Debug)) logLine(LogLevel::Debug, address + " refused: too many connections");
+        if (front->openConnections >= front->options.maxConnections ||
+            fromAddress >= front->options.maxPerAddress) {
+            if (logEnabled(LogLevel::Debug))
+                logLine(LogLevel::Debug, address + " refused: too many connections");
             refuseAtOnce(fd, front->tls != nullptr);
             return;
         }
@@ -96,7 +98,9 @@ void HttpFront::Impl::adopt(Loop& loop, evutil_socket_t fd, std::string address)
     bufferevent* bev = nullptr;
     if (tls) {
         SSL* ssl = SSL_new(tls);
-        if (ssl) bev = bufferevent_openssl_socket_new(loop.base, fd, ssl, BUFFEREVENT_SSL_ACCEPTING, BEV_OPT_CLOSE_ON_FREE);
+        if (ssl)
+            bev = bufferevent_openssl_socket_new(loop.base, fd, ssl, BUFFEREVENT_SSL_ACCEPTING,
+                                                 BEV_OPT_CLOSE_ON_FREE);
         if (bev) bufferevent_openssl_set_allow_dirty_shutdown(bev, 1);
         if (!bev && ssl) SSL_free(ssl);
     } else {
@@ -129,7 +133,12 @@ void HttpFront::Impl::onResumeAccepting(evutil_socket_t, short, void* arg) {
 }
 
 void HttpFront::Impl::onStop(evutil_socket_t, short, void* arg) {
-    for (auto& loop : static_cast<Impl*>(arg)->loops) event_base_loopbreak(loop->base);
+    auto* loop = static_cast<Loop*>(arg);
+    event_base_loopbreak(loop->base);
+}
+
+void HttpFront::Impl::stopLoops() {
+    for (auto& loop : loops) event_active(loop->stopEvent, EV_READ, 0);
 }
 
 void HttpFront::Impl::onDone(evutil_socket_t, short, void* arg) {
@@ -139,7 +148,7 @@ void HttpFront::Impl::onDone(evutil_socket_t, short, void* arg) {
         std::lock_guard lock(loop->mutex);
         finished.swap(loop->done);
     }
-    for (auto& f : finished) f.connection->reply(std::move(f.response));
+    for (const auto& f : finished) f.connection->reply(f.response);
 }
 
 // The buffers of closed connections go back to the allocator, which keeps them; after many
@@ -217,22 +226,21 @@ HttpFront::~HttpFront() {
     }
     f.jobQueued.notify_all();
     for (auto& worker : f.workers) worker.join();
+    if (!f.loops.empty()) f.stopLoops();
     for (auto& loop : f.loops) {
-        if (loop->thread.joinable()) {
-            event_base_loopbreak(loop->base);
-            loop->thread.join();
-        }
+        if (loop->thread.joinable()) loop->thread.join();
     }
     if (f.listener) evconnlistener_free(f.listener);
-    if (f.stopEvent) event_free(f.stopEvent);
     if (f.resumeAccepting) event_free(f.resumeAccepting);
     if (f.trimTimer) event_free(f.trimTimer);
     for (auto& loop : f.loops) {
-        for (Connection* connection : std::vector<Connection*>(loop->connections.begin(), loop->connections.end()))
+        for (Connection* connection :
+             std::vector<Connection*>(loop->connections.begin(), loop->connections.end()))
             connection->destroy();
         for (auto& in : loop->incoming) close(in.fd);
         if (loop->doneEvent) event_free(loop->doneEvent);
         if (loop->incomingEvent) event_free(loop->incomingEvent);
+        if (loop->stopEvent) event_free(loop->stopEvent);
         if (loop->base) event_base_free(loop->base);
     }
     if (f.tls) SSL_CTX_free(f.tls);
@@ -307,6 +315,7 @@ int HttpFront::bind(std::string& error) {
         }
         loop->doneEvent = event_new(loop->base, -1, 0, Impl::onDone, loop.get());
         loop->incomingEvent = event_new(loop->base, -1, 0, Impl::onIncoming, loop.get());
+        loop->stopEvent = event_new(loop->base, -1, 0, Impl::onStop, loop.get());
         f.loops.push_back(std::move(loop));
     }
     event_base* first = f.loops[0]->base;
@@ -317,7 +326,6 @@ int HttpFront::bind(std::string& error) {
         return -1;
     }
     evconnlistener_set_error_cb(f.listener, Impl::onAcceptError);
-    f.stopEvent = event_new(first, -1, 0, Impl::onStop, &f);
     f.resumeAccepting = evtimer_new(first, Impl::onResumeAccepting, &f);
     f.trimTimer = event_new(first, -1, EV_PERSIST, Impl::onTrim, &f);
     timeval second{1, 0};
@@ -335,15 +343,13 @@ bool HttpFront::run() {
         loop.thread = std::thread([&loop] { event_base_loop(loop.base, EVLOOP_NO_EXIT_ON_EMPTY); });
     }
     bool ok = event_base_dispatch(f.loops[0]->base) >= 0;
-    for (std::size_t i = 1; i < f.loops.size(); ++i) {
-        event_base_loopbreak(f.loops[i]->base);
-        f.loops[i]->thread.join();
-    }
+    f.stopLoops();
+    for (std::size_t i = 1; i < f.loops.size(); ++i) f.loops[i]->thread.join();
     return ok;
 }
 
 void HttpFront::stop() {
-    if (impl_->stopEvent) event_active(impl_->stopEvent, EV_READ, 0);
+    if (!impl_->loops.empty()) impl_->stopLoops();
 }
 
 } // namespace vornel::server

@@ -31,8 +31,8 @@ struct FrontOptions {
     int port = 8080; // 0 picks a free one
     bool reusePort = false;
     std::string tlsCert, tlsKey; // both or neither
-    int threads = 64; // request threads
-    int loops = 4;    // event loops
+    int threads = 64;            // request threads
+    int loops = 4;               // event loops
     int maxConnections = 4096;
     int maxPerAddress = 128;
     std::chrono::milliseconds requestTimeout{10000};

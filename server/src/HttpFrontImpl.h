@@ -33,7 +33,7 @@ public:
     void start();
     Loop& loop() const { return loop_; }
     // The request thread's reply, back on the loop.
-    void reply(HttpResponse response);
+    void reply(const HttpResponse& response);
     // Frees at once (the front's end); close() waits for a request thread still at work.
     void destroy();
 
@@ -77,6 +77,7 @@ struct Loop {
     event_base* base = nullptr;
     event* doneEvent = nullptr;     // replies from the request threads
     event* incomingEvent = nullptr; // connections from the accepting loop
+    event* stopEvent = nullptr;     // an activation waits for the loop, even one not yet running
     std::thread thread;
     std::unordered_set<Connection*> connections;
 
@@ -104,6 +105,7 @@ struct HttpFront::Impl {
     static void onTrim(evutil_socket_t, short, void* arg);
 
     void adopt(Loop& loop, evutil_socket_t fd, std::string address);
+    void stopLoops();
     void dispatch(Connection* connection, HttpRequest request);
     void finish(Connection* connection, HttpResponse response);
     void work();
@@ -116,7 +118,6 @@ struct HttpFront::Impl {
     std::size_t nextLoop = 0;
     evconnlistener* listener = nullptr;
     SSL_CTX* tls = nullptr;
-    event* stopEvent = nullptr;
     event* resumeAccepting = nullptr;
     event* trimTimer = nullptr;
 

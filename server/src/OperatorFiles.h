@@ -47,7 +47,7 @@ private:
 // pictures in DIR/hd/ and DIR/sd/.
 class PromoCatalogue {
 public:
-    explicit PromoCatalogue(std::filesystem::path dir) : dir_(dir), file_(dir / "catalogue.json") {}
+    explicit PromoCatalogue(const std::filesystem::path& dir) : dir_(dir), file_(dir / "catalogue.json") {}
     // The entries offered to one game: not the game itself, only for its platform when one is set.
     Json::Value entriesFor(const std::string& gameName, const std::string& platform);
     // The picture bytes for /lurenne/Quangcao/<resolution>/<name>, or false.

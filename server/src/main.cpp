@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGUSR1); // the server's own, when it ended by itself
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     bool served = server.run();
     // Wakes the stopper when the server ended by itself.
-    pthread_kill(stopper.native_handle(), SIGTERM);
+    pthread_kill(stopper.native_handle(), SIGUSR1);
     stopper.join();
     return served ? 0 : 1;
 }
