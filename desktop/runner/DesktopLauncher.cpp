@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "AutoplayBot.h"
+#include "bot/AutoplayBot.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"

@@ -3,13 +3,13 @@
 // way out of a run.
 #include "AutoplayBot.h"
 
-#include "app/MenuItemSpriteScale.h"
 #include "engine/Director.h"
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
 #include "gameplay/GameSence.h"
 #include "scenes/DailyReward.h"
 #include "scenes/ResultScene.h"
+#include "ui/MenuItemSpriteScale.h"
 
 namespace desktop {
 

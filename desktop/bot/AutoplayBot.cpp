@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "app/HomeScene.h"
-#include "app/MenuItemSpriteScale.h"
 #include "collision/RectShape.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -18,6 +17,7 @@
 #include "objects/ObjectKinds.h"
 #include "objects/Player.h"
 #include "objects/enemies/Enemy.h"
+#include "ui/MenuItemSpriteScale.h"
 
 namespace desktop {
 

@@ -1,8 +1,6 @@
 // The scene base: layout helpers, the shared button handlers, the popup slot and the back key.
-#include "app/BaseHomeScene.h"
+#include "ui/BaseHomeScene.h"
 
-#include "app/CheckButton.h"
-#include "app/MenuItemSpriteScale.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -10,22 +8,21 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
-#include "online/PromoSystem.h"
 #include "platform/ButtonPlatformSupport.h"
 #include "platform/FBSystem.h"
 #include "platform/PlatformSettings.h"
-#include "scenes/HighScore.h"
-#include "scenes/PopupTopLayer.h"
+#include "ui/CheckButton.h"
+#include "ui/DialogKit.h"
+#include "ui/MenuItemSpriteScale.h"
+#include "ui/PopupTopLayer.h"
+#include "ui/ScreenRoutes.h"
 
 using engine::Sprite;
 using engine::Vec2;
 
 namespace {
 
-constexpr int kPopupZOrder = 5;
 constexpr float kButtonPressedScale = 0.95f;
-constexpr const char* kCaptionFont = "UVNBaiSau_R.TTF";
-const engine::Color3B kCaptionColor{117, 117, 117};
 
 } // namespace
 
@@ -47,7 +44,7 @@ void BaseHomeScene::showPopup(PopupTopLayer* popup) {
     closePopup();
     popup->retain();
     popupLayer = popup;
-    addChild(popup, kPopupZOrder);
+    addChild(popup, DialogKit::kScenePopupZ);
 }
 
 bool BaseHomeScene::closePopup() {
@@ -137,12 +134,8 @@ MenuItemSpriteScale* BaseHomeScene::initButtonLanguage(const char* text,
     const std::string pictureName = frameBase + ".png";
     MenuItemSpriteScale* item =
         MenuItemSpriteScale::create(pictureName.c_str(), kButtonPressedScale, callback);
-    engine::Label* caption =
-        engine::Label::createWithTTF(text ? text : "", kCaptionFont, static_cast<float>(fontSize));
-    caption->setColor(kCaptionColor);
-    const engine::Size itemSize = item->getContentSize();
-    caption->setPosition(itemSize.width / 2, itemSize.height / 2);
-    item->addChild(caption);
+    DialogKit::addCaption(item, text ? text : "",
+                          {DialogKit::kTextFont, static_cast<float>(fontSize), DialogKit::kCaptionGrey});
     if (addToMenu) menu->addChild(item);
     return item;
 }
@@ -154,8 +147,9 @@ void BaseHomeScene::rateButtonHandler(Ref* /*sender*/) {
 void BaseHomeScene::highScoreButtonHandler(Ref* /*sender*/) {
     PopupTopLayer* popup = PopupTopLayer::create(engine::Color4B(0, 0, 0, 255));
     popup->setPosition(Vec2::ZERO);
-    HighScore* table = HighScore::create();
-    table->initHighScore([this](Ref* sender) { highScoreExitCallback(sender); });
+    DialogKit::nameDialog(popup, "high-score");
+    engine::Node* table =
+        ScreenRoutes::highScoreTable([this](Ref* sender) { highScoreExitCallback(sender); });
     table->setPosition(Vec2::ZERO);
     popup->addChild(table);
     showPopup(popup);
@@ -201,14 +195,15 @@ void BaseHomeScene::backClicked() {
         return;
     }
     closePopup(); // one that left on its own
-    PopupTopLayer* popup = PromoSystem::system()->creatQuitPopup(
-        scaleFactorX, [this](Ref* sender) { infoCloseButtonHandler(sender); });
+    PopupTopLayer* popup =
+        ScreenRoutes::quitPopup(scaleFactorX, [this](Ref* sender) { infoCloseButtonHandler(sender); });
     showPopup(popup);
 }
 
 void BaseHomeScene::fireBullet() {}
 void BaseHomeScene::onControllerFireButtonDown() {}
 void BaseHomeScene::onControllerFireButtonUp() {}
+void BaseHomeScene::onControllerPressedWhileOff() {}
 void BaseHomeScene::endGame() {}
 void BaseHomeScene::actionWhenDestroyObject(bool /*value*/) {}
 void BaseHomeScene::throwEnemyFromFly(int /*side*/, Enemy* /*thrower*/) {}
