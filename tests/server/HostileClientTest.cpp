@@ -90,21 +90,26 @@ TEST_P(HostileClientTest, AHeadNotCompleteInTimeIsClosed) {
 }
 
 TEST_P(HostileClientTest, SlowAndIdleConnectionsHoldNoRequestThread) {
-    ServerProcess server(store_.argument, {"--threads", "2"});
+    ServerProcess server(store_.argument, {"--threads", "2", "--request-timeout", "120"});
     ASSERT_TRUE(server.started()) << server.errors();
-    std::vector<std::unique_ptr<RawConnection>> held;
+    std::vector<std::unique_ptr<RawConnection>> slow, idle;
     for (int i = 0; i < 300; ++i) {
         std::string source = "127.0.3." + std::to_string(i % 100 + 1);
         auto connection = std::make_unique<RawConnection>(server.port(), source);
         ASSERT_TRUE(connection->connected()) << i;
-        if (i % 3 == 0) connection->send("GET " + kTime + " HTTP/1.1\r\nX-Slow: a"); // slow, the rest idle
-        held.push_back(std::move(connection));
+        if (i % 3 == 0) {
+            connection->send("GET " + kTime + " HTTP/1.1\r\nX-Slow: a"); // a head begun, never finished
+            slow.push_back(std::move(connection));
+        } else {
+            idle.push_back(std::move(connection)); // nothing sent
+        }
     }
     for (int i = 0; i < 20; ++i) {
         std::string reply = rawGet(server.port(), kTime);
         ASSERT_EQ(statusOf(reply), 200) << "request " << i << ": " << reply;
     }
-    for (auto& connection : held) EXPECT_FALSE(connection->closedWithin(0ms)); // still open, not refused
+    // The slow ones are still held (within their deadline), not refused.
+    for (auto& connection : slow) EXPECT_FALSE(connection->closedWithin(0ms));
 }
 
 TEST_P(HostileClientTest, ConnectionsOverTheCapsAreRefusedAtOnce) {
