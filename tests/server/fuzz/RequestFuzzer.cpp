@@ -2,8 +2,8 @@
 // command line, its arguments separated by NULs; one starting with a method ("GET ", "HEAD ",
 // "POST ") the bytes a connection sends, read as a request head; any other input is a request's
 // target ("/api/gateway.php?api=…"). The head reader must frame a request the same whatever
-// follows it, and let through only what the server answers. Besides not crashing, what is read must keep the promises the
-// rest of the server relies on: decoding never grows a value, a decoded query encodes and reads
+// follows it, and let through only what the server answers. Besides not crashing, what is read must keep the
+// promises the rest of the server relies on: decoding never grows a value, a decoded query encodes and reads
 // back the same, every value an operation accepts passes its rule again, a name is accepted
 // exactly when it is short, valid UTF-8 (as iconv decodes it) and free of control characters,
 // the page's escaping leaves no markup, and no query with a password reaches the log.
