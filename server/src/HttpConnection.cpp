@@ -83,7 +83,8 @@ void Connection::readHeads() {
     if (head.state == HeadReading::State::Refused) return refuse(head.status, head.reason);
     evbuffer_drain(in, head.consumed);
     evtimer_del(timer_);
-    bufferevent_disable(bev_, EV_READ);
+    // Reading goes on while the request is answered: a next request waits in the buffer (up to
+    // its watermark), and a client that goes away is seen.
     state_ = State::Busy;
     head.request.remoteAddress = address;
     if (++served_ >= front_.options.maxRequestsPerConnection) head.request.keepAlive = false;
@@ -140,7 +141,7 @@ void Connection::send(const HttpResponse& response, bool bodyToo) {
 void Connection::onWrite(bufferevent*, void* arg) {
     auto* self = static_cast<Connection*>(arg);
     if (self->state_ != State::Writing) return;
-    if (self->closeAfterWrite_) {
+    if (self->closeAfterWrite_ || self->peerGone_) {
         if (self->front_.tls || self->peerGone_) return self->close();
         // Only our side is closed: the refusal or the last reply is read before the client
         // sees the connection end.
@@ -161,8 +162,11 @@ void Connection::onWrite(bufferevent*, void* arg) {
 void Connection::onEvent(bufferevent*, short what, void* arg) {
     auto* self = static_cast<Connection*>(arg);
     if (!(what & (BEV_EVENT_EOF | BEV_EVENT_ERROR | BEV_EVENT_TIMEOUT))) return;
-    if (self->state_ == State::Busy) {
-        self->peerGone_ = true; // the reply still goes out (a client that only shut down its side reads it)
+    bool answering = self->state_ == State::Busy || self->state_ == State::Writing;
+    if (self->state_ == State::Busy || (answering && !(what & BEV_EVENT_ERROR))) {
+        // The reply still goes out (a client that only shut down its side reads it), then the close.
+        self->peerGone_ = true;
+        bufferevent_disable(self->bev_, EV_READ);
         return;
     }
     self->close();

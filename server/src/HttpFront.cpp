@@ -307,7 +307,11 @@ int HttpFront::bind(std::string& error) {
     for (int i = 0; i < std::max(1, o.loops); ++i) {
         auto loop = std::make_unique<Loop>();
         loop->front = &f;
-        loop->base = event_base_new();
+        // Changes to a descriptor's events within one turn of the loop reach the kernel as one.
+        event_config* config = event_config_new();
+        event_config_set_flag(config, EVENT_BASE_FLAG_EPOLL_USE_CHANGELIST);
+        loop->base = event_base_new_with_config(config);
+        event_config_free(config);
         if (!loop->base) {
             close(fd);
             error = "cannot start the event loop";
