@@ -16,6 +16,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Under the sanitizers freed memory is held back (ASan quarantines it) rather than handed back:
+// the resident size says nothing there, so only the serving is checked.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kResidentSizeMeans = false;
+#else
+constexpr bool kResidentSizeMeans = true;
+#endif
+constexpr long kBoundKiB = 20 * 1024;
+
 class HostileClientTest : public testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
@@ -169,7 +178,9 @@ TEST_P(HostileClientTest, AFloodOfHeaderLinesLeavesTheResidentSizeBounded) {
         });
     }
     for (auto& client : clients) client.join();
-    EXPECT_LT(peak.load() - before, 20 * 1024) << "KiB before " << before << ", at the peak " << peak.load();
+    if (kResidentSizeMeans)
+        EXPECT_LT(peak.load() - before, kBoundKiB)
+            << "KiB before " << before << ", at the peak " << peak.load();
 
     // Then 1,000 connections at once, each holding a head just under the limit without its end.
     std::string head = "GET " + kTime + " HTTP/1.1\r\n";
@@ -182,15 +193,17 @@ TEST_P(HostileClientTest, AFloodOfHeaderLinesLeavesTheResidentSizeBounded) {
             held.back()->send(head);
         }
         EXPECT_EQ(statusOf(rawGet(server.port(), kTime)), 200);
-        EXPECT_LT(server.residentKiB() - before, 20 * 1024) << "KiB before " << before;
+        if (kResidentSizeMeans)
+            EXPECT_LT(server.residentKiB() - before, kBoundKiB) << "KiB before " << before;
     }
     // Once they are closed the buffers go back; the server may take a moment to see it.
     long after = server.residentKiB();
-    for (int i = 0; i < 50 && after - before >= 20 * 1024; ++i) {
+    for (int i = 0; i < 50 && kResidentSizeMeans && after - before >= kBoundKiB; ++i) {
         std::this_thread::sleep_for(100ms);
         after = server.residentKiB();
     }
-    EXPECT_LT(after - before, 20 * 1024) << "KiB before " << before << ", after " << after;
+    if (kResidentSizeMeans)
+        EXPECT_LT(after - before, kBoundKiB) << "KiB before " << before << ", after " << after;
     EXPECT_EQ(statusOf(rawGet(server.port(), kTime)), 200);
 }
 
