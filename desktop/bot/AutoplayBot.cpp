@@ -17,6 +17,7 @@
 #include "objects/CollisionBits.h"
 #include "objects/ObjectKinds.h"
 #include "objects/Player.h"
+#include "objects/Playfield.h"
 #include "objects/enemies/Enemy.h"
 #include "ui/MenuItemSpriteScale.h"
 
@@ -221,7 +222,7 @@ void AutoplayBot::look(const GameSence& scene) {
         // A steady change of vertical speed is a fall, a lob or an arc: it goes on.
         const float change = step.y - before.y;
         if (hasBefore && std::fabs(change) < kMaxFall) body.ay = change;
-        body.floorY = GameSence::kGroundY + body.halfHeight;
+        body.floorY = Playfield::kGroundY + body.halfHeight;
         body.steadyHeight = hasBefore && step.y == 0.0f && before.y == 0.0f;
         body.hits = hitsToStop(*object);
         const auto* enemy = dynamic_cast<const Enemy*>(object);

@@ -119,7 +119,8 @@ ThreatForecast::Choice ThreatForecast::choose(bool enemiesOnly) const {
     const int states = air + 1;
     std::vector<int> best(static_cast<std::size_t>((kHorizon + 2) * states), kHorizon);
     auto at = [&](int frame, int state) -> int& {
-        return best[static_cast<std::size_t>(frame * states + state)];
+        return best[(static_cast<std::size_t>(frame) * static_cast<std::size_t>(states)) +
+                    static_cast<std::size_t>(state)];
     };
     for (int frame = kHorizon; frame >= 1; --frame) {
         for (int state = 0; state < states; ++state) {
