@@ -3,6 +3,7 @@
 // more connections than it takes, pictures behind symbolic links, and password guessing and
 // rate limits spread over four processes and many addresses. Every case on both stores.
 #include "ServerProcess.h"
+#include "ServerStores.h"
 
 #include <gtest/gtest.h>
 

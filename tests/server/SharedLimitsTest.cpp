@@ -2,6 +2,7 @@
 // spread over them, give one address the same rate limit as one process, and lock an account
 // after failed passwords from any address while the player's own installation still logs in.
 #include "ServerProcess.h"
+#include "ServerStores.h"
 
 #include <gtest/gtest.h>
 
