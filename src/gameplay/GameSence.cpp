@@ -81,12 +81,13 @@ void GameSence::initComponent() {
     const float h = winSize.height;
 
     ButtonPlatformSupport::increamentAchiement(Achievement::kRunsPlayed, 1);
-    initBackground("bgGame.png", true);
+    initGroundedBackground("bgGame.png", kGroundY);
 
     engine::Sprite* wall = engine::Sprite::create("wall.png");
     wall->setAnchorPoint({0.0f, 1.0f});
     wall->setPosition(0.0f, kPathTopY);
-    wall->setScaleY(h / 640.0f);
+    // Never shorter than the design: the wall reaches the bottom edge however short the screen.
+    wall->setScaleY(std::max(h / 640.0f, 1.0f));
     contentLayer->addChild(wall);
 
     engine::Sprite* theme = engine::Sprite::create("theme.png");
