@@ -158,6 +158,7 @@ bool DesktopLauncher::launch(engine::Application& app) {
         engine::debugLog("vornel: the application made no view; nothing to run");
         return false;
     }
+    if (_options.stats) director->setDisplayStats(true);
     _loopStart = std::chrono::steady_clock::now();
     _loopFrame = 0;
     _framesRun = 0;
