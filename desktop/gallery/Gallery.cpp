@@ -172,6 +172,20 @@ void offerGems(GalleryStage& stage) {
     });
 }
 
+// The gem offer with too few gems, Revive pressed: the toast says so over the dialog.
+void offerGemsTooFew(GalleryStage& stage) {
+    runWithDialog(stage, [](GameSence* run) {
+        run->runOver = true;
+        run->showRevivalDialog(nullptr);
+    });
+    auto* run = dynamic_cast<GameSence*>(stage.running());
+    if (!run) return;
+    DailyReward::system()->decreaseTotalGifs(DailyReward::system()->getTotalGifs());
+    run->revivalPlayer(false);
+    // The toast is down after half a second and stays for one and a half.
+    stage.step(8, 0.1f);
+}
+
 void pauseDialog(GalleryStage& stage) {
     runWithDialog(stage, [](GameSence* run) { run->pauseButtonHandler(nullptr); });
 }
@@ -257,7 +271,8 @@ bool checkShot(const GalleryShot& shot, const std::string& language, const char*
                          wrong.c_str());
         ok = false;
     }
-    for (const LayoutFinding& finding : checkLayout(scene, director->getWinSize())) {
+    for (const LayoutFinding& finding :
+         checkLayout(scene, director->getWinSize(), director->getNotificationNode())) {
         GalleryFinding f{shot.name, language, finding.line(), Gallery::excused(shot.name, finding.line())};
         if (!f.excused) {
             engine::debugLog("vornel: gallery shot %s (%s, %s) %s", shot.name, language.c_str(), size,
@@ -303,6 +318,8 @@ void GalleryStage::show(engine::Scene* scene) {
     // A gift dialog belongs to the scene it covers, which is about to go.
     DailyReward::system()->closeGiftDialog(nullptr);
     engine::Director* director = engine::Director::getInstance();
+    // So does a toast still up from the shot before.
+    director->setNotificationNode(nullptr);
     if (director->getRunningScene())
         director->replaceScene(scene);
     else
@@ -365,6 +382,7 @@ const std::vector<GalleryShot>& Gallery::shots() {
         {"offer-video", offerVideo, "run", "video-offer"},
         {"offer-invite", offerInvite, "run", "invite-offer"},
         {"offer-gems", offerGems, "run", "gem-offer"},
+        {"offer-gems-too-few", offerGemsTooFew, "run", "gem-offer"},
         {"pause", pauseDialog, "run", "pause"},
         {"gift", gift, "home", "gift"},
         {"result", result, "result", ""},
@@ -582,6 +600,8 @@ bool Gallery::launch(DesktopLauncher& launcher, engine::Application& app) {
 void Gallery::finish() {
     DailyReward::system()->closeGiftDialog(nullptr);
     engine::Director* director = engine::Director::getInstance();
+    // So does a toast still up from the shot before.
+    director->setNotificationNode(nullptr);
     if (!director->isEnded()) {
         director->end();
         director->mainLoop(0.0f);

@@ -80,7 +80,9 @@ TEST_F(LayoutCheck, EachKindOfFindingFromTheFewestNodesThatShowIt) {
          },
          {}},
         {"a caption wider than its button",
-         [](engine::Scene* s) { caption(button(s, "play", {568, 300}, {60, 60}), "A much longer caption"); },
+         [](engine::Scene* s) {
+             caption(button(s, "play", {568, 300}, {60, 60}), "A much longer caption");
+         },
          {kTextOutside}},
         {"a text in a panel past its edge",
          [](engine::Scene* s) {
@@ -88,7 +90,11 @@ TEST_F(LayoutCheck, EachKindOfFindingFromTheFewestNodesThatShowIt) {
              text(panel, "Longer than the panel", {60, 60});
          },
          {kTextOutside}},
-        {"a text past the screen's edge", [](engine::Scene* s) { text(s, "Cut", {0, 320}); }, {kTextOffScreen}},
+        {"a text past the screen's edge",
+         [](engine::Scene* s) {
+             text(s, "Cut", {0, 320});
+         },
+         {kTextOffScreen}},
         {"two texts on each other",
          [](engine::Scene* s) {
              text(s, "First", {568, 320});
@@ -109,7 +115,9 @@ TEST_F(LayoutCheck, EachKindOfFindingFromTheFewestNodesThatShowIt) {
          },
          {kIconOverText}},
         {"a button partly off screen",
-         [](engine::Scene* s) { button(s, "close", {1100, 300}); },
+         [](engine::Scene* s) {
+             button(s, "close", {1100, 300});
+         },
          {kButtonOffScreen}},
         {"two buttons on each other",
          [](engine::Scene* s) {
