@@ -21,6 +21,7 @@
 #include "engine/Application.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -225,6 +226,34 @@ void highScoreTable(GalleryStage& stage) {
     stage.step(kSettleFrames, kSettleFrameTime);
 }
 
+// The host's screens as the desktop shows them: the achievements of an installation that met a
+// few enemies and played a few runs, and the cards of the rating and social buttons.
+template <typename Press> void hostScreen(GalleryStage& stage, Press press) {
+    const std::string record =
+        engine::FileUtils::getInstance()->getWritablePath() + "GameServices.properties";
+    engine::FileUtils::getInstance()->writeStringToFile(
+        "unlocked.vornel.unlock.00=true\nunlocked.vornel.unlock.03=true\nsteps.vornel.play.10=12\n"
+        "steps.vornel.play.50=12\nsteps.vornel.play.100=12\nsteps.vornel.gift.7=2\nsteps.vornel.gift.30=2\n",
+        record);
+    HomeScene* scene = showHome(stage);
+    if (!scene) return;
+    press(scene);
+    // The card drops in over a second.
+    stage.step(15, 0.1f);
+}
+
+void hostAchievements(GalleryStage& stage) {
+    hostScreen(stage, [](HomeScene* scene) { scene->achiementButtonHandler(nullptr); });
+}
+
+void hostRating(GalleryStage& stage) {
+    hostScreen(stage, [](HomeScene* scene) { scene->rateButtonHandler(nullptr); });
+}
+
+void hostSocial(GalleryStage& stage) {
+    hostScreen(stage, [](HomeScene* scene) { scene->shareButtonHandler(nullptr); });
+}
+
 void quitPopup(GalleryStage& stage) {
     HomeScene* scene = showHome(stage);
     if (!scene) return;
@@ -388,6 +417,9 @@ const std::vector<GalleryShot>& Gallery::shots() {
         {"result", result, "result", ""},
         {"high-score", highScoreTable, "result", "high-score"},
         {"quit", quitPopup, "home", "quit"},
+        {"host-achievements", hostAchievements, "home", "host-achievements"},
+        {"host-rating", hostRating, "home", "host-rating"},
+        {"host-social", hostSocial, "home", "host-social"},
     };
     return table;
 }

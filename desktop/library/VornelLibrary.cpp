@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "gameplay/GameSence.h"
 #include "gameplay/HowToPlayScene.h"
+#include "runner/DesktopHostScreens.h"
 #include "runner/DesktopLauncher.h"
 #include "runner/DesktopOptions.h"
 #include "runner/GameStart.h"
@@ -27,6 +28,7 @@ namespace {
 struct Session {
     std::unique_ptr<desktop::DesktopLauncher> launcher;
     std::unique_ptr<DesktopServices> services;
+    std::unique_ptr<desktop::DesktopHostScreens> hostScreens;
     bool running = false;
     // The scene of the last frame: a closed window ends the director, and its scene with it,
     // before the host asks to stop.
@@ -121,6 +123,7 @@ JNIEXPORT jboolean JNICALL Java_vornel_host_VornelLauncher_nativeStart(JNIEnv* e
     s.launcher = std::make_unique<desktop::DesktopLauncher>(options);
     if (!s.launcher->prepare()) return JNI_FALSE;
     s.services = std::make_unique<DesktopServices>();
+    s.hostScreens = std::make_unique<desktop::DesktopHostScreens>();
     tellHostWritablePath(env);
     GameApplication* app = desktop::startGameApplication();
     if (!app || !s.launcher->launch(*app)) {
@@ -152,6 +155,7 @@ JNIEXPORT jint JNICALL Java_vornel_host_VornelLauncher_nativeStop(JNIEnv*, jclas
     const int status = s.launcher->finish();
     desktop::endGame();
     s.launcher.reset();
+    s.hostScreens.reset();
     s.services.reset();
     return status;
 }
