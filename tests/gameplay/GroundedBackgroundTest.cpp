@@ -10,6 +10,7 @@
 #include "engine/Texture2D.h"
 #include "engine/View.h"
 #include "gameplay/HowToPlayScene.h"
+#include "objects/Playfield.h"
 
 namespace {
 
@@ -56,15 +57,15 @@ TEST_F(GroundedBackground, GroundReachesTheBottomEdgeUnderThePathAtEveryShape) {
                 background[0].getMinY() > background[1].getMinY() ? background[0] : background[1];
             const engine::Rect& ground = &sky == &background[0] ? background[1] : background[0];
             EXPECT_NEAR(ground.getMinY(), 0.0f, 0.01f);
-            EXPECT_NEAR(ground.getMaxY(), GameSence::kGroundY, 0.01f);
-            EXPECT_NEAR(sky.getMinY(), GameSence::kGroundY, 0.01f);
+            EXPECT_NEAR(ground.getMaxY(), Playfield::kGroundY, 0.01f);
+            EXPECT_NEAR(sky.getMinY(), Playfield::kGroundY, 0.01f);
             EXPECT_NEAR(sky.getMaxY(), shape.height, 0.01f);
             for (const engine::Rect& part : background) EXPECT_NEAR(part.size.width, 1136.0f, 0.01f);
             if (!tutorial) {
                 const std::vector<engine::Rect> wall = boxes(scene, "wall.png");
                 ASSERT_EQ(wall.size(), 1u);
                 EXPECT_LE(wall[0].getMinY(), 0.0f);
-                EXPECT_NEAR(wall[0].getMaxY(), GameSence::kPathTopY, 0.01f);
+                EXPECT_NEAR(wall[0].getMaxY(), Playfield::kPathTopY, 0.01f);
             }
         }
     }
