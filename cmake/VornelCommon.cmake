@@ -51,3 +51,19 @@ function(vornel_no_sanitize target)
     target_link_options(${target} PRIVATE -fno-sanitize=all)
   endif()
 endfunction()
+
+# How a test starts one of the build's programs as a child process: the program itself, or in
+# a cross build (CMAKE_CROSSCOMPILING_EMULATOR) a script beside it that runs it under the
+# emulator, so that shells, exec and scripts start it like any other program.
+#   vornel_child_program(<target> <out-var>)
+function(vornel_child_program target out)
+  if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    set(${out} "$<TARGET_FILE:${target}>" PARENT_SCOPE)
+    return()
+  endif()
+  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
+  set(script "${CMAKE_BINARY_DIR}/emulated/${target}")
+  file(GENERATE OUTPUT "${script}" CONTENT "#!/bin/sh\nexec ${emulator} \"$<TARGET_FILE:${target}>\" \"$@\"\n"
+       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(${out} "${script}" PARENT_SCOPE)
+endfunction()
