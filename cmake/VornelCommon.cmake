@@ -6,6 +6,11 @@
 # collisions all feed the run's recorded fingerprint, so no target fuses.
 add_compile_options(-ffp-contract=off)
 
+# 64-bit file offsets on 32-bit targets too (a no-op on 64-bit ones): without them a 32-bit
+# glibc's readdir and stat fail with EOVERFLOW on a file system whose directory offsets or
+# inode numbers need 64 bits, as ext4's directory hashes do under a 64-bit kernel.
+add_compile_definitions(_FILE_OFFSET_BITS=64)
+
 # Only what is exported on purpose leaves a shared object: the JNI entry points, which
 # JNIEXPORT marks visible.
 set(CMAKE_C_VISIBILITY_PRESET hidden)

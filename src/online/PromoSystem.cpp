@@ -116,16 +116,16 @@ PromoObject* PromoSystem::getRandomAds() {
     return it == _catalogue.end() ? nullptr : it->second;
 }
 
-long PromoSystem::getLastTimeUpdate() {
+std::int64_t PromoSystem::getLastTimeUpdate() {
     const std::string text = engine::UserDefault::getInstance()->getStringForKey(kLastUpdateKey, "0");
     errno = 0;
     char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
+    const long long value = std::strtoll(text.c_str(), &end, 10);
     if (errno != 0 || end == text.c_str()) return 0;
     return value;
 }
 
-long PromoSystem::getCurrentTime() {
+std::int64_t PromoSystem::getCurrentTime() {
     return engine::Clock::nowSeconds();
 }
 
