@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "AutoplayBot.h"
+#include "bot/AutoplayBot.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -264,6 +264,7 @@ bool DesktopLauncher::frame() {
 void DesktopLauncher::reportAutoplay() const {
     auto* run = dynamic_cast<GameSence*>(engine::Director::getInstance()->getRunningScene());
     const char* cause = "none";
+    if (run && run->runOver) _bot->noteKiller(*run);
     if (run) {
         switch (run->getRunEndCause()) {
         case GameSence::kEndedByBullet:
@@ -286,11 +287,13 @@ void DesktopLauncher::reportAutoplay() const {
     const unsigned long long frames = start > 0 && end >= start ? end - start : 0;
     std::printf(
         "autoplay seed=%llu frames=%llu seconds=%.2f end=%s cause=%s score=%d wave=%d jumps=%d shots=%d "
-        "state=%016llx\n",
+        "state=%016llx killer=%s killer_x=%.0f\n",
         static_cast<unsigned long long>(_options.seed), frames,
         static_cast<double>(frames) * AutoplayBot::kFrameTime, _runOverFrame > 0 ? "over" : "limit", cause,
         run ? run->score.getNumber() : 0, run ? run->wave : 0, _bot->getJumps(), _bot->getShots(),
-        static_cast<unsigned long long>(run ? hashRunState(*run) : 0));
+        static_cast<unsigned long long>(run ? hashRunState(*run) : 0),
+        _runOverFrame > 0 && !_bot->getKiller().empty() ? _bot->getKiller().c_str() : "none",
+        static_cast<double>(_bot->getKillerX()));
     std::fflush(stdout);
 }
 

@@ -1,6 +1,7 @@
 // Command-line parsing of the desktop runner.
 #include "DesktopOptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -66,6 +67,7 @@ const char* DesktopOptions::usage() {
            "  --demo             the engine's demonstration scene instead of the game\n"
            "  --demo enemies     every enemy kind at work, with health bars and hit boxes\n"
            "  --gallery DIR      every screen in English and Vietnamese as PNGs in DIR, with DIR/index.html\n"
+           "  --sizes LIST       with --gallery: every screen at each size (WxH,WxH,...), a folder each\n"
            "  --mute             no sound\n"
            "  --help             this text\n";
 }
@@ -149,6 +151,20 @@ bool DesktopOptions::parse(int argc, const char* const* argv, DesktopOptions& op
                 error = "--size wants WIDTHxHEIGHT (16 to 16384 each), not \"" + value + "\"";
                 return false;
             }
+        } else if (name == "--sizes") {
+            if (!takeValue()) return false;
+            options.gallerySizes.clear();
+            for (std::size_t at = 0; at <= value.size();) {
+                const std::size_t comma = std::min(value.find(',', at), value.size());
+                engine::Size size;
+                if (!parseSize(value.substr(at, comma - at), size)) {
+                    error = "--sizes wants WIDTHxHEIGHT,WIDTHxHEIGHT,... (16 to 16384 each), not \"" + value +
+                            "\"";
+                    return false;
+                }
+                options.gallerySizes.push_back(size);
+                at = comma + 1;
+            }
         } else if (name == "--lang") {
             if (!takeValue()) return false;
             if (!isLanguageCode(value)) {
@@ -192,6 +208,10 @@ bool DesktopOptions::parse(int argc, const char* const* argv, DesktopOptions& op
         // Its shots write to the store (a best score, the gift's day): never to a player's own.
         error = "--gallery sets up its own screens on a store of its own: it cannot be combined with "
                 "--autoplay, --demo, --record, --replay or --writable";
+        return false;
+    }
+    if (!options.gallerySizes.empty() && options.galleryDir.empty()) {
+        error = "--sizes are the gallery's screen sizes: it needs --gallery";
         return false;
     }
     if (options.soakMinutes > 0 && !options.autoplay) {

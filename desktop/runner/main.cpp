@@ -2,15 +2,17 @@
 // in place, starts the Java host when there is one, and then starts the game the way the
 // Android host does: the native start-up hook, the context attributes, the launch.
 #include <cstdio>
+#include <string>
+#include <vector>
 
-#include "DemoApplication.h"
 #include "DesktopControls.h"
 #include "DesktopLauncher.h"
 #include "DesktopOptions.h"
-#include "Gallery.h"
 #include "GameStart.h"
 #include "app/GameApplication.h"
+#include "demos/DemoApplication.h"
 #include "engine/Log.h"
+#include "gallery/Gallery.h"
 #include "services/DesktopJavaHost.h"
 #include "services/DesktopServices.h"
 
@@ -25,6 +27,13 @@ int main(int argc, char** argv) {
         std::fputs(desktop::DesktopOptions::usage(), stdout);
         std::fputs(desktop::DesktopControls::help(), stdout);
         return 0;
+    }
+    if (!options.gallerySizes.empty()) {
+        std::vector<std::string> sizes;
+        for (const engine::Size& size : options.gallerySizes)
+            sizes.push_back(std::to_string(static_cast<int>(size.width)) + "x" +
+                            std::to_string(static_cast<int>(size.height)));
+        return desktop::Gallery::runSizes("/proc/self/exe", options.galleryDir, sizes);
     }
     // The gallery draws a newcomer's game: a store of its own, thrown away afterwards.
     const desktop::GalleryStore galleryStore(options);

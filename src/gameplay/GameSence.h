@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/BaseHomeScene.h"
 #include "engine/CustomCommand.h"
 #include "engine/Event.h"
 #include "engine/Label.h"
@@ -27,6 +26,7 @@
 #include "persistence/NumberEncrypt.h"
 #include "platform/SocialSdk.h"
 #include "scenes/ResultScene.h"
+#include "ui/BaseHomeScene.h"
 
 class CollisionResolver;
 class Enemy;
@@ -50,10 +50,6 @@ struct _GameData {
 
 class GameSence : public BaseHomeScene, public SocialListener {
 public:
-    // Playfield lines in design units: objects stand on y = 296, the path's top edge is 291.
-    static constexpr float kGroundY = 296.0f;
-    static constexpr float kPathTopY = 291.0f;
-
     // Autoreleased: constructed with the record, then initColision and initComponent.
     static GameSence* create(_GameData data);
 

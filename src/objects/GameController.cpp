@@ -1,12 +1,12 @@
 // The pad: two buttons, each in a menu of its own so that each tracks its own touch.
 #include "objects/GameController.h"
 
-#include "app/BaseHomeScene.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "objects/GameButtons.h"
 #include "objects/Player.h"
+#include "ui/BaseHomeScene.h"
 
 GameController* GameController::create() {
     return engine::createNode<GameController>();
@@ -42,7 +42,12 @@ void GameController::initController() {
 }
 
 void GameController::onGameButtonDown(GameButtons* button) {
-    if (!enabled || !button) return;
+    if (!button) return;
+    if (!enabled) {
+        // The pad's buttons still take the touch: the scene hears of it as of a tap elsewhere.
+        if (scene) scene->onControllerPressedWhileOff();
+        return;
+    }
     if (button->getTag() == kJumpButtonTag) {
         if (player) player->jump();
     } else if (button->getTag() == kFireButtonTag) {

@@ -12,10 +12,11 @@
 #include "gameplay/HowToPlayScene.h"
 #include "objects/GameController.h"
 #include "objects/Player.h"
+#include "ui/MenuItemSpriteScale.h"
 
 namespace {
 
-class Tutorial : public gameplay_test::GameplayTest {
+class HowToPlaySceneTest : public gameplay_test::GameplayTest {
 protected:
     void TearDown() override { engine::Application::setCurrentLanguageCode(""); }
 
@@ -51,7 +52,7 @@ protected:
     }
 };
 
-TEST_F(Tutorial, FiringBeforeStepOneDoesNothingAndOnlyOnePairIsEverFired) {
+TEST_F(HowToPlaySceneTest, FiringBeforeStepOneDoesNothingAndOnlyOnePairIsEverFired) {
     HowToPlayScene* scene = startTutorial();
     harness.touchBegan(kRight, 0);
     harness.step(20);
@@ -73,17 +74,20 @@ TEST_F(Tutorial, FiringBeforeStepOneDoesNothingAndOnlyOnePairIsEverFired) {
     EXPECT_FLOAT_EQ(scene->autoFireTimer, 0.0f);
 }
 
-TEST_F(Tutorial, TheGuideFollowsThePairToTheEndAndShowsPlay) {
+TEST_F(HowToPlaySceneTest, TheGuideFollowsThePairToTheEndAndShowsPlay) {
     HowToPlayScene* scene = tutorialWithThePairFired();
     EXPECT_TRUE(scene->getChildByTag(HowToPlayScene::kClipperTag)->isVisible());
     EXPECT_FALSE(scene->menu->isVisible());
 
-    // Step 2: the run waits, the pad too, and the hand points at the first bullet.
+    // Step 2: the run waits, the pad too, and the hand points at the first bullet, all of it on
+    // screen even where the bullet is at the edge.
     ASSERT_TRUE(stepUntil(scene, HowToPlayScene::kStepBounce));
     EXPECT_FALSE(scene->running);
     EXPECT_FALSE(scene->controller->enabled);
     const engine::Vec2 bullet = scene->bullets.at(0)->getPosition();
-    EXPECT_EQ(scene->hand->getPosition(), (engine::Vec2{bullet.x + 20.0f, bullet.y - 20.0f}));
+    const float handHalf = scene->hand->getContentSize().width / 2;
+    EXPECT_EQ(scene->hand->getPosition(),
+              (engine::Vec2{std::max(bullet.x + 20.0f, handHalf), bullet.y - 20.0f}));
     harness.step(10);
     EXPECT_EQ(scene->bullets.at(0)->getPosition(), bullet);
 
@@ -114,10 +118,16 @@ TEST_F(Tutorial, TheGuideFollowsThePairToTheEndAndShowsPlay) {
     EXPECT_TRUE(scene->controller->enabled);
     EXPECT_FALSE(scene->highlightClipper->isVisible());
     EXPECT_TRUE(scene->menu->isVisible());
-    EXPECT_EQ(scene->hand->getPosition(), (engine::Vec2{568.0f, 390.0f * scene->scaleFactorY}));
+    // The hand beside the Play button (at its place of the design size), off the player.
+    const engine::Vec2 play = scene->playButton->getPosition();
+    EXPECT_EQ(play, (engine::Vec2{568.0f, 450.0f * scene->scaleFactorY}));
+    const engine::Size button = scene->playButton->getContentSize();
+    EXPECT_EQ(scene->hand->getPosition(),
+              (engine::Vec2{play.x + button.width / 2 + handHalf, play.y - button.height / 4}));
+    EXPECT_FALSE(scene->hand->getBoundingBox().intersectsRect(scene->player->getBoundingBox()));
 }
 
-TEST_F(Tutorial, BouncedBulletMovesTheGuideOnAtTheThresholds) {
+TEST_F(HowToPlaySceneTest, BouncedBulletMovesTheGuideOnAtTheThresholds) {
     struct Case {
         int step;
         float x;  // the bounced bullet's x; for step 2, its distance right of the player
@@ -147,7 +157,7 @@ TEST_F(Tutorial, BouncedBulletMovesTheGuideOnAtTheThresholds) {
     }
 }
 
-TEST_F(Tutorial, LinesAndPlayCaptionAreVietnameseOnlyForVi) {
+TEST_F(HowToPlaySceneTest, LinesAndPlayCaptionAreVietnameseOnlyForVi) {
     for (const char* code : {"vi", "vi-VN", "en"}) {
         SCOPED_TRACE(code);
         engine::Application::setCurrentLanguageCode(code);
@@ -170,7 +180,7 @@ TEST_F(Tutorial, LinesAndPlayCaptionAreVietnameseOnlyForVi) {
     }
 }
 
-TEST_F(Tutorial, PlayStartsALevelOneRunAndBackGoesHome) {
+TEST_F(HowToPlaySceneTest, PlayStartsALevelOneRunAndBackGoesHome) {
     // Home's pictures come with the splash's sheet.
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(GameResources::kSplashSheet);
     HowToPlayScene* scene = startTutorial();

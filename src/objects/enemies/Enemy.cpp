@@ -1,14 +1,15 @@
 // The enemy base and the pieces its kinds share.
 #include "objects/enemies/Enemy.h"
+#include "objects/Playfield.h"
 
 #include <algorithm>
 
-#include "app/BaseHomeScene.h"
 #include "collision/RectShape.h"
 #include "engine/ActionsComposite.h"
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
 #include "engine/Sprite.h"
+#include "ui/BaseHomeScene.h"
 
 namespace {
 constexpr int kLevelsPerCycle = 19;
@@ -154,7 +155,7 @@ float Enemy::targetEdgeX() const {
 }
 
 void Enemy::startFall(float speed) {
-    fallLandingY = contentSize.height / 2 + kGroundY;
+    fallLandingY = Playfield::standOnGround(contentSize.height);
     fallSpeed = speed;
     fallAcceleration = kFallAcceleration;
 }

@@ -1,11 +1,11 @@
 // The running enemy's kinds, its shields, the gunner's clock and the cap wearer's escape.
 #include "objects/enemies/RunningEnemy.h"
+#include "objects/Playfield.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
-#include "app/BaseHomeScene.h"
 #include "collision/CollisionResolver.h"
 #include "collision/RectShape.h"
 #include "engine/ActionsComposite.h"
@@ -15,6 +15,7 @@
 #include "objects/Bullet.h"
 #include "objects/CollisionBits.h"
 #include "objects/ObjectKinds.h"
+#include "ui/BaseHomeScene.h"
 
 namespace {
 constexpr float kFrameDelay = 0.1f;
@@ -270,7 +271,7 @@ void RunningEnemy::move(int mode) {
 
 void RunningEnemy::createThunderInground() {
     initImage("thunder_10.png");
-    setPositionY(contentSize.height / 2 + kGroundY);
+    setPositionY(Playfield::standOnGround(contentSize.height));
     resizeShape();
     const engine::Vec2 goal(targetEdgeX(), getPositionY());
     pushThenRemove(engine::MoveTo::create(secondsToCover(goal.x - getPositionX(), kEdgeSpeed), goal));

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "EngineHarness.h"
@@ -110,7 +112,7 @@ TEST(Sprite, ADamagedPictureIsTreatedAsMissing) {
     EXPECT_TRUE(log.contains("bad.png"));
 }
 
-TEST(TextureCache, TheSamePictureAddedTwiceIsOneTexture) {
+TEST(SpriteTextureCache, TheSamePictureAddedTwiceIsOneTexture) {
     EngineHarness h;
     h.writePicture("a.png", 4, 4);
     TextureCache* cache = TextureCache::getInstance();
@@ -122,7 +124,36 @@ TEST(TextureCache, TheSamePictureAddedTwiceIsOneTexture) {
     EXPECT_EQ(byName->getImage().getData().size(), 4u * 4u * 4u);
 }
 
-TEST(TextureCache, AsyncLoadsCompleteOnTheMainThreadDuringAFrame) {
+TEST(SpriteTextureCache, APictureIsDecodedOnItsFirstUseNotWhenAdded) {
+    EngineHarness h;
+    const std::string path = h.writePicture("a.png", 6, 4);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The header whole, the pixel data cut short.
+    h.writeFile("cut.png", bytes.substr(0, 40));
+    TextureCache* cache = TextureCache::getInstance();
+
+    Texture2D* texture = cache->addImage("a.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), 6);
+    EXPECT_EQ(texture->getPixelsHigh(), 4);
+    Scene* scene = Scene::create();
+    scene->addChild(Sprite::createWithTexture(texture));
+    h.director()->runWithScene(scene);
+    h.step(3); // the headless backend draws nothing
+    EXPECT_FALSE(texture->isDecoded());
+    EXPECT_EQ(texture->getImage().getData().size(), 6u * 4u * 4u);
+    EXPECT_TRUE(texture->isDecoded());
+
+    LogCapture log;
+    Texture2D* cut = cache->addImage("cut.png");
+    ASSERT_NE(cut, nullptr); // its header is sound
+    EXPECT_EQ(cut->getPixelsWide(), 6);
+    EXPECT_TRUE(cut->getImage().empty());
+    EXPECT_TRUE(log.contains("cut.png"));
+}
+
+TEST(SpriteTextureCache, AsyncLoadsCompleteOnTheMainThreadDuringAFrame) {
     EngineHarness h;
     h.writePicture("big.png", 64, 32);
     h.writePicture("big2.png", 8, 8);
@@ -161,7 +192,7 @@ TEST(TextureCache, AsyncLoadsCompleteOnTheMainThreadDuringAFrame) {
     EXPECT_EQ(delivered[0]->getContentSize(), Size(8, 8));
 }
 
-TEST(TextureCache, UnboundAsyncCallbacksAreNotCalled) {
+TEST(SpriteTextureCache, UnboundAsyncCallbacksAreNotCalled) {
     EngineHarness h;
     h.writePicture("c.png", 2, 2);
     bool called = false;

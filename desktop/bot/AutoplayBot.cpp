@@ -1,0 +1,500 @@
+// The bot's eyes and hands: tracking what moves, predicting where it crosses the player, timing
+// the jumps and choosing when a shot is worth its way back.
+#include "AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "app/HomeScene.h"
+#include "collision/RectShape.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/View.h"
+#include "gameplay/GameSence.h"
+#include "gameplay/HowToPlayScene.h"
+#include "objects/Bullet.h"
+#include "objects/CollisionBits.h"
+#include "objects/ObjectKinds.h"
+#include "objects/Player.h"
+#include "objects/Playfield.h"
+#include "objects/enemies/Enemy.h"
+#include "ui/MenuItemSpriteScale.h"
+
+namespace desktop {
+
+namespace {
+
+// Where a person's fingers go: either half, clear of the on-screen pad and the pause button.
+constexpr engine::Vec2 kJumpPoint{300.0f, 450.0f};
+constexpr engine::Vec2 kFirePoint{900.0f, 450.0f};
+// Room kept around every box: predictions are a frame's motion off at worst.
+constexpr float kMargin = 6.0f;
+// The bullets' path is known exactly: a little room is enough.
+constexpr float kBulletMargin = 3.0f;
+// A change of vertical speed larger than this (units per frame) is a turn, not a fall.
+constexpr float kMaxFall = 3.0f;
+// Nothing on screen moves this far in one frame: a bigger step is a new object at an old address.
+constexpr float kMaxStep = 60.0f;
+// With nothing to shoot at, the bot still fires now and then (enemies walk in from the edges,
+// where the bullets go): volleys of up to kVolleyShots at the held-fire rhythm, then a break of
+// kIdleBreakMin to kIdleBreakMax frames.
+constexpr int kVolleyShots = 3;
+constexpr int kIdleBreakMin = 6;
+constexpr int kIdleBreakMax = 30;
+// Held fire would shoot every 0.15 s; taps no faster.
+constexpr int kShotGapFrames = 9;
+// Shots come in bursts of at most kBurstShots within kBurstFrames: the bullets of one burst come
+// back close enough together for one jump to clear them with time to spare, and that jump is
+// over before the next burst is back.
+constexpr int kBurstShots = 3;
+constexpr unsigned long long kBurstFrames = 60;
+// A shot's bullets, as they look: how far above the player's middle they fly, and their size.
+constexpr float kShotHeight = 20.0f;
+constexpr float kShotWidth = 32.0f;
+// They appear this far either side of the player's middle.
+constexpr float kShotStart = 60.0f;
+// The room kept around the bullets of a shot being considered.
+constexpr float kShotMargin = 8.0f;
+constexpr float kShotHalfHeight = 7.0f;
+
+engine::Size sizeOf(const engine::Node& node) {
+    const engine::Size size = node.getContentSize();
+    return {size.width * std::fabs(node.getScaleX()), size.height * std::fabs(node.getScaleY())};
+}
+
+} // namespace
+
+AutoplayBot::AutoplayBot(engine::Backend& inner, uint64_t seed)
+    : ForwardingBackend(inner), _random(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {
+    engine::Clock::fix(kClockBase + static_cast<double>(seed));
+    _nextIdleShot = idleBreak();
+    // The jump's arc, frame by frame, as the player moves: air time runs faster, the speed
+    // changes before the position.
+    const float t = Player::kAirTimeScale * kFrameTime;
+    float v = Player::kJumpSpeed, rise = 0.0f;
+    for (;;) {
+        v += Player::kJumpAcceleration * t;
+        rise += v * 0.5f * t;
+        if (v < 0.0f && rise < 0.0f) break;
+        _jumpRise.push_back(rise);
+    }
+}
+
+AutoplayBot::~AutoplayBot() {
+    forgetSeen();
+}
+
+void AutoplayBot::forgetSeen() {
+    for (auto& entry : _seen) const_cast<GameObject*>(static_cast<const GameObject*>(entry.first))->release();
+    _seen.clear();
+}
+
+unsigned long long AutoplayBot::idleBreak() {
+    return static_cast<unsigned long long>(kIdleBreakMin +
+                                           nextRandom() % (kIdleBreakMax - kIdleBreakMin + 1));
+}
+
+uint64_t AutoplayBot::nextRandom() {
+    // splitmix64: the same numbers everywhere, and none taken from the game's own generator.
+    uint64_t z = (_random += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+void AutoplayBot::stepFrame() {
+    engine::Clock::advance(kFrameTime);
+    engine::Director::getInstance()->mainLoop(kFrameTime);
+}
+
+void AutoplayBot::pollInput(std::vector<engine::InputEvent>& events) {
+    ++_frame;
+    std::vector<engine::InputEvent> live;
+    _inner.pollInput(live);
+    for (const engine::InputEvent& event : live)
+        if (std::holds_alternative<engine::QuitInput>(event)) events.push_back(event);
+    for (const Touch& touch : _down) events.emplace_back(engine::TouchEndedInput{touch.id, touch.location});
+    _down.clear();
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (_soak) soakScene(running, events);
+    if (auto* home = dynamic_cast<HomeScene*>(running)) pressPlay(*home, events);
+    // The bot knows how to play: it leaves the tutorial for home, where Play now starts a run.
+    if (dynamic_cast<HowToPlayScene*>(running)) {
+        events.emplace_back(engine::KeyReleasedInput{engine::EventKeyboard::KeyCode::KEY_BACK});
+        forgetSeen();
+        return;
+    }
+    auto* scene = dynamic_cast<GameSence*>(running);
+    if (!scene || !scene->player) {
+        forgetSeen();
+        return;
+    }
+    if (_runStartFrame == 0) _runStartFrame = _frame;
+    if (scene->runOver) {
+        noteKiller(*scene);
+    } else if (!_killer.empty()) {
+        _killer.clear(); // revived: the next hit is the one that counts
+    }
+    look(*scene);
+    const bool plays = !_soak || soakRun(*scene, events);
+    if (plays && scene->running && !scene->runOver && scene->touchesEnabled) decide(*scene, events);
+}
+
+void AutoplayBot::look(const GameSence& scene) {
+    const Player& player = *scene.player;
+    const engine::Size playerSize = sizeOf(player);
+    // The figure, not its picture's margins: a quarter of the width is what can be hit.
+    _playerHalfWidth = playerSize.width * 0.125f;
+    _playerHalfHeight = playerSize.height * 0.5f;
+    _playerX = player.getPositionX();
+    _playerY = player.getPositionY();
+    _onGround = player.actionState == Player::kOnGround;
+    if (_onGround) _groundY = player.getPositionY();
+    _framesInAir = _onGround ? 0 : _framesInAir + 1;
+
+    // The player's vertical motion as its update makes it: the speed from the last step, the
+    // acceleration from the change of speed (a jump and a hop differ).
+    const float airStep = Player::kAirTimeScale * kFrameTime;
+    const float velocityY =
+        _onGround || _framesInAir == 0 ? 0.0f : 2.0f * (_playerY - _lastPlayerY) / airStep;
+    float accelerationY = Player::kJumpAcceleration;
+    if (_framesInAir >= 2) accelerationY = (velocityY - _playerState.velocityY) / airStep;
+    _lastPlayerY = _playerY;
+    _playerState = {_playerX,  _playerHalfWidth, _playerHalfHeight, _groundY,
+                    _onGround, _playerY,         velocityY,         accelerationY};
+    if (!_forecast)
+        _forecast = std::make_unique<ThreatForecast>(_jumpRise, kFrameTime, Player::kAirTimeScale,
+                                                     scene.winSize.width);
+
+    std::unordered_map<const void*, engine::Vec2> seen, motion;
+    _bodies.clear();
+    const float bulletStep = Bullet::kSpeed * scene.scaleFactorX * kFrameTime;
+    for (const Bullet* bullet : scene.bullets) {
+        if (bullet->objectState != GameObject::kStateInPlay || !bullet->shape || !bullet->shape->active)
+            continue;
+        const engine::Size size = sizeOf(*bullet);
+        ThreatForecast::Body body;
+        body.kind = ThreatForecast::Kind::OwnBullet;
+        body.x = bullet->getPositionX();
+        body.y = bullet->getPositionY();
+        body.halfWidth = size.width * 0.5f;
+        body.halfHeight = size.height * 0.5f;
+        // White, it is on its way out to its near edge; red, on its way across to the far one.
+        body.direction = (bullet->side == 0) != bullet->bounced ? -1.0f : 1.0f;
+        body.bounced = bullet->bounced;
+        body.speed = bulletStep;
+        _bodies.push_back(body);
+    }
+    for (const GameObject* object : scene.gameObjects) {
+        // Dying and finished things are harmless: they explode where they are.
+        if (object->objectState != GameObject::kStateInPlay || !object->shape || !object->shape->active)
+            continue;
+        const engine::Vec2 at = object->getPosition();
+        seen[object] = at;
+        engine::Vec2 step, before;
+        bool hasBefore = false;
+        if (auto last = _seen.find(object); last != _seen.end()) {
+            const engine::Vec2 moved = at - last->second;
+            if (std::fabs(moved.x) < kMaxStep && std::fabs(moved.y) < kMaxStep) step = moved;
+            if (auto was = _seenMotion.find(object); was != _seenMotion.end()) {
+                before = was->second;
+                hasBefore = true;
+            }
+        }
+        motion[object] = step;
+        const engine::Size size = sizeOf(*object);
+        ThreatForecast::Body body;
+        const int32_t category = object->shape->categoryBits;
+        body.kind = category == CollisionBits::kEnemyProjectile ? ThreatForecast::Kind::Projectile
+                    : category == CollisionBits::kWall          ? ThreatForecast::Kind::Wall
+                                                                : ThreatForecast::Kind::Enemy;
+        body.x = at.x;
+        body.y = at.y;
+        body.halfWidth = size.width * 0.5f;
+        body.halfHeight = size.height * 0.5f;
+        body.vx = step.x;
+        body.vy = step.y;
+        // A steady change of vertical speed is a fall, a lob or an arc: it goes on.
+        const float change = step.y - before.y;
+        if (hasBefore && std::fabs(change) < kMaxFall) body.ay = change;
+        body.floorY = Playfield::kGroundY + body.halfHeight;
+        body.steadyHeight = hasBefore && step.y == 0.0f && before.y == 0.0f;
+        body.hits = hitsToStop(*object);
+        const auto* enemy = dynamic_cast<const Enemy*>(object);
+        body.turnsBullets = enemy && enemy->shieldUp && enemy->hitPoints >= 1;
+        body.stopsAtWall = category == CollisionBits::kEnemy && object->stoppableByWall;
+        _bodies.push_back(body);
+    }
+    // What was seen stays allocated until the next look, so that no new object takes its address
+    // and inherits its motion (which would also make a run depend on the allocator).
+    for (auto& entry : seen) const_cast<GameObject*>(static_cast<const GameObject*>(entry.first))->retain();
+    forgetSeen();
+    _seen = std::move(seen);
+    _seenMotion = std::move(motion);
+}
+
+ThreatForecast::Choice AutoplayBot::forecast(const GameSence& scene, bool withShot) {
+    _forecast->clear(_playerState);
+    for (const ThreatForecast::Body& body : _bodies) _forecast->add(body);
+    if (withShot) {
+        // The shot's two bullets, as the game fires them: from beside the player, at the height
+        // of its middle now plus the bullets' line.
+        const float step = Bullet::kSpeed * scene.scaleFactorX * kFrameTime;
+        for (int side = 0; side < 2; ++side) {
+            ThreatForecast::Body bullet;
+            bullet.kind = ThreatForecast::Kind::OwnBullet;
+            bullet.x = side == 0 ? _playerX - kShotStart : _playerX + kShotStart;
+            // Its line is held in whole units.
+            bullet.y = std::round(_playerY + kShotHeight);
+            bullet.halfWidth = kShotWidth * 0.5f;
+            bullet.halfHeight = kShotHalfHeight;
+            bullet.direction = side == 0 ? -1.0f : 1.0f;
+            bullet.speed = step;
+            _forecast->add(bullet);
+        }
+    }
+    // A shot is taken only with room to spare on its way back.
+    _forecast->run(kMargin, withShot ? kShotMargin : kBulletMargin);
+    return _forecast->choose();
+}
+
+bool AutoplayBot::wantsToFire(const GameSence& scene) {
+    if (_frame < _lastShot + kShotGapFrames && _shots > 0) return false;
+    // Something in the bullets' flight line: they fly out at the height they were fired at.
+    const float lineY = scene.player->getPositionY() + kShotHeight;
+    for (const GameObject* object : scene.gameObjects) {
+        if (object->objectState != GameObject::kStateInPlay) continue;
+        const float halfHeight = sizeOf(*object).height * 0.5f;
+        if (std::fabs(object->getPositionY() - lineY) < halfHeight + kShotHalfHeight) return true;
+    }
+    return _frame >= _nextIdleShot;
+}
+
+bool AutoplayBot::hasTargetInLine(const GameSence& scene) const {
+    const float lineY = scene.player->getPositionY() + kShotHeight;
+    for (const GameObject* object : scene.gameObjects) {
+        if (object->objectState != GameObject::kStateInPlay || !object->shape || !object->shape->active)
+            continue;
+        const float halfHeight = sizeOf(*object).height * 0.5f;
+        if (std::fabs(object->getPositionY() - lineY) < halfHeight + kShotHalfHeight) return true;
+    }
+    return false;
+}
+
+bool AutoplayBot::hasTargetInReachOfJump(const GameSence& scene) const {
+    const float apex = _jumpRise.empty() ? 0.0f : *std::max_element(_jumpRise.begin(), _jumpRise.end());
+    const float low = _groundY + kShotHeight, high = low + apex;
+    for (const GameObject* object : scene.gameObjects) {
+        if (object->objectState != GameObject::kStateInPlay || !object->shape || !object->shape->active)
+            continue;
+        // Only what is worth the jump: a boss or a thrower, not a projectile passing by.
+        if (object->shape->categoryBits != CollisionBits::kEnemy) continue;
+        const auto* enemy = dynamic_cast<const Enemy*>(object);
+        if (enemy && enemy->shieldUp) continue;
+        const float halfHeight = sizeOf(*object).height * 0.5f;
+        const float y = object->getPositionY();
+        if (y + halfHeight + kShotHalfHeight > low && y - halfHeight - kShotHalfHeight < high) return true;
+    }
+    return false;
+}
+
+void AutoplayBot::noteKiller(const GameSence& scene) {
+    if (!_killer.empty() || !scene.player) return;
+    // The figure as it stands: a quarter of its picture's width, its height.
+    struct {
+        float minX, minY, maxX, maxY;
+    } player{_playerX - _playerHalfWidth, scene.player->getPositionY() - _playerHalfHeight,
+             _playerX + _playerHalfWidth, scene.player->getPositionY() + _playerHalfHeight};
+    auto touches = [&](const GameObject& object) {
+        if (!object.shape) return false;
+        object.shape->preparingShapeBeforeCollision();
+        const auto& box = object.shape->worldBounds();
+        // A frame's motion of slack: the hit was found before this frame's steps.
+        constexpr float slack = 12.0f;
+        return !(box.maxX + slack < player.minX || player.maxX + slack < box.minX ||
+                 box.maxY + slack < player.minY || player.maxY + slack < box.minY);
+    };
+    const int32_t cause = scene.getRunEndCause();
+    if (cause == GameSence::kEndedByBullet) {
+        for (const Bullet* bullet : scene.bullets)
+            if (touches(*bullet)) {
+                _killer = "own-bullet";
+                _killerX = bullet->getPositionX();
+                return;
+            }
+    }
+    for (const GameObject* object : scene.gameObjects) {
+        if (!touches(*object)) continue;
+        const bool projectile = object->shape->categoryBits == CollisionBits::kEnemyProjectile;
+        if ((cause == GameSence::kEndedByProjectile) != projectile) continue;
+        _killer = killerName(*object, projectile);
+        _killerX = object->getPositionX();
+        return;
+    }
+    _killer = "unseen";
+    _killerX = _playerX;
+}
+
+const char* AutoplayBot::killerName(const GameObject& object, bool projectile) {
+    using namespace ObjectKind;
+    if (projectile) {
+        switch (object.objectType) {
+        case kProjectileBall:
+            return "ball-shot";
+        case kProjectileStone:
+            return "stone";
+        case kProjectileThunder:
+            return "thunder";
+        case kProjectileHook:
+            return "hook";
+        default:
+            return "projectile";
+        }
+    }
+    switch (object.objectType) {
+    case kRunner:
+        return "runner";
+    case kLeaper:
+        return "leaper";
+    case kParachutist:
+        return "parachutist";
+    case kBallFigure:
+        return "ball-figure";
+    case kTower:
+        return "tower";
+    case kDice:
+        return "dice";
+    case kCapWearer:
+        return "cap-wearer";
+    case kDemon:
+        return "demon";
+    case kBall:
+        return "ball";
+    case kSquare:
+        return "square";
+    case kStoneGiant:
+        return "stone-giant";
+    case kHelicopter:
+        return "helicopter";
+    case kBallDropper:
+        return "ball-dropper";
+    case kAlienShip:
+        return "alien-ship";
+    case kCatapult:
+        return "catapult";
+    case kToughRunner:
+        return "tough-runner";
+    case kWall:
+        return "wall";
+    case kDinosaur:
+        return "dinosaur";
+    case kPirate:
+        return "pirate";
+    case kShieldRunner:
+        return "shield-runner";
+    case kGunner:
+        return "gunner";
+    case kGrowingShield:
+        return "growing-shield";
+    case kMagnet:
+        return "magnet";
+    case kCloud:
+        return "cloud";
+    case kTank:
+        return "tank";
+    default:
+        return "enemy";
+    }
+}
+
+int AutoplayBot::hitsToStop(const GameObject& object) {
+    switch (object.objectType) {
+    case ObjectKind::kTower:
+    case ObjectKind::kDice:
+    case ObjectKind::kProjectileThunder:
+        return std::numeric_limits<int>::max();
+    case ObjectKind::kBall:
+        return static_cast<int>((object.getScale() - 0.35f) / 0.1f) + 1;
+    case ObjectKind::kCapWearer:
+    case ObjectKind::kDemon:
+    case ObjectKind::kWall:
+        return object.hitPoints + 1;
+    default:
+        return object.objectType > ObjectKind::kBall ? object.hitPoints + 1 : 1;
+    }
+}
+
+void AutoplayBot::decide(const GameSence& scene, std::vector<engine::InputEvent>& events) {
+    ThreatForecast::Choice plan = forecast(scene, false);
+    // What no jump clears is shot at: the bullets that meet it do not come back.
+    const bool cornered = _forecast->choose(true).clearFrames < ThreatForecast::kHorizon;
+    // A shot when there is something to hit at this height (on the ground also now and then with
+    // nothing in sight: enemies walk in from the edges, where the bullets go), and only when a
+    // way of jumping stays clear of its bullets on their way back as of all the rest; or when
+    // the shot itself clears the way, by what it hits.
+    const bool cooled = _shots == 0 || _frame >= _lastShot + kShotGapFrames;
+    if (_onGround) _jumpShots = 0;
+    if (cooled && (_onGround || hasTargetInLine(scene) || shotKeepsRoom()) && wantsToFire(scene)) {
+        const ThreatForecast::Choice withShot = forecast(scene, true);
+        if ((withShot.clearFrames >= ThreatForecast::kHorizon && shotKeepsRoom()) ||
+            withShot.clearFrames > plan.clearFrames || (cornered && hasTargetInLine(scene))) {
+            fire(events);
+            if (_onGround) {
+                std::erase_if(_groundShots,
+                              [this](unsigned long long at) { return at + kBurstFrames <= _frame; });
+                _groundShots.push_back(_frame);
+            } else {
+                ++_jumpShots;
+            }
+            if (++_volley < kVolleyShots) {
+                _nextIdleShot = _frame + kShotGapFrames;
+            } else {
+                _volley = 0;
+                _nextIdleShot = _frame + idleBreak();
+            }
+            plan = withShot;
+        }
+    }
+    if (!_onGround) return;
+    // A jump now when the best way ahead starts with one; or to shoot something only a mid-jump
+    // shot reaches (a helicopter, a cloud), when that jump stays clear of what comes.
+    if (plan.jumpNow || (plan.jumpNowClear && !hasTargetInLine(scene) && hasTargetInReachOfJump(scene))) {
+        tap(kJumpPoint, events);
+        ++_jumps;
+    }
+}
+
+bool AutoplayBot::shotKeepsRoom() const {
+    if (!_onGround) {
+        const float rise = _playerY - _groundY;
+        return rise + kShotHeight - kShotHalfHeight - kBulletMargin > _playerHalfHeight &&
+               _jumpShots < kBurstShots;
+    }
+    const auto recent = std::count_if(_groundShots.begin(), _groundShots.end(),
+                                      [this](unsigned long long at) { return at + kBurstFrames > _frame; });
+    return recent < kBurstShots;
+}
+
+void AutoplayBot::pressPlay(const HomeScene& home, std::vector<engine::InputEvent>& events) {
+    if (home.leaving || !home.playButton || !home.isRunning() || !_down.empty()) return;
+    const engine::Vec2 corner = home.playButton->convertToWorldSpace(engine::Vec2::ZERO);
+    const engine::Size size = home.playButton->getContentSize();
+    tap({corner.x + size.width / 2, corner.y + size.height / 2}, events);
+}
+
+void AutoplayBot::fire(std::vector<engine::InputEvent>& events) {
+    tap(kFirePoint, events);
+    ++_shots;
+    _lastShot = _frame;
+}
+
+void AutoplayBot::tap(const engine::Vec2& designPoint, std::vector<engine::InputEvent>& events) {
+    const engine::View* view = engine::Director::getInstance()->getOpenGLView();
+    if (!view) return;
+    const Touch touch{_nextTouchId++ % 8, view->convertDesignPointToFrame(designPoint)};
+    events.emplace_back(engine::TouchBeganInput{touch.id, touch.location});
+    _down.push_back(touch);
+}
+
+} // namespace desktop

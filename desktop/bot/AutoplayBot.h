@@ -1,0 +1,171 @@
+// A player that plays by itself: a backend in front of the real one that looks at the run before
+// every frame, as a person looks at the screen, and answers with a person's touches (a tap on
+// the left half jumps, one on the right half fires). It sees only what is on screen: where the
+// player, the bullets, the enemies and the projectiles are and how they moved since the last
+// frame. The clock is fixed and every frame lasts kFrameTime, so a seed plays one run exactly.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ThreatForecast.h"
+#include "engine/ForwardingBackend.h"
+
+class GameObject;
+class GameSence;
+class HomeScene;
+class ResultScene;
+namespace engine {
+class Node;
+class Scene;
+} // namespace engine
+
+namespace desktop {
+
+class AutoplayBot : public engine::ForwardingBackend {
+public:
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+    // The run's clock starts at kClockBase + seed: the game seeds its random choices from the
+    // clock, so every seed meets another run.
+    static constexpr double kClockBase = 1700000000.0;
+
+    // Fixes the clock. Install the bot as the director's backend before the first scene is made.
+    AutoplayBot(engine::Backend& inner, uint64_t seed);
+    ~AutoplayBot() override;
+
+    // One frame: the clock advances by kFrameTime, then the director runs the frame (whose input
+    // poll asks the bot for its touches). An input recorder in front of the bot steps it instead.
+    void stepFrame();
+    // The frames that asked for input.
+    unsigned long long getFrame() const { return _frame; }
+    // The frame that first saw the run, after the splash and the home menu; 0 until then.
+    unsigned long long getRunStartFrame() const { return _runStartFrame; }
+    // Taps made so far.
+    int getJumps() const { return _jumps; }
+    int getShots() const { return _shots; }
+    // What touched the player when it was last hit, as a player saw it ("runner", "stone",
+    // "own-bullet", ...; empty while it was never hit), and that thing's x then.
+    const std::string& getKiller() const { return _killer; }
+    float getKillerX() const { return _killerX; }
+    // Looks for what touches the player of a run that is over (the bot's own look comes a frame
+    // later, which an off-screen run never plays).
+    void noteKiller(const GameSence& scene);
+
+    // Soak: the bot keeps playing run after run. After a death it revives (with gems it is given,
+    // or a video when one is offered) or gives up; on the result board it plays again or goes
+    // home; now and then it pauses and resumes. Its first run is a tour of all of that, over
+    // within the first minute: it pauses at once, lets itself be hit, revives, is hit again,
+    // gives up and goes home from the board, so that every picture and font of a run is in by
+    // then and what comes after is the steady state.
+    void setSoak(bool soak) {
+        _soak = soak;
+        _tour = soak ? Tour::Pause : Tour::Done;
+    }
+    int getRuns() const { return _runs; }
+    int getDeaths() const { return _deaths; }
+    int getRevivals() const { return _revivals; }
+    int getPauses() const { return _pauses; }
+    // The frame at which the first run's tour ended; 0 while it goes on.
+    unsigned long long getTourEndFrame() const { return _tourEndFrame; }
+
+    // Live input is dropped (only closing the window gets through); the bot's touches take its
+    // place.
+    void pollInput(std::vector<engine::InputEvent>& events) override;
+
+private:
+    struct Touch {
+        int id;
+        engine::Vec2 location;
+    };
+
+    // On the home menu the bot presses Play, as a person would.
+    void pressPlay(const HomeScene& home, std::vector<engine::InputEvent>& events);
+    void look(const GameSence& scene);
+    void decide(const GameSence& scene, std::vector<engine::InputEvent>& events);
+    // The forecast of what is on screen now, with the two bullets of a shot fired now or not.
+    ThreatForecast::Choice forecast(const GameSence& scene, bool withShot);
+    // Whether a shot now meets something at the bullets' height.
+    bool hasTargetInLine(const GameSence& scene) const;
+    // Whether an enemy sits above the bullets' line but within reach of a shot fired mid-jump.
+    bool hasTargetInReachOfJump(const GameSence& scene) const;
+    static const char* killerName(const GameObject& object, bool projectile);
+    bool wantsToFire(const GameSence& scene);
+    // Whether a shot now keeps the returning bullets in bursts that one jump clears with room to
+    // spare, or (mid-jump) flies back over a standing player's head.
+    bool shotKeepsRoom() const;
+    // Hits that something still takes before it stops no more bullets (a tower never does).
+    static int hitsToStop(const GameObject& object);
+    void tap(const engine::Vec2& designPoint, std::vector<engine::InputEvent>& events);
+    // A tap on the right half: a shot.
+    void fire(std::vector<engine::InputEvent>& events);
+    uint64_t nextRandom();
+    // Lets go of what the last look kept.
+    void forgetSeen();
+    unsigned long long idleBreak();
+
+    // The soak's choices on the offers, the pause dialog and the result board.
+    void soakScene(engine::Scene* running, std::vector<engine::InputEvent>& events);
+    // Whether the bot goes on to play the frame (false while the tour lets the player be hit).
+    bool soakRun(GameSence& scene, std::vector<engine::InputEvent>& events);
+    void soakResult(const ResultScene& result, std::vector<engine::InputEvent>& events);
+    // Taps the middle of a button; false while it is still moving in.
+    bool tapNode(const engine::Node& node, std::vector<engine::InputEvent>& events);
+    // Frames from now, in [low, high].
+    unsigned long long soakDelay(int low, int high);
+
+    // The steps of the first run's tour, in order.
+    enum class Tour { Pause, Revive, GiveUp, Home, Done };
+
+    bool _soak = false;
+    Tour _tour = Tour::Done;
+    unsigned long long _tourEndFrame = 0;
+    int _runs = 0;
+    int _deaths = 0;
+    int _revivals = 0;
+    int _pauses = 0;
+    // The scene of the run being played and whether its player was down at the last look.
+    const void* _soakScene = nullptr;
+    bool _soakOver = false;
+    bool _soakPaused = false;
+    // The frame at which the bot answers what is on screen (a dialog, the board) or pauses next.
+    unsigned long long _soakActAt = 0;
+    unsigned long long _soakPauseAt = 0;
+
+    uint64_t _random;
+    unsigned long long _frame = 0;
+    unsigned long long _runStartFrame = 0;
+    int _jumps = 0;
+    int _shots = 0;
+    int _nextTouchId = 0;
+    unsigned long long _nextIdleShot = 0;
+    unsigned long long _lastShot = 0;
+    int _volley = 0; // shots of the current volley
+    // The frames of the latest shots fired from the ground, and the shots of the current jump.
+    std::vector<unsigned long long> _groundShots;
+    int _jumpShots = 0;
+    // Last frame's positions and motion (per frame), to see how things move.
+    std::unordered_map<const void*, engine::Vec2> _seen;
+    std::unordered_map<const void*, engine::Vec2> _seenMotion;
+    // What is on screen as the forecast steps it.
+    std::vector<ThreatForecast::Body> _bodies;
+    std::unique_ptr<ThreatForecast> _forecast;
+    ThreatForecast::PlayerState _playerState;
+    float _lastPlayerY = 0.0f;
+    // The player's rise above the ground, frame by frame after a jump; its box and the ground.
+    std::vector<float> _jumpRise;
+    float _groundY = 0.0f;
+    float _playerHalfWidth = 0.0f;
+    float _playerHalfHeight = 0.0f;
+    float _playerX = 0.0f;
+    float _playerY = 0.0f;
+    int _framesInAir = 0;
+    std::string _killer;
+    float _killerX = 0.0f;
+    bool _onGround = true;
+    std::vector<Touch> _down; // tapped this frame, released on the next
+};
+
+} // namespace desktop
