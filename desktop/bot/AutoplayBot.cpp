@@ -32,6 +32,8 @@ constexpr engine::Vec2 kFirePoint{900.0f, 450.0f};
 constexpr float kMargin = 6.0f;
 // The bullets' path is known exactly: a little room is enough.
 constexpr float kBulletMargin = 3.0f;
+// The room of a way taken only when no way keeps the full room.
+constexpr float kTightMargin = 2.0f;
 // A change of vertical speed larger than this (units per frame) is a turn, not a fall.
 constexpr float kMaxFall = 3.0f;
 // Nothing on screen moves this far in one frame: a bigger step is a new object at an old address.
@@ -213,7 +215,9 @@ void AutoplayBot::look(const GameSence& scene) {
         body.y = at.y;
         body.halfWidth = size.width * 0.5f;
         body.halfHeight = size.height * 0.5f;
-        body.vx = step.x;
+        // A walker's steps are uneven by a unit now and then (its pictures differ in size): the
+        // mean of its last two steps is its speed, unless it turned between them.
+        body.vx = hasBefore && before.x * step.x > 0.0f ? 0.5f * (step.x + before.x) : step.x;
         body.vy = step.y;
         // A steady change of vertical speed is a fall, a lob or an arc: it goes on.
         const float change = step.y - before.y;
@@ -256,7 +260,25 @@ ThreatForecast::Choice AutoplayBot::forecast(const GameSence& scene, bool withSh
     }
     // A shot is taken only with room to spare on its way back.
     _forecast->run(kMargin, withShot ? kShotMargin : kBulletMargin);
-    return _forecast->choose();
+    ThreatForecast::Choice best = _forecast->choose();
+    if (withShot) return best;
+    // Something that enters the column near the end of the horizon looks like it cannot be
+    // jumped only because the jump over it is cut off there: only what comes a jump's length
+    // before the end corners the player. Judged with the full room.
+    const int jumpFrames = static_cast<int>(_jumpRise.size());
+    _cornered = _forecast->choose(true).clearFrames < ThreatForecast::kHorizon - jumpFrames;
+    return best;
+}
+
+ThreatForecast::Choice AutoplayBot::withLessRoom(const ThreatForecast::Choice& plan) {
+    ThreatForecast::Choice best = plan;
+    for (const float room : {kTightMargin, 0.0f}) {
+        if (best.clearFrames >= ThreatForecast::kHorizon) break;
+        _forecast->run(room, std::min(room, kBulletMargin));
+        const ThreatForecast::Choice tighter = _forecast->choose();
+        if (tighter.clearFrames > best.clearFrames) best = tighter;
+    }
+    return best;
 }
 
 bool AutoplayBot::wantsToFire(const GameSence& scene) {
@@ -297,6 +319,26 @@ bool AutoplayBot::hasTargetInReachOfJump(const GameSence& scene) const {
         if (y + halfHeight + kShotHalfHeight > low && y - halfHeight - kShotHalfHeight < high) return true;
     }
     return false;
+}
+
+AutoplayBot::Climb AutoplayBot::climbing(const GameSence& scene) const {
+    bool ships = false, left = false, right = false;
+    const float lineY = scene.player->getPositionY() + kShotHeight;
+    for (const GameObject* object : scene.gameObjects) {
+        if (object->objectState != GameObject::kStateInPlay || !object->shape || !object->shape->active)
+            continue;
+        if (object->objectType == ObjectKind::kAlienShip) ships = true;
+        if (object->objectType != ObjectKind::kParachutist) continue;
+        // A drop that a bullet meets on its way out, before the edge where it would turn.
+        const float x = object->getPositionX();
+        const float halfHeight = sizeOf(*object).height * 0.5f;
+        if (x <= 0.0f || x >= scene.winSize.width || std::fabs(object->getPositionY() - lineY) >= halfHeight)
+            continue;
+        (x < _playerX ? left : right) = true;
+    }
+    // Each of a shot's bullets must meet a drop, or it comes back.
+    if (!ships) return Climb::None;
+    return left && right ? Climb::Fire : Climb::Hold;
 }
 
 void AutoplayBot::noteKiller(const GameSence& scene) {
@@ -428,17 +470,27 @@ int AutoplayBot::hitsToStop(const GameObject& object) {
 void AutoplayBot::decide(const GameSence& scene, std::vector<engine::InputEvent>& events) {
     ThreatForecast::Choice plan = forecast(scene, false);
     // What no jump clears is shot at: the bullets that meet it do not come back.
-    const bool cornered = _forecast->choose(true).clearFrames < ThreatForecast::kHorizon;
+    const bool cornered = _cornered;
     // A shot when there is something to hit at this height (on the ground also now and then with
     // nothing in sight: enemies walk in from the edges, where the bullets go), and only when a
     // way of jumping stays clear of its bullets on their way back as of all the rest; or when
     // the shot itself clears the way, by what it hits.
     const bool cooled = _shots == 0 || _frame >= _lastShot + kShotGapFrames;
     if (_onGround) _jumpShots = 0;
-    if (cooled && (_onGround || hasTargetInLine(scene) || shotKeepsRoom()) && wantsToFire(scene)) {
+    // The alien ships fly higher than any shot from the ground or a jump, and their drops come
+    // down on the player as they cross the middle; but every parachutist shot lifts the player
+    // by a hop. Held fire climbs on hops to the ships' height and brings them down first.
+    // Until the drops are in the line on both sides, a shot would come back or hop the player
+    // low: none is fired.
+    const Climb climb = climbing(scene);
+    if (climb == Climb::Fire && cooled) {
+        fire(events);
+    } else if (climb == Climb::None && cooled && (_onGround || hasTargetInLine(scene) || shotKeepsRoom()) &&
+               wantsToFire(scene)) {
         const ThreatForecast::Choice withShot = forecast(scene, true);
         if ((withShot.clearFrames >= ThreatForecast::kHorizon && shotKeepsRoom()) ||
-            withShot.clearFrames > plan.clearFrames || (cornered && hasTargetInLine(scene))) {
+            withShot.clearFrames > plan.clearFrames ||
+            (cornered && hasTargetInLine(scene) && withShot.clearFrames >= plan.clearFrames)) {
             fire(events);
             if (_onGround) {
                 std::erase_if(_groundShots,
@@ -457,6 +509,9 @@ void AutoplayBot::decide(const GameSence& scene, std::vector<engine::InputEvent>
         }
     }
     if (!_onGround) return;
+    // No way keeps the full room: the way that is clear with less room is still a way
+    // (predictions are close to exact).
+    if (plan.clearFrames < ThreatForecast::kHorizon) plan = withLessRoom(plan);
     // A jump now when the best way ahead starts with one; or to shoot something only a mid-jump
     // shot reaches (a helicopter, a cloud), when that jump stays clear of what comes.
     if (plan.jumpNow || (plan.jumpNowClear && !hasTargetInLine(scene) && hasTargetInReachOfJump(scene))) {

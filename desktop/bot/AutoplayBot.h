@@ -87,6 +87,13 @@ private:
     void decide(const GameSence& scene, std::vector<engine::InputEvent>& events);
     // The forecast of what is on screen now, with the two bullets of a shot fired now or not.
     ThreatForecast::Choice forecast(const GameSence& scene, bool withShot);
+    // The plan again with less room around everything, step by step, while it is not clear.
+    ThreatForecast::Choice withLessRoom(const ThreatForecast::Choice& plan);
+    // With alien ships in play (reached only by climbing on hops): a shot at every chance while
+    // there is a drop in the bullets' line on either side, which the shot's two bullets meet on
+    // their way out; none while there is not. None: no ships.
+    enum class Climb { None, Fire, Hold };
+    Climb climbing(const GameSence& scene) const;
     // Whether a shot now meets something at the bullets' height.
     bool hasTargetInLine(const GameSence& scene) const;
     // Whether an enemy sits above the bullets' line but within reach of a shot fired mid-jump.
@@ -153,6 +160,8 @@ private:
     std::vector<ThreatForecast::Body> _bodies;
     std::unique_ptr<ThreatForecast> _forecast;
     ThreatForecast::PlayerState _playerState;
+    // What no jump clears comes within the horizon (from the last forecast without a shot).
+    bool _cornered = false;
     float _lastPlayerY = 0.0f;
     // The player's rise above the ground, frame by frame after a jump; its box and the ground.
     std::vector<float> _jumpRise;

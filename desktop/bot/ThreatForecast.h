@@ -14,8 +14,9 @@ namespace desktop {
 
 class ThreatForecast {
 public:
-    // Frames looked ahead: a shot fired now is back across the player within this.
-    static constexpr int kHorizon = 125;
+    // Frames looked ahead: a shot fired now is back across the player within this, and what
+    // walks in around that time is seen with it.
+    static constexpr int kHorizon = 170;
 
     // A wall stops bullets and freezes the enemies that walk into it, and never hurts the player.
     enum class Kind { OwnBullet, Enemy, Projectile, Wall };
