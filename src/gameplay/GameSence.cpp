@@ -54,7 +54,7 @@ GameSence::GameSence() : gameLanguageCode(engine::Application::getCurrentLanguag
 GameSence::GameSence(_GameData data) : GameSence() {
     startData = data;
     // Through the clock seam, so that a run with the clock fixed repeats exactly.
-    srand48(engine::Clock::nowSeconds());
+    srand48(static_cast<long>(engine::Clock::nowSeconds())); // its low 32 bits seed, on any processor
     AnalyticsEvents::send(AnalyticsEvents::PlayGame);
     PlatformServices::social().setListener(this);
 }
