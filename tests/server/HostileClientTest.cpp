@@ -179,9 +179,10 @@ TEST_P(HostileClientTest, AFloodOfHeaderLinesLeavesTheResidentSizeBounded) {
         });
     }
     for (auto& client : clients) client.join();
-    if (kResidentSizeMeans)
+    if (kResidentSizeMeans) {
         EXPECT_LT(peak.load() - before, kBoundKiB)
             << "KiB before " << before << ", at the peak " << peak.load();
+    }
 
     // Then 1,000 connections at once, each holding a head just under the limit without its end.
     std::string head = "GET " + kTime + " HTTP/1.1\r\n";
@@ -194,8 +195,9 @@ TEST_P(HostileClientTest, AFloodOfHeaderLinesLeavesTheResidentSizeBounded) {
             held.back()->send(head);
         }
         EXPECT_EQ(statusOf(rawGet(server.port(), kTime)), 200);
-        if (kResidentSizeMeans)
+        if (kResidentSizeMeans) {
             EXPECT_LT(server.residentKiB() - before, kBoundKiB) << "KiB before " << before;
+        }
     }
     // Once they are closed the buffers go back; the server may take a moment to see it.
     long after = server.residentKiB();
@@ -203,8 +205,9 @@ TEST_P(HostileClientTest, AFloodOfHeaderLinesLeavesTheResidentSizeBounded) {
         std::this_thread::sleep_for(100ms);
         after = server.residentKiB();
     }
-    if (kResidentSizeMeans)
+    if (kResidentSizeMeans) {
         EXPECT_LT(after - before, kBoundKiB) << "KiB before " << before << ", after " << after;
+    }
     EXPECT_EQ(statusOf(rawGet(server.port(), kTime)), 200);
 }
 
