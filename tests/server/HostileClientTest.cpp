@@ -137,7 +137,16 @@ TEST_P(HostileClientTest, ConnectionsOverTheCapsAreRefusedAtOnce) {
     EXPECT_EQ(statusOf(refused), 503) << refused;
     // Another address is still served, up to the cap in all.
     EXPECT_EQ(statusOf(rawGet(server.port(), kTime, "127.0.4.2")), 200);
-    for (int i = 0; i < 3; ++i) hold("127.0.4." + std::to_string(3 + i));
+    for (int i = 0; i < 3; ++i) {
+        // The served request's connection may not be closed on the server's side yet, so that a
+        // hold is refused in its place: that hold is made again.
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            if (statusOf(hold("127.0.4." + std::to_string(3 + i))->readReply(200ms)) != 503) break;
+            held.pop_back();
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+    ASSERT_EQ(held.size(), 6u);
     EXPECT_EQ(statusOf(RawConnection(server.port(), "127.0.4.9").readUntilClosed(10s)), 503);
     // Closing held ones makes room again.
     held.clear();
