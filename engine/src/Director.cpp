@@ -11,6 +11,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/OutsideWorld.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
@@ -197,6 +198,8 @@ void Director::mainLoop(float dt) {
     if (!_animating) return;
     _deltaTime = std::max(dt, 0.0f);
     ++_totalFrames;
+    // What comes from outside arrives at a frame: a replay delivers it at the same one.
+    OutsideWorld::instance().beginFrame();
 
     if (_backend) {
         std::vector<InputEvent> events;

@@ -3,6 +3,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/OutsideWorld.h"
 
 namespace engine {
 
@@ -11,6 +12,12 @@ InputRecorder::InputRecorder(Backend& inner) : ForwardingBackend(inner) {
     Clock::fix(now);
     _recording.clockStart = now;
     _recording.frameSize = inner.getFrameSize();
+    OutsideWorld::instance().record(
+        [this](const TimedOutsideEvent& event) { _recording.outside.push_back(event); });
+}
+
+InputRecorder::~InputRecorder() {
+    OutsideWorld::instance().record(nullptr);
 }
 
 bool InputRecorder::createWindow(const std::string& title, const Size& frameSize) {

@@ -4,12 +4,18 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/OutsideWorld.h"
 
 namespace engine {
 
 InputReplayer::InputReplayer(Backend& inner, InputRecording recording)
     : ForwardingBackend(inner), _recording(std::move(recording)) {
     Clock::fix(_recording.clockStart);
+    OutsideWorld::instance().replay(_recording.outside);
+}
+
+InputReplayer::~InputReplayer() {
+    OutsideWorld::instance().reset();
 }
 
 bool InputReplayer::createWindow(const std::string& title, const Size& frameSize) {

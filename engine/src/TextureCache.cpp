@@ -11,6 +11,7 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/OutsideWorld.h"
 #include "engine/Texture2D.h"
 
 namespace engine {
@@ -137,9 +138,15 @@ void TextureCache::loaderMain() {
         }
         auto image = std::make_shared<Image>();
         if (!decodeFile(request.fullPath, *image)) image.reset();
-        MainThreadQueue::instance().post([generation, id = request.id, path = request.fullPath, image] {
-            if (s_instance && s_instance->_generation == generation) s_instance->finishAsync(id, path, image);
-        });
+        // Decoded on this thread at a moment of its own: the frame it reaches the game at is an
+        // outside event, which a replay holds to the recorded frame.
+        // Named by the file's own name: a recording replays in any build folder.
+        const std::string name = request.fullPath.substr(request.fullPath.find_last_of('/') + 1);
+        OutsideWorld::instance().post({"texture", {name}},
+                                      [generation, id = request.id, path = request.fullPath, image] {
+                                          if (s_instance && s_instance->_generation == generation)
+                                              s_instance->finishAsync(id, path, image);
+                                      });
         {
             std::lock_guard<std::mutex> lock(_mutex);
             _busy = false;

@@ -11,7 +11,11 @@ class InputRecorder : public ForwardingBackend {
 public:
     // Fixes the clock where it stands: the session then runs on frame time, which a replay
     // repeats. Install the recorder as the director's backend before the first scene is made.
+    // What comes from outside (OutsideWorld) is written down too, from the first frame on.
     explicit InputRecorder(Backend& inner);
+    ~InputRecorder() override;
+    InputRecorder(const InputRecorder&) = delete;
+    InputRecorder& operator=(const InputRecorder&) = delete;
 
     // One frame of dt seconds: the clock advances by dt, then the director runs the frame.
     void stepFrame(float dt);
@@ -21,6 +25,10 @@ public:
     void setRunState(uint64_t state) {
         _recording.runState = state;
         _recording.hasRunState = true;
+    }
+    void setAppState(uint64_t state) {
+        _recording.appState = state;
+        _recording.hasAppState = true;
     }
     // The stored values the run starts from, written with the recording.
     void setStoredValues(std::vector<InputRecording::StoredValue> values) {

@@ -12,7 +12,12 @@ class InputReplayer : public ForwardingBackend {
 public:
     // Fixes the clock at the recording's start. Install the replayer as the director's backend
     // before the first scene is made; its window gets the recorded frame size.
+    // From then on nothing outside is asked: the recorded outside events come at their frames.
     InputReplayer(Backend& inner, InputRecording recording);
+    // Back to the live outside world.
+    ~InputReplayer() override;
+    InputReplayer(const InputReplayer&) = delete;
+    InputReplayer& operator=(const InputReplayer&) = delete;
 
     // The next recorded frame: the clock advances by its frame time, then the director runs it.
     // Does nothing once the recording is over.
