@@ -19,6 +19,7 @@
 #include "engine/Log.h"
 #include "gameplay/GameSence.h"
 #include "services/DesktopServices.h"
+#include "services/SimulatedServices.h"
 
 namespace {
 
@@ -108,6 +109,8 @@ JNIEXPORT jboolean JNICALL Java_vornel_host_VornelLauncher_nativeStart(JNIEnv* e
     s.launcher = std::make_unique<desktop::DesktopLauncher>(options);
     if (!s.launcher->prepare()) return JNI_FALSE;
     s.services = std::make_unique<DesktopServices>();
+    if (s.launcher->usesSimulatedServices())
+        s.services->social.answerOnGameTime(SimulatedServices::kSocialFrames);
     tellHostWritablePath(env);
     GameApplication* app = desktop::startGameApplication();
     if (!app || !s.launcher->launch(*app)) {

@@ -11,6 +11,7 @@
 #include "collision/RectShape.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/Menu.h"
 #include "engine/View.h"
 #include "gameplay/GameSence.h"
 #include "gameplay/HowToPlayScene.h"
@@ -18,6 +19,8 @@
 #include "objects/ObjectKinds.h"
 #include "objects/Player.h"
 #include "objects/enemies/Enemy.h"
+#include "scenes/DailyReward.h"
+#include "scenes/PopupTopLayer.h"
 
 namespace desktop {
 
@@ -98,7 +101,7 @@ uint64_t AutoplayBot::nextRandom() {
 
 void AutoplayBot::stepFrame() {
     engine::Clock::advance(kFrameTime);
-    engine::Director::getInstance()->mainLoop(kFrameTime);
+    _step.advance(kFrameTime);
 }
 
 void AutoplayBot::pollInput(std::vector<engine::InputEvent>& events) {
@@ -110,7 +113,10 @@ void AutoplayBot::pollInput(std::vector<engine::InputEvent>& events) {
     for (const Touch& touch : _down) events.emplace_back(engine::TouchEndedInput{touch.id, touch.location});
     _down.clear();
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    if (_soak) soakScene(running, events);
+    if (closeGiftDialog(events)) {
+        forgetSeen();
+        return;
+    }
     if (auto* home = dynamic_cast<HomeScene*>(running)) pressPlay(*home, events);
     // The bot knows how to play: it leaves the tutorial for home, where Play now starts a run.
     if (dynamic_cast<HowToPlayScene*>(running)) {
@@ -125,8 +131,7 @@ void AutoplayBot::pollInput(std::vector<engine::InputEvent>& events) {
     }
     if (_runStartFrame == 0) _runStartFrame = _frame;
     look(*scene);
-    const bool plays = !_soak || soakRun(*scene, events);
-    if (plays && scene->running && !scene->runOver && scene->touchesEnabled) decide(*scene, events);
+    if (scene->running && !scene->runOver && scene->touchesEnabled) decide(*scene, events);
 }
 
 void AutoplayBot::look(const GameSence& scene) {
@@ -359,6 +364,28 @@ void AutoplayBot::pressPlay(const HomeScene& home, std::vector<engine::InputEven
     const engine::Vec2 corner = home.playButton->convertToWorldSpace(engine::Vec2::ZERO);
     const engine::Size size = home.playButton->getContentSize();
     tap({corner.x + size.width / 2, corner.y + size.height / 2}, events);
+}
+
+bool AutoplayBot::closeGiftDialog(std::vector<engine::InputEvent>& events) {
+    const engine::Node* popup = DailyReward::system()->dialogPopup;
+    if (!popup) return false;
+    // The close button is the last item of the dialog's menu; the panel drops in first.
+    std::vector<const engine::Node*> open{popup};
+    const engine::Node* close = nullptr;
+    while (!open.empty() && !close) {
+        const engine::Node* node = open.back();
+        open.pop_back();
+        if (const auto* menu = dynamic_cast<const engine::Menu*>(node); menu && menu->getChildrenCount() > 0)
+            close = menu->getChildren().back();
+        for (const engine::Node* child : node->getChildren()) open.push_back(child);
+    }
+    if (!close || !_down.empty()) return true;
+    for (const engine::Node* at = close; at; at = at->getParent())
+        if (at->getNumberOfRunningActions() > 0) return true;
+    const engine::Vec2 corner = close->convertToWorldSpace(engine::Vec2::ZERO);
+    const engine::Size size = close->getContentSize();
+    tap({corner.x + size.width / 2, corner.y + size.height / 2}, events);
+    return true;
 }
 
 void AutoplayBot::fire(std::vector<engine::InputEvent>& events) {

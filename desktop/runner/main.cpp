@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "services/DesktopJavaHost.h"
 #include "services/DesktopServices.h"
+#include "services/SimulatedServices.h"
 
 int main(int argc, char** argv) {
     desktop::DesktopOptions options;
@@ -36,9 +37,11 @@ int main(int argc, char** argv) {
     }
 
     DesktopServices services;
+    // Answers on game time where the rest of the outside world is simulated too.
+    if (launcher.usesSimulatedServices()) services.social.answerOnGameTime(SimulatedServices::kSocialFrames);
     // After prepare(): the host is told the writable folder chosen there. The gallery's screens
-    // need nothing of it.
-    if (options.galleryDir.empty() && !DesktopJavaHost::start())
+    // need nothing of it, and a replay asks it nothing.
+    if (launcher.wantsJavaHost() && !DesktopJavaHost::start())
         engine::debugLog("vornel: no Java host; the game runs without one");
 
     GameApplication* app = desktop::startGameApplication();

@@ -11,7 +11,6 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
-#include "engine/OutsideWorld.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
@@ -190,6 +189,16 @@ void Director::purge() {
 }
 
 void Director::mainLoop(float dt) {
+    mainLoop(dt, true);
+}
+
+void Director::drawOnly() {
+    if (_ended || _purgePending || !_animating) return;
+    drawScene();
+    AutoreleasePool::current().clear();
+}
+
+void Director::mainLoop(float dt, bool draw) {
     if (_ended) return;
     if (_purgePending) {
         purge();
@@ -198,8 +207,6 @@ void Director::mainLoop(float dt) {
     if (!_animating) return;
     _deltaTime = std::max(dt, 0.0f);
     ++_totalFrames;
-    // What comes from outside arrives at a frame: a replay delivers it at the same one.
-    OutsideWorld::instance().beginFrame();
 
     if (_backend) {
         std::vector<InputEvent> events;
@@ -219,7 +226,7 @@ void Director::mainLoop(float dt) {
         return;
     }
     if (_nextScene) setNextScene();
-    drawScene();
+    if (draw) drawScene();
     AutoreleasePool::current().clear();
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/FixedStep.h"
 #include "engine/OutsideWorld.h"
 
 namespace engine {
@@ -35,7 +36,7 @@ void InputRecorder::pollInput(std::vector<InputEvent>& events) {
 void InputRecorder::stepFrame(float dt) {
     _recording.addFrameTime(_recording.frameCount, dt);
     Clock::advance(dt);
-    Director::getInstance()->mainLoop(dt);
+    _step.advance(dt);
     ++_recording.frameCount;
 }
 

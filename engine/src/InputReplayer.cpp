@@ -3,6 +3,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/FixedStep.h"
 #include "engine/Log.h"
 #include "engine/OutsideWorld.h"
 
@@ -45,7 +46,7 @@ void InputReplayer::stepFrame() {
         _frameTime = times[_nextFrameTime++].frameTime;
     const float dt = _frameTime;
     Clock::advance(dt);
-    Director::getInstance()->mainLoop(dt);
+    _step.advance(dt);
     ++_frame;
 }
 

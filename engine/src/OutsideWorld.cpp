@@ -77,12 +77,18 @@ void OutsideWorld::post(OutsideEvent event, std::function<void()> apply) {
 }
 
 void OutsideWorld::postAfter(unsigned long long frames, OutsideEvent event) {
-    std::lock_guard<std::recursive_mutex> lock(_mutex);
-    if (_replaying) {
-        debugLog("outside: a stand-in's \"%s\" during a replay; dropped", event.kind.c_str());
-        return;
+    {
+        std::lock_guard<std::recursive_mutex> lock(_mutex);
+        if (_replaying) {
+            debugLog("outside: a stand-in's \"%s\" during a replay; dropped", event.kind.c_str());
+            return;
+        }
+        if (frames > 0) {
+            enqueue({frame() + frames, std::move(event), {}, false, false});
+            return;
+        }
     }
-    enqueue({frame() + std::max(frames, 1ull), std::move(event), {}, false, false});
+    MainThreadQueue::instance().post([this, event = std::move(event)] { deliver(event, {}); });
 }
 
 std::string OutsideWorld::ask(const std::string& question, const std::function<std::string()>& live,

@@ -2,6 +2,7 @@
 // writes down, under the frame's number, the input each frame polls.
 #pragma once
 
+#include "engine/FixedStep.h"
 #include "engine/ForwardingBackend.h"
 #include "engine/InputRecording.h"
 
@@ -17,7 +18,8 @@ public:
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
 
-    // One frame of dt seconds: the clock advances by dt, then the director runs the frame.
+    // One display frame of dt seconds: the clock advances by dt, then the game's ticks in it run
+    // (FixedStep).
     void stepFrame(float dt);
     unsigned long long getFrame() const { return _recording.frameCount; }
     const InputRecording& getRecording() const { return _recording; }
@@ -40,6 +42,7 @@ public:
     void pollInput(std::vector<InputEvent>& events) override;
 
 private:
+    FixedStep _step;
     InputRecording _recording;
 };
 

@@ -3,6 +3,7 @@
 // recorded frame times on the recorded clock.
 #pragma once
 
+#include "engine/FixedStep.h"
 #include "engine/ForwardingBackend.h"
 #include "engine/InputRecording.h"
 
@@ -19,7 +20,8 @@ public:
     InputReplayer(const InputReplayer&) = delete;
     InputReplayer& operator=(const InputReplayer&) = delete;
 
-    // The next recorded frame: the clock advances by its frame time, then the director runs it.
+    // The next recorded frame: the clock advances by its frame time, then the game's ticks in it
+    // run (FixedStep).
     // Does nothing once the recording is over.
     void stepFrame();
     bool isFinished() const { return _frame >= _recording.frameCount; }
@@ -30,6 +32,7 @@ public:
     void pollInput(std::vector<InputEvent>& events) override;
 
 private:
+    FixedStep _step;
     InputRecording _recording;
     unsigned long long _frame = 0; // the frame being run or next to run
     std::size_t _nextEvent = 0;

@@ -48,7 +48,7 @@ public:
     // one with `apply` waits for the frame it was recorded at.
     void post(OutsideEvent event, std::function<void()> apply = {});
     // Main thread: delivered at the drain of the frame `frames` after the current one (a stand-in
-    // answering on game time). Replaying, dropped like post().
+    // answering on game time; 0: at the next drain, as post() does). Replaying, dropped like post().
     void postAfter(unsigned long long frames, OutsideEvent event);
     // A question answered on the spot (is a video ready?). Live: `live()`, written down while
     // recording. Replaying: the next recorded answer to the same question, or `fallback`.
