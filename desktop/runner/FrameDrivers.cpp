@@ -84,6 +84,7 @@ public:
     bool step() override {
         if (_replayer->isFinished()) return false;
         _replayer->stepFrame();
+        engine::TextureCache::getInstance()->waitForAsyncLoads();
         return true;
     }
     bool finish() override {
@@ -102,6 +103,7 @@ public:
         // Whatever scene it ends in: the application's state when recorded with it, else the
         // run's (a recording that ended in a run must end in one again).
         auto* run = dynamic_cast<GameSence*>(running);
+        if (run) engine::debugLog("vornel: run state %016llx", static_cast<unsigned long long>(hashRunState(*run)));
         if (recording.hasAppState) {
             if (hashAppState(running) != recording.appState) {
                 engine::debugLog(
