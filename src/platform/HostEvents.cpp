@@ -24,6 +24,8 @@ void deliverHostEvent(const engine::OutsideEvent& event) {
     const std::vector<std::string>& w = event.words;
     if (w.empty()) return;
     if (w[0] == "video" && w.size() == 3) {
+        engine::debugLog("host: %s %s at frame %llu", w[1].c_str(), w[2].c_str(),
+                         engine::OutsideWorld::instance().frame());
         // The box is made on the main thread: the autorelease pool belongs to it.
         engine::NotificationCenter::getInstance()->postNotification(w[1], engine::Bool::create(w[2] == "1"));
     } else if (w[0] == "login" && w.size() == 4) {
