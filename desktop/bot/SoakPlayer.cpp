@@ -4,12 +4,15 @@
 #include "SoakPlayer.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "AutoplayBot.h"
 #include "app/MenuItemSpriteScale.h"
 #include "engine/Director.h"
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
+#include "engine/OutsideWorld.h"
 #include "engine/View.h"
 #include "gameplay/GameSence.h"
 #include "scenes/DailyReward.h"
@@ -66,6 +69,13 @@ int touchId(const engine::InputEvent& event) {
 }
 
 } // namespace
+
+void SoakPlayer::installPurchases() {
+    engine::OutsideWorld::instance().setHandler(kPurchaseKind, [](const engine::OutsideEvent& event) {
+        if (event.words.size() == 2 && event.words[0] == "gems")
+            DailyReward::system()->increaseTotalGifs(std::atoi(event.words[1].c_str()));
+    });
+}
 
 SoakPlayer::SoakPlayer(AutoplayBot& bot, uint64_t seed)
     : ForwardingBackend(bot), _bot(bot), _random(seed * 0xA24BAED4963EE407ull + 0x9FB21C651E98DF25ull) {}
@@ -192,13 +202,14 @@ bool SoakPlayer::offer(GameSence& scene, std::vector<engine::InputEvent>& events
         choice = 0;
     else if (roll < 3)
         choice = gems;
-    if (choice == gems) {
-        // The gems a player would have bought.
-        DailyReward* wallet = DailyReward::system();
-        const int missing = scene.revivalPrice() - wallet->getTotalGifs();
-        if (missing > 0) wallet->increaseTotalGifs(missing);
-    }
     if (const engine::Node* button = dialogButton(scene, choice); button && tapNode(*button, events)) {
+        if (choice == gems) {
+            // The gems a player would have bought: a purchase, which comes from outside the run
+            // (in by the time the button takes the tap).
+            const int missing = scene.revivalPrice() - DailyReward::system()->getTotalGifs();
+            if (missing > 0)
+                engine::OutsideWorld::instance().post({kPurchaseKind, {"gems", std::to_string(missing)}});
+        }
         _actAt = 0;
         if (_tour == Tour::Revive)
             _tour = Tour::GiveUp;

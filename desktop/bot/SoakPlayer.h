@@ -29,6 +29,12 @@ class AutoplayBot;
 
 class SoakPlayer : public engine::ForwardingBackend {
 public:
+    // The gems the player buys before a gem revival arrive as outside events of this kind (a
+    // store's answer), so that a recording of the soak replays: installPurchases() makes them
+    // land in the wallet, in a soak and in its replay alike.
+    static constexpr const char* kPurchaseKind = "purchase";
+    static void installPurchases();
+
     // `bot` is the backend behind the player (its touches pass through it).
     SoakPlayer(AutoplayBot& bot, uint64_t seed);
 

@@ -367,7 +367,8 @@ void AutoplayBot::pressPlay(const HomeScene& home, std::vector<engine::InputEven
 }
 
 bool AutoplayBot::closeGiftDialog(std::vector<engine::InputEvent>& events) {
-    const engine::Node* popup = DailyReward::system()->dialogPopup;
+    const DailyReward* gift = DailyReward::systemIfMade();
+    const engine::Node* popup = gift ? gift->dialogPopup : nullptr;
     if (!popup) return false;
     // The close button is the last item of the dialog's menu; the panel drops in first.
     std::vector<const engine::Node*> open{popup};

@@ -103,7 +103,9 @@ public:
         // Whatever scene it ends in: the application's state when recorded with it, else the
         // run's (a recording that ended in a run must end in one again).
         auto* run = dynamic_cast<GameSence*>(running);
-        if (run) engine::debugLog("vornel: run state %016llx", static_cast<unsigned long long>(hashRunState(*run)));
+        if (run)
+            engine::debugLog("vornel: run state %016llx",
+                             static_cast<unsigned long long>(hashRunState(*run)));
         if (recording.hasAppState) {
             if (hashAppState(running) != recording.appState) {
                 engine::debugLog(
@@ -297,6 +299,7 @@ bool FrameDriver::finish() {
 
 std::unique_ptr<FrameDriver> makeFrameDriver(const DesktopOptions& options, engine::Backend& backend,
                                              bool offscreen, engine::InputRecording* replay) {
+    SoakPlayer::installPurchases();
     if (replay) return std::make_unique<ReplayDriver>(options, backend, std::move(*replay));
     if (options.autoplay && options.soakMinutes > 0) return std::make_unique<SoakDriver>(options, backend);
     if (options.autoplay) return std::make_unique<BotDriver>(options, backend, offscreen);

@@ -44,7 +44,7 @@ std::string describeAppState(engine::Scene* running) {
     std::string text = std::string("scene=") + sceneName(running);
     std::string dialog;
     auto add = [&dialog](const char* name) { dialog += (dialog.empty() ? "" : "+") + std::string(name); };
-    if (DailyReward::system()->dialogPopup) add("gift");
+    if (const DailyReward* gift = DailyReward::systemIfMade(); gift && gift->dialogPopup) add("gift");
     if (auto* base = dynamic_cast<BaseHomeScene*>(running); base && base->popupLayer) add("popup");
     auto* run = dynamic_cast<GameSence*>(running);
     if (run && run->dialogLayer) add(offerName(run->openOffer));
