@@ -1,5 +1,5 @@
 // The soak's line and verdict.
-#include "SoakFigures.h"
+#include "bot/SoakFigures.h"
 
 #include <cstdio>
 

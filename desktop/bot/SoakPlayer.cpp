@@ -1,14 +1,13 @@
 // The soak's player: the death offer's choices, the pause dialog and the result board, each
 // answered with a tap after a person's moment of reading, so that a long soak goes through every
 // way out of a run; and the watch on touches that reach the game.
-#include "SoakPlayer.h"
+#include "bot/SoakPlayer.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 
-#include "AutoplayBot.h"
-#include "app/MenuItemSpriteScale.h"
+#include "bot/AutoplayBot.h"
 #include "engine/Director.h"
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
@@ -17,6 +16,7 @@
 #include "gameplay/GameSence.h"
 #include "scenes/DailyReward.h"
 #include "scenes/ResultScene.h"
+#include "ui/MenuItemSpriteScale.h"
 
 namespace desktop {
 

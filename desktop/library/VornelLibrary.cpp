@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "DesktopLauncher.h"
-#include "DesktopOptions.h"
-#include "GameStart.h"
 #include "app/GameApplication.h"
 #include "app/HomeScene.h"
 #include "app/LoadingScene.h"
@@ -18,6 +15,9 @@
 #include "engine/JniHelper.h"
 #include "engine/Log.h"
 #include "gameplay/GameSence.h"
+#include "runner/DesktopLauncher.h"
+#include "runner/DesktopOptions.h"
+#include "runner/GameStart.h"
 #include "services/DesktopServices.h"
 #include "services/SimulatedServices.h"
 

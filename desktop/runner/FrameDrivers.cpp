@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "AutoplayBot.h"
-#include "SoakFigures.h"
-#include "SoakPlayer.h"
 #include "app/AppState.h"
+#include "bot/AutoplayBot.h"
+#include "bot/SoakFigures.h"
+#include "bot/SoakPlayer.h"
 #include "engine/Backend.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"

@@ -3,14 +3,14 @@
 // Android host does: the native start-up hook, the context attributes, the launch.
 #include <cstdio>
 
-#include "DemoApplication.h"
 #include "DesktopControls.h"
 #include "DesktopLauncher.h"
 #include "DesktopOptions.h"
-#include "Gallery.h"
 #include "GameStart.h"
 #include "app/GameApplication.h"
+#include "demos/DemoApplication.h"
 #include "engine/Log.h"
+#include "gallery/Gallery.h"
 #include "services/DesktopJavaHost.h"
 #include "services/DesktopServices.h"
 #include "services/SimulatedServices.h"

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "app/BaseHomeScene.h"
 #include "app/HomeScene.h"
 #include "app/LoadingScene.h"
 #include "engine/Scene.h"
@@ -12,6 +11,7 @@
 #include "gameplay/RunStateHash.h"
 #include "scenes/DailyReward.h"
 #include "scenes/ResultScene.h"
+#include "ui/BaseHomeScene.h"
 
 namespace {
 

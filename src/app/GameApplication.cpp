@@ -18,10 +18,6 @@
 #include "platform/SocialSdk.h"
 #include "platform/VideoAds.h"
 
-const char* getTextMuliLanguage(const char* english, const char* vietnamese, const std::string& code) {
-    return code == "vi" ? vietnamese : english;
-}
-
 void GameApplication::initGLContextAttrs() {
     engine::GLContextAttrs attrs;
     attrs.redBits = 8;

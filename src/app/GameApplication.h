@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/View.h"
 #include "platform/ReviewPrompt.h"
+#include "ui/Language.h"
 
 namespace engine {
 class Scene;
@@ -50,7 +51,3 @@ protected:
     // The scene the launch runs first.
     virtual engine::Scene* createFirstScene();
 };
-
-// The language rule: `vietnamese` when `code` is exactly "vi", `english` otherwise. Returns
-// one of its arguments.
-const char* getTextMuliLanguage(const char* english, const char* vietnamese, const std::string& code);

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "app/GameApplication.h"
-#include "app/MenuItemSpriteScale.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionsComposite.h"
 #include "engine/ActionsInterval.h"
@@ -30,7 +29,8 @@
 #include "platform/AnalyticsEvents.h"
 #include "platform/ButtonPlatformSupport.h"
 #include "scenes/DailyReward.h"
-#include "scenes/PopupTopLayer.h"
+#include "ui/MenuItemSpriteScale.h"
+#include "ui/PopupTopLayer.h"
 
 using engine::Vec2;
 

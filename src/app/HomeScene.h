@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/BaseHomeScene.h"
 #include "engine/ClippingNode.h"
 #include "engine/Event.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
+#include "ui/BaseHomeScene.h"
 
 namespace engine {
 class Touch;

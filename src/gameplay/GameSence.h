@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/BaseHomeScene.h"
 #include "engine/CustomCommand.h"
 #include "engine/Event.h"
 #include "engine/Label.h"
@@ -27,6 +26,7 @@
 #include "persistence/NumberEncrypt.h"
 #include "platform/SocialSdk.h"
 #include "scenes/ResultScene.h"
+#include "ui/BaseHomeScene.h"
 
 class CollisionResolver;
 class Enemy;

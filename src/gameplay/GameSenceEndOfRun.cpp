@@ -10,9 +10,6 @@
 
 #include <cstdio>
 
-#include "app/GameApplication.h"
-#include "app/HomeScene.h"
-#include "app/MenuItemSpriteScale.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionsComposite.h"
 #include "engine/ActionsInstant.h"
@@ -32,8 +29,11 @@
 #include "platform/PlatformSettings.h"
 #include "platform/VideoAds.h"
 #include "scenes/DailyReward.h"
-#include "scenes/PopupTopLayer.h"
 #include "scenes/ToastSystem.h"
+#include "ui/Language.h"
+#include "ui/MenuItemSpriteScale.h"
+#include "ui/PopupTopLayer.h"
+#include "ui/ScreenRoutes.h"
 
 namespace {
 
@@ -294,7 +294,7 @@ void GameSence::endGame(bool /*giveUp*/) {
 }
 
 void GameSence::goHome() {
-    engine::Director::getInstance()->replaceScene(HomeScene::scene());
+    engine::Director::getInstance()->replaceScene(ScreenRoutes::homeScene());
 }
 
 // Pause.

@@ -4,13 +4,13 @@
 
 #include <cstdio>
 
-#include "app/GameApplication.h"
-#include "app/MenuItemSpriteScale.h"
 #include "engine/ActionsComposite.h"
 #include "engine/ActionsInterval.h"
 #include "engine/Sprite.h"
 #include "platform/VideoAds.h"
 #include "scenes/DailyReward.h"
+#include "ui/Language.h"
+#include "ui/MenuItemSpriteScale.h"
 
 namespace {
 

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/HomeScene.h"
-#include "app/MenuItemSpriteScale.h"
 #include "collision/CollisionResolver.h"
 #include "collision/ShapeCollision.h"
 #include "engine/ActionsComposite.h"
@@ -19,6 +17,8 @@
 #include "objects/GameController.h"
 #include "objects/Player.h"
 #include "platform/AnalyticsEvents.h"
+#include "ui/MenuItemSpriteScale.h"
+#include "ui/ScreenRoutes.h"
 
 namespace {
 
@@ -323,7 +323,7 @@ void HowToPlayScene::onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engin
     (void)event;
     if (keyCode != engine::EventKeyboard::KeyCode::KEY_BACK || leaving) return;
     leaving = true;
-    engine::Director::getInstance()->replaceScene(HomeScene::scene());
+    engine::Director::getInstance()->replaceScene(ScreenRoutes::homeScene());
 }
 
 void HowToPlayScene::playButtonHander(engine::Ref* sender) {

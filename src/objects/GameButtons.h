@@ -2,7 +2,7 @@
 // on a tap, so that holding it can mean something.
 #pragma once
 
-#include "app/MenuItemSpriteScale.h"
+#include "ui/MenuItemSpriteScale.h"
 
 class GameButtonsDelegate;
 

@@ -1,12 +1,12 @@
 // The pad: two buttons, each in a menu of its own so that each tracks its own touch.
 #include "objects/GameController.h"
 
-#include "app/BaseHomeScene.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "objects/GameButtons.h"
 #include "objects/Player.h"
+#include "ui/BaseHomeScene.h"
 
 GameController* GameController::create() {
     return engine::createNode<GameController>();

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "app/MenuItemSpriteScale.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionsInterval.h"
 #include "engine/Clock.h"
@@ -21,7 +20,8 @@
 #include "online/OnlineHostCalls.h"
 #include "online/PromoObject.h"
 #include "platform/FBSystem.h"
-#include "scenes/PopupTopLayer.h"
+#include "ui/MenuItemSpriteScale.h"
+#include "ui/PopupTopLayer.h"
 
 namespace {
 

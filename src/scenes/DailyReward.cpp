@@ -8,9 +8,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/BaseHomeScene.h"
-#include "app/GameApplication.h"
-#include "app/MenuItemSpriteScale.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionsComposite.h"
 #include "engine/ActionsInterval.h"
@@ -30,7 +27,10 @@
 #include "online/GatewayClient.h"
 #include "platform/ButtonPlatformSupport.h"
 #include "platform/VideoNotifications.h"
-#include "scenes/PopupTopLayer.h"
+#include "ui/BaseHomeScene.h"
+#include "ui/Language.h"
+#include "ui/MenuItemSpriteScale.h"
+#include "ui/PopupTopLayer.h"
 
 using engine::Color3B;
 using engine::Vec2;

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/GameApplication.h"
-#include "app/MenuItemSpriteScale.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -16,6 +14,8 @@
 #include "online/HighScoreSystem.h"
 #include "persistence/UserData.h"
 #include "scenes/ToastSystem.h"
+#include "ui/Language.h"
+#include "ui/MenuItemSpriteScale.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/MenuItemSpriteScale.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -21,6 +20,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/PlatformSettings.h"
 #include "platform/VideoNotifications.h"
+#include "ui/MenuItemSpriteScale.h"
 
 using engine::Vec2;
 

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "app/BaseHomeScene.h"
 #include "engine/Layer.h"
 #include "engine/MenuItem.h"
 #include "engine/Sprite.h"
 #include "platform/SocialSdk.h"
+#include "ui/BaseHomeScene.h"
 
 class MenuItemSpriteScale;
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/HomeScene.h"
-#include "app/MenuItemSpriteScale.h"
 #include "app/SceneFlowTestSupport.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -18,7 +17,8 @@
 #include "gameplay/HowToPlayScene.h"
 #include "persistence/DataEncrypt.h"
 #include "persistence/UserData.h"
-#include "scenes/PopupTopLayer.h"
+#include "ui/MenuItemSpriteScale.h"
+#include "ui/PopupTopLayer.h"
 
 using engine::Vec2;
 using engine::testing::EngineHarness;

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "AutoplayBot.h"
+#include "bot/AutoplayBot.h"
 #include "collision/RectShape.h"
 #include "engine/ActionsInterval.h"
 #include "engine/Director.h"

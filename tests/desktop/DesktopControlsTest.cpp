@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "DesktopControls.h"
 #include "collision/RectShape.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/render/SdlEvents.h"
 #include "gameplay/GameplayTestSupport.h"
 #include "objects/Player.h"
+#include "runner/DesktopControls.h"
 #include "sdl/SdlBackend.h"
 
 namespace {

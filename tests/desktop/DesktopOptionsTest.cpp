@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "DesktopOptions.h"
+#include "runner/DesktopOptions.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <sstream>
 #include <string>
 
-#include "Gallery.h"
 #include "engine/Image.h"
+#include "gallery/Gallery.h"
 #include "persistence/StoreTestSupport.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // The game scene's heads-up display: the score at the top centre, above the playfield's layers,
 // the gem balance kept up to date, and the free-gem button shown only with a video ready.
 #include "GameplayTestSupport.h"
-#include "app/MenuItemSpriteScale.h"
 #include "engine/NotificationCenter.h"
 #include "platform/VideoNotifications.h"
 #include "scenes/DailyReward.h"
+#include "ui/MenuItemSpriteScale.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "ObjectTestSupport.h"
-#include "app/BaseHomeScene.h"
 #include "objects/GameButtons.h"
 #include "objects/Player.h"
+#include "ui/BaseHomeScene.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "online/PromoObject.h"
-#include "scenes/PopupTopLayer.h"
+#include "ui/PopupTopLayer.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/BaseHomeScene.h"
 #include "app/ShellTestSupport.h"
 #include "engine/Director.h"
 #include "engine/HttpClient.h"
@@ -24,7 +23,8 @@
 #include "platform/PlatformSettings.h"
 #include "platform/VideoNotifications.h"
 #include "scenes/DailyReward.h"
-#include "scenes/PopupTopLayer.h"
+#include "ui/BaseHomeScene.h"
+#include "ui/PopupTopLayer.h"
 
 using namespace std::chrono_literals;
 using engine::Rect;

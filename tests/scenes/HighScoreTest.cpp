@@ -2,7 +2,6 @@
 // characters, repeated deliveries, the error text and the login button.
 #include <gmock/gmock.h>
 
-#include "app/MenuItemSpriteScale.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
 #include "engine/TableView.h"
@@ -11,6 +10,7 @@
 #include "online/OnlineTestSupport.h"
 #include "scenes/HighScore.h"
 #include "scenes/ToastSystem.h"
+#include "ui/MenuItemSpriteScale.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/HomeScene.h"
-#include "app/MenuItemSpriteScale.h"
 #include "app/SceneFlowTestSupport.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -18,6 +17,7 @@
 #include "persistence/UserData.h"
 #include "platform/VideoNotifications.h"
 #include "scenes/ResultScene.h"
+#include "ui/MenuItemSpriteScale.h"
 
 using engine::testing::EngineHarness;
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/BaseHomeScene.h"
 #include "objects/ObjectKinds.h"
+#include "ui/BaseHomeScene.h"
 
 namespace {
 // Kind 17 keeps this far from the centre line before it drops.

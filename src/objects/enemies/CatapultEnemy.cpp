@@ -1,9 +1,9 @@
 // The catapult's picture and its throws.
 #include "objects/enemies/CatapultEnemy.h"
 
-#include "app/BaseHomeScene.h"
 #include "objects/ObjectKinds.h"
 #include "objects/enemies/BulletEnemy.h"
+#include "ui/BaseHomeScene.h"
 
 CatapultEnemy* CatapultEnemy::create() {
     return engine::createNode<CatapultEnemy>();

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/BaseHomeScene.h"
 #include "objects/ObjectKinds.h"
 #include "objects/enemies/BulletEnemy.h"
+#include "ui/BaseHomeScene.h"
 
 CloudEnemy* CloudEnemy::create() {
     return engine::createNode<CloudEnemy>();

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-#include "app/BaseHomeScene.h"
 #include "collision/RectShape.h"
 #include "engine/ActionsComposite.h"
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
 #include "engine/Sprite.h"
+#include "ui/BaseHomeScene.h"
 
 namespace {
 constexpr int kLevelsPerCycle = 19;

@@ -1,9 +1,9 @@
 // The pirate's walk and its hooks.
 #include "objects/enemies/Pirate.h"
 
-#include "app/BaseHomeScene.h"
 #include "objects/ObjectKinds.h"
 #include "objects/enemies/BulletEnemy.h"
+#include "ui/BaseHomeScene.h"
 
 Pirate* Pirate::create() {
     return engine::createNode<Pirate>();

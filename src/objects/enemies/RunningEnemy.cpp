@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/BaseHomeScene.h"
 #include "collision/CollisionResolver.h"
 #include "collision/RectShape.h"
 #include "engine/ActionsComposite.h"
@@ -15,6 +14,7 @@
 #include "objects/Bullet.h"
 #include "objects/CollisionBits.h"
 #include "objects/ObjectKinds.h"
+#include "ui/BaseHomeScene.h"
 
 namespace {
 constexpr float kFrameDelay = 0.1f;

@@ -3,10 +3,10 @@
 
 #include <cstdlib>
 
-#include "app/BaseHomeScene.h"
 #include "engine/ActionsInstant.h"
 #include "objects/ObjectKinds.h"
 #include "objects/enemies/BulletEnemy.h"
+#include "ui/BaseHomeScene.h"
 
 StoneGiant* StoneGiant::create() {
     return engine::createNode<StoneGiant>();

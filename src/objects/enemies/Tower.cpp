@@ -1,9 +1,9 @@
 // The tower's picture, clock and launches.
 #include "objects/enemies/Tower.h"
 
-#include "app/BaseHomeScene.h"
 #include "objects/ObjectKinds.h"
 #include "objects/enemies/BulletEnemy.h"
+#include "ui/BaseHomeScene.h"
 
 Tower* Tower::create() {
     return engine::createNode<Tower>();

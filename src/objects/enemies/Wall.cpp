@@ -1,8 +1,8 @@
 // The wall's picture, its shape, its clock and its fall.
 #include "objects/enemies/Wall.h"
 
-#include "app/BaseHomeScene.h"
 #include "objects/CollisionBits.h"
+#include "ui/BaseHomeScene.h"
 
 Wall* Wall::create() {
     return engine::createNode<Wall>();

@@ -12,7 +12,6 @@
 
 #include "EngineHarness.h"
 #include "EngineMatchers.h"
-#include "app/BaseHomeScene.h"
 #include "app/GameResources.h"
 #include "collision/CollisionResolver.h"
 #include "engine/FileUtils.h"
@@ -25,6 +24,7 @@
 #include "objects/enemies/BulletEnemy.h"
 #include "objects/enemies/Enemy.h"
 #include "persistence/DataEncrypt.h"
+#include "ui/BaseHomeScene.h"
 
 namespace enemy_test {
 

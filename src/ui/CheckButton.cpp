@@ -1,5 +1,5 @@
 // The two-state menu item.
-#include "app/CheckButton.h"
+#include "ui/CheckButton.h"
 
 CheckButton* CheckButton::buttonWithSprite(engine::Sprite* on, engine::Sprite* off,
                                            const engine::MenuItem::Callback& callback) {

@@ -10,8 +10,6 @@
 #include <string_view>
 #include <thread>
 
-#include "DesktopLauncher.h"
-#include "DesktopOptions.h"
 #include "app/HomeScene.h"
 #include "app/LoadingScene.h"
 #include "engine/Application.h"
@@ -28,10 +26,12 @@
 #include "objects/Player.h"
 #include "online/ScoreData.h"
 #include "persistence/UserData.h"
+#include "runner/DesktopLauncher.h"
+#include "runner/DesktopOptions.h"
 #include "scenes/DailyReward.h"
 #include "scenes/HighScore.h"
-#include "scenes/PopupTopLayer.h"
 #include "scenes/ResultScene.h"
+#include "ui/PopupTopLayer.h"
 
 namespace desktop {
 

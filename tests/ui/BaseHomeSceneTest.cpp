@@ -1,9 +1,6 @@
 // The scene base: background arithmetic, the popup slot and the back key, leaving the scene.
 #include <gtest/gtest.h>
 
-#include "app/BaseHomeScene.h"
-#include "app/CheckButton.h"
-#include "app/MenuItemSpriteScale.h"
 #include "app/ShellTestSupport.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -13,7 +10,10 @@
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 #include "scenes/HighScore.h"
-#include "scenes/PopupTopLayer.h"
+#include "ui/BaseHomeScene.h"
+#include "ui/CheckButton.h"
+#include "ui/MenuItemSpriteScale.h"
+#include "ui/PopupTopLayer.h"
 
 using engine::Rect;
 using engine::Vec2;

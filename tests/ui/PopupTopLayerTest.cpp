@@ -3,13 +3,13 @@
 
 #include <vector>
 
-#include "app/MenuItemSpriteScale.h"
 #include "app/ShellTestSupport.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouch.h"
 #include "engine/Menu.h"
-#include "scenes/PopupTopLayer.h"
+#include "ui/MenuItemSpriteScale.h"
+#include "ui/PopupTopLayer.h"
 
 using engine::Vec2;
 

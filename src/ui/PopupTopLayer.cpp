@@ -1,5 +1,5 @@
 // The modal backdrop: a swallowing touch listener for as long as the layer is on stage.
-#include "scenes/PopupTopLayer.h"
+#include "ui/PopupTopLayer.h"
 
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouch.h"

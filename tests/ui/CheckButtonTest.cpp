@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "app/CheckButton.h"
 #include "app/ShellTestSupport.h"
 #include "engine/Menu.h"
+#include "ui/CheckButton.h"
 
 using engine::Vec2;
 

@@ -1,8 +1,6 @@
 // The scene base: layout helpers, the shared button handlers, the popup slot and the back key.
-#include "app/BaseHomeScene.h"
+#include "ui/BaseHomeScene.h"
 
-#include "app/CheckButton.h"
-#include "app/MenuItemSpriteScale.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -10,12 +8,13 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
-#include "online/PromoSystem.h"
 #include "platform/ButtonPlatformSupport.h"
 #include "platform/FBSystem.h"
 #include "platform/PlatformSettings.h"
-#include "scenes/HighScore.h"
-#include "scenes/PopupTopLayer.h"
+#include "ui/CheckButton.h"
+#include "ui/MenuItemSpriteScale.h"
+#include "ui/PopupTopLayer.h"
+#include "ui/ScreenRoutes.h"
 
 using engine::Sprite;
 using engine::Vec2;
@@ -154,8 +153,8 @@ void BaseHomeScene::rateButtonHandler(Ref* /*sender*/) {
 void BaseHomeScene::highScoreButtonHandler(Ref* /*sender*/) {
     PopupTopLayer* popup = PopupTopLayer::create(engine::Color4B(0, 0, 0, 255));
     popup->setPosition(Vec2::ZERO);
-    HighScore* table = HighScore::create();
-    table->initHighScore([this](Ref* sender) { highScoreExitCallback(sender); });
+    engine::Node* table =
+        ScreenRoutes::highScoreTable([this](Ref* sender) { highScoreExitCallback(sender); });
     table->setPosition(Vec2::ZERO);
     popup->addChild(table);
     showPopup(popup);
@@ -201,8 +200,8 @@ void BaseHomeScene::backClicked() {
         return;
     }
     closePopup(); // one that left on its own
-    PopupTopLayer* popup = PromoSystem::system()->creatQuitPopup(
-        scaleFactorX, [this](Ref* sender) { infoCloseButtonHandler(sender); });
+    PopupTopLayer* popup =
+        ScreenRoutes::quitPopup(scaleFactorX, [this](Ref* sender) { infoCloseButtonHandler(sender); });
     showPopup(popup);
 }
 

@@ -1,5 +1,5 @@
 // The press-scale picture button.
-#include "app/MenuItemSpriteScale.h"
+#include "ui/MenuItemSpriteScale.h"
 
 #include "engine/Sprite.h"
 

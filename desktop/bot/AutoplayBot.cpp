@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "app/HomeScene.h"
-#include "app/MenuItemSpriteScale.h"
 #include "collision/RectShape.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -20,7 +19,8 @@
 #include "objects/Player.h"
 #include "objects/enemies/Enemy.h"
 #include "scenes/DailyReward.h"
-#include "scenes/PopupTopLayer.h"
+#include "ui/MenuItemSpriteScale.h"
+#include "ui/PopupTopLayer.h"
 
 namespace desktop {
 

@@ -1,9 +1,9 @@
 // The press-scale button's pressed image.
 #include <gtest/gtest.h>
 
-#include "app/MenuItemSpriteScale.h"
 #include "app/ShellTestSupport.h"
 #include "engine/Menu.h"
+#include "ui/MenuItemSpriteScale.h"
 
 using engine::Rect;
 using engine::Vec2;

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/BaseHomeScene.h"
 #include "collision/CollisionResolver.h"
 #include "engine/DrawNode.h"
 #include "engine/Label.h"
 #include "engine/Vector.h"
 #include "objects/GameObject.h"
+#include "ui/BaseHomeScene.h"
 
 namespace desktop {
 
