@@ -100,7 +100,6 @@ uint64_t AutoplayBot::nextRandom() {
 }
 
 void AutoplayBot::stepFrame() {
-    engine::Clock::advance(kFrameTime);
     _step.advance(kFrameTime);
 }
 
@@ -381,7 +380,9 @@ bool AutoplayBot::closeGiftDialog(std::vector<engine::InputEvent>& events) {
         for (const engine::Node* child : node->getChildren()) open.push_back(child);
     }
     if (!close || !_down.empty()) return true;
-    for (const engine::Node* at = close; at; at = at->getParent())
+    // The panel still dropping in is not where it will be; what runs beneath the dialog (paused
+    // by it) does not matter.
+    for (const engine::Node* at = close; at && at != popup->getParent(); at = at->getParent())
         if (at->getNumberOfRunningActions() > 0) return true;
     const engine::Vec2 corner = close->convertToWorldSpace(engine::Vec2::ZERO);
     const engine::Size size = close->getContentSize();

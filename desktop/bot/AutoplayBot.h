@@ -34,7 +34,7 @@ public:
     AutoplayBot(engine::Backend& inner, uint64_t seed);
     ~AutoplayBot() override;
 
-    // One frame: the clock advances by kFrameTime, then the game's tick runs (whose input poll
+    // One frame: the game's tick runs, the clock with it (its input poll
     // asks the bot for its touches). The runner's drivers step the frames themselves.
     void stepFrame();
     // The frames that asked for input.

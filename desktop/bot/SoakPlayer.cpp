@@ -159,7 +159,10 @@ void SoakPlayer::pollInput(std::vector<engine::InputEvent>& events) {
     // The bot looks at every frame, so that it knows how things move; its touches count only when
     // it plays.
     std::vector<engine::InputEvent> botEvents;
-    const bool plays = !scene || !scene->player || run(*scene, events);
+    // A daily gift over the run is the bot's to close, whatever the player has in mind.
+    const DailyReward* gift = DailyReward::systemIfMade();
+    const bool giftOpen = gift && gift->dialogPopup;
+    const bool plays = !scene || !scene->player || giftOpen || run(*scene, events);
     _bot.pollInput(botEvents);
     for (const engine::InputEvent& event : botEvents)
         if (plays || !std::holds_alternative<engine::TouchBeganInput>(event))

@@ -142,7 +142,6 @@ public:
     BotDriver(const DesktopOptions& options, engine::Backend& backend, bool offscreen)
         : FrameDriver(options, backend), _bot(backend, options.seed), _afterRunOver(offscreen ? 0 : 90) {
         _deterministic = true;
-        _clockFixed = true;
         _input = &_bot;
         recordIfAsked();
     }
@@ -210,7 +209,6 @@ public:
     SoakDriver(const DesktopOptions& options, engine::Backend& backend)
         : FrameDriver(options, backend), _bot(backend, options.seed), _player(_bot, options.seed) {
         _deterministic = true;
-        _clockFixed = true;
         _input = &_player;
         _figures.minutes = options.soakMinutes;
         recordIfAsked();
@@ -274,7 +272,6 @@ void FrameDriver::advance(float dt) {
         // The clock follows the frame time, and the recording keeps it.
         _recorder->stepFrame(dt);
     } else {
-        if (_clockFixed) engine::Clock::advance(dt);
         _step.advance(dt);
     }
     // Textures asked for in a frame are in by the next: a recorded run, its replay and a

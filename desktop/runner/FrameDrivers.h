@@ -49,8 +49,8 @@ protected:
     FrameDriver(const DesktopOptions& options, engine::Backend& backend);
     // With --record, a recorder in front of the input so far (before the first scene is made).
     void recordIfAsked();
-    // One display frame of `dt` seconds: recorded when recording; the clock follows it when it
-    // is fixed; then the ticks it holds run.
+    // One display frame of `dt` seconds: recorded when recording; then the ticks it holds run,
+    // a fixed clock with them.
     void advance(float dt);
 
     const DesktopOptions& _options;
@@ -58,7 +58,6 @@ protected:
     engine::Backend* _input;
     std::unique_ptr<engine::InputRecorder> _recorder;
     engine::FixedStep _step;
-    bool _clockFixed = false;
     bool _deterministic = false;
 };
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/OutsideWorld.h"
 
@@ -24,7 +25,12 @@ int FixedStep::advance(float dt) {
         director->drawOnly();
         return 0;
     }
-    for (int i = 0; i < count; ++i) director->mainLoop(kTick, i + 1 == count);
+    for (int i = 0; i < count; ++i) {
+        // A fixed clock follows the ticks, not the display: the game reads the same time at every
+        // refresh rate.
+        Clock::advance(kTick);
+        director->mainLoop(kTick, i + 1 == count);
+    }
     _ticks += static_cast<unsigned long long>(count);
     return count;
 }

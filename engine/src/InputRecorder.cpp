@@ -35,7 +35,6 @@ void InputRecorder::pollInput(std::vector<InputEvent>& events) {
 
 void InputRecorder::stepFrame(float dt) {
     _recording.addFrameTime(_recording.frameCount, dt);
-    Clock::advance(dt);
     _step.advance(dt);
     ++_recording.frameCount;
 }

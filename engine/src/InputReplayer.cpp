@@ -45,7 +45,6 @@ void InputReplayer::stepFrame() {
     while (_nextFrameTime < times.size() && times[_nextFrameTime].frame <= _frame)
         _frameTime = times[_nextFrameTime++].frameTime;
     const float dt = _frameTime;
-    Clock::advance(dt);
     _step.advance(dt);
     ++_frame;
 }

@@ -16,7 +16,7 @@ public:
 
     // One display frame of `dt` seconds: the outside world's frame begins (what is due at it is
     // delivered at the frame's drain), then the director runs the ticks the accumulated time
-    // holds. The ticks run.
+    // holds, a fixed clock (Clock::fix) advancing by kTick before each. The ticks run.
     int advance(float dt);
     // Ticks run since the start.
     unsigned long long ticks() const { return _ticks; }

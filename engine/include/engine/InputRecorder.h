@@ -18,7 +18,7 @@ public:
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
 
-    // One display frame of dt seconds: the clock advances by dt, then the game's ticks in it run
+    // One display frame of dt seconds, written down: the game's ticks in it run, the clock with them
     // (FixedStep).
     void stepFrame(float dt);
     unsigned long long getFrame() const { return _recording.frameCount; }

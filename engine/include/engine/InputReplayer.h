@@ -20,8 +20,8 @@ public:
     InputReplayer(const InputReplayer&) = delete;
     InputReplayer& operator=(const InputReplayer&) = delete;
 
-    // The next recorded frame: the clock advances by its frame time, then the game's ticks in it
-    // run (FixedStep).
+    // The next recorded frame: the game's ticks its frame time holds run, the clock with them
+    // (FixedStep).
     // Does nothing once the recording is over.
     void stepFrame();
     bool isFinished() const { return _frame >= _recording.frameCount; }
