@@ -19,6 +19,7 @@
 
 #include "EngineHarness.h"
 #include "HeapCounter.h"
+#include "TimedScene.h"
 #include "app/GameResources.h"
 #include "collision/CollisionResolver.h"
 #include "engine/Log.h"
@@ -29,9 +30,10 @@
 
 namespace {
 
+using namespace bench_gameplay;
+
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kFrames = 60 * 60;
-using Clock = std::chrono::steady_clock;
 
 enum class Moment { PlainSpawning, Walls, AlienShips, Pirates, Towers };
 
@@ -57,43 +59,9 @@ MomentSetup setupOf(Moment moment) {
     return {-1, false, false};
 }
 
-// The game's frame with the resolver's part timed on its own.
-class TimedScene : public GameSence {
-public:
-    static TimedScene* create() {
-        auto* scene = new TimedScene();
-        scene->initColision();
-        scene->initComponent();
-        scene->autorelease();
-        return scene;
-    }
-
-    TimedScene() : GameSence(_GameData{}) {}
-
-    void update(float dt) override {
-        if (!running) return;
-        const auto t0 = Clock::now();
-        if (resolver) resolver->resolve();
-        collisionTime = Clock::now() - t0;
-        updateAfterCollisions(dt);
-    }
-
-    Clock::duration collisionTime{};
-};
-
 int countOf(GameSence* scene, int kind) {
     return static_cast<int>(std::count_if(scene->gameObjects.begin(), scene->gameObjects.end(),
                                           [kind](GameObject* object) { return object->objectType == kind; }));
-}
-
-double micros(Clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count();
-}
-
-double percentile(std::vector<double> values, double share) {
-    std::sort(values.begin(), values.end());
-    const auto at = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
-    return values[at];
 }
 
 void busiestMoment(benchmark::State& state, Moment moment) {

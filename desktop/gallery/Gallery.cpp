@@ -1,15 +1,21 @@
 // The gallery's shots, the frames between them, the pictures and the index page.
 #include "Gallery.h"
 
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h> // environ, for the children
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <sstream>
 #include <string_view>
 #include <thread>
 
+#include "LayoutCheck.h"
+#include "LayoutExceptions.h"
 #include "app/HomeScene.h"
 #include "app/LoadingScene.h"
 #include "engine/Application.h"
@@ -19,11 +25,15 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
 #include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
+#include "engine/View.h"
 #include "gameplay/GameSence.h"
 #include "gameplay/HowToPlayScene.h"
 #include "objects/Player.h"
+#include "objects/enemies/Enemy.h"
 #include "online/ScoreData.h"
 #include "persistence/UserData.h"
 #include "runner/DesktopLauncher.h"
@@ -77,15 +87,24 @@ void homeSwitch(GalleryStage& stage) {
     HomeScene* scene = showHome(stage);
     if (!scene) return;
     scene->switchButtonHandler(nullptr);
-    stage.step(kSettleFrames, kSettleFrameTime);
+    // The dialog drops in over a second.
+    stage.step(15, 0.1f);
 }
 
 void gameRun(GalleryStage& stage) {
     _GameData data;
     data.level = 1;
-    stage.show(GameSence::create(data));
-    // Four seconds of spawning, a tick every coarse frame: the first enemies are on the field.
-    stage.step(60, 1.0f / 15.0f);
+    auto* run = GameSence::create(data);
+    stage.show(run);
+    // Spawning until the first enemy has been on the field for half a second, at most eight
+    // seconds: the idle player is shot before it is hit.
+    auto enemies = [run] {
+        for (GameObject* object : run->gameObjects)
+            if (dynamic_cast<Enemy*>(object)) return true;
+        return false;
+    };
+    for (int i = 0; i < 120 && !enemies() && !run->runOver; ++i) stage.step(1, 1.0f / 15.0f);
+    for (int i = 0; i < 8 && !run->runOver; ++i) stage.step(1, 1.0f / 15.0f);
 }
 
 // The tutorial played up to `step` as a newcomer would: a jump, the shot, a tap to go on while
@@ -226,6 +245,40 @@ const char* languageName(const std::string& code) {
     return code == "vi" ? "Vietnamese" : "English";
 }
 
+// The screen `shot` left on the director: what it shows and what the layout check finds on it.
+bool checkShot(const GalleryShot& shot, const std::string& language, const char* size,
+               std::vector<GalleryFinding>& findings) {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* scene = director->getRunningScene();
+    bool ok = true;
+    const std::string wrong = Gallery::unexpected(shot, scene);
+    if (!wrong.empty()) {
+        engine::debugLog("vornel: gallery shot %s (%s, %s) %s", shot.name, language.c_str(), size,
+                         wrong.c_str());
+        ok = false;
+    }
+    for (const LayoutFinding& finding : checkLayout(scene, director->getWinSize())) {
+        GalleryFinding f{shot.name, language, finding.line(), Gallery::excused(shot.name, finding.line())};
+        if (!f.excused) {
+            engine::debugLog("vornel: gallery shot %s (%s, %s) %s", shot.name, language.c_str(), size,
+                             f.line.c_str());
+            ok = false;
+        }
+        findings.push_back(std::move(f));
+    }
+    return ok;
+}
+
+bool writeFindings(const std::string& path, const std::vector<GalleryFinding>& findings) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (const GalleryFinding& f : findings)
+        out << f.shot << '\t' << f.language << '\t' << (f.excused ? "excused" : "finding") << '\t' << f.line
+            << '\n';
+    out.close();
+    if (!out) engine::debugLog("vornel: %s could not be written", path.c_str());
+    return static_cast<bool>(out);
+}
+
 } // namespace
 
 GalleryStore::GalleryStore(DesktopOptions& options) {
@@ -280,6 +333,19 @@ engine::Scene* GalleryStage::running() const {
     return engine::Director::getInstance()->getRunningScene();
 }
 
+void GalleryStage::redraw() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Backend* backend = director->getBackend();
+    engine::View* view = director->getOpenGLView();
+    if (!backend || !view) return;
+    engine::Renderer& renderer = backend->beginFrame(*view);
+    if (engine::Scene* scene = director->getRunningScene())
+        scene->visit(renderer, engine::AffineTransform::IDENTITY);
+    if (engine::Node* note = director->getNotificationNode())
+        note->visit(renderer, engine::AffineTransform::IDENTITY);
+    backend->endFrame();
+}
+
 const std::vector<std::string>& Gallery::languages() {
     static const std::vector<std::string> codes = {"en", "vi"};
     return codes;
@@ -287,23 +353,23 @@ const std::vector<std::string>& Gallery::languages() {
 
 const std::vector<GalleryShot>& Gallery::shots() {
     static const std::vector<GalleryShot> table = {
-        {"loading", loading},
-        {"home", home},
-        {"home-switch", homeSwitch},
-        {"tutorial-1", tutorial<HowToPlayScene::kStepJump>},
-        {"tutorial-2", tutorial<HowToPlayScene::kStepFire>},
-        {"tutorial-3", tutorial<HowToPlayScene::kStepBounce>},
-        {"tutorial-4", tutorial<HowToPlayScene::kStepAvoid>},
-        {"tutorial-5", tutorial<HowToPlayScene::kStepPlay>},
-        {"run", gameRun},
-        {"offer-video", offerVideo},
-        {"offer-invite", offerInvite},
-        {"offer-gems", offerGems},
-        {"pause", pauseDialog},
-        {"gift", gift},
-        {"result", result},
-        {"high-score", highScoreTable},
-        {"quit", quitPopup},
+        {"loading", loading, "loading", ""},
+        {"home", home, "home", ""},
+        {"home-switch", homeSwitch, "home", "switch"},
+        {"tutorial-1", tutorial<HowToPlayScene::kStepJump>, "tutorial", ""},
+        {"tutorial-2", tutorial<HowToPlayScene::kStepFire>, "tutorial", ""},
+        {"tutorial-3", tutorial<HowToPlayScene::kStepBounce>, "tutorial", ""},
+        {"tutorial-4", tutorial<HowToPlayScene::kStepAvoid>, "tutorial", ""},
+        {"tutorial-5", tutorial<HowToPlayScene::kStepPlay>, "tutorial", ""},
+        {"run", gameRun, "run", ""},
+        {"offer-video", offerVideo, "run", "video-offer"},
+        {"offer-invite", offerInvite, "run", "invite-offer"},
+        {"offer-gems", offerGems, "run", "gem-offer"},
+        {"pause", pauseDialog, "run", "pause"},
+        {"gift", gift, "home", "gift"},
+        {"result", result, "result", ""},
+        {"high-score", highScoreTable, "result", "high-score"},
+        {"quit", quitPopup, "home", "quit"},
     };
     return table;
 }
@@ -312,14 +378,86 @@ std::string Gallery::fileName(const std::string& shot, const std::string& langua
     return shot + "-" + language + ".png";
 }
 
-std::string Gallery::indexPage() {
-    std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                       "<title>vornel gallery</title>\n<style>\n"
-                       "body { font-family: sans-serif; background: #222; color: #eee; }\n"
-                       "table { border-collapse: collapse; }\n"
-                       "td, th { padding: 8px; vertical-align: top; text-align: left; }\n"
-                       "img { width: 480px; border: 1px solid #555; display: block; }\n"
-                       "</style>\n</head>\n<body>\n<h1>vornel gallery</h1>\n<table>\n<tr><th>screen</th>";
+std::string Gallery::sceneName(engine::Scene* scene) {
+    if (dynamic_cast<LoadingScene*>(scene)) return "loading";
+    if (dynamic_cast<HomeScene*>(scene)) return "home";
+    if (dynamic_cast<HowToPlayScene*>(scene)) return "tutorial";
+    if (dynamic_cast<GameSence*>(scene)) return "run";
+    if (dynamic_cast<ResultScene*>(scene)) return "result";
+    return "other";
+}
+
+std::string Gallery::unexpected(const GalleryShot& shot, engine::Scene* scene) {
+    const std::string name = sceneName(scene);
+    const std::string dialog = topDialogName(scene);
+    if (name != shot.scene || dialog != shot.dialog)
+        return "shows the " + name + " scene with " +
+               (dialog.empty() ? "no dialog" : "the " + dialog + " dialog") + ", not the " + shot.scene +
+               " scene with " +
+               (*shot.dialog ? "the " + std::string(shot.dialog) + " dialog" : std::string("no dialog"));
+    auto* run = dynamic_cast<GameSence*>(scene);
+    if (name != "run" || !run || *shot.dialog) return {};
+    if (run->runOver || !run->running) return "shows a run that is not in play";
+    for (GameObject* object : run->gameObjects)
+        if (dynamic_cast<Enemy*>(object) && object->objectState != GameObject::kStateRemoved) return {};
+    return "shows a run with no enemy on the field";
+}
+
+bool Gallery::excused(const std::string& shot, const std::string& line) {
+    // "shot | finding | reason" per line; "*" for every shot; "#" starts a comment line.
+    static const std::vector<std::pair<std::string, std::string>> entries = [] {
+        std::vector<std::pair<std::string, std::string>> list;
+        std::istringstream in(kLayoutExceptions);
+        for (std::string row; std::getline(in, row);) {
+            if (row.empty() || row[0] == '#') continue;
+            const std::size_t first = row.find(" | ");
+            const std::size_t second = first == std::string::npos ? first : row.find(" | ", first + 3);
+            if (second == std::string::npos) {
+                engine::debugLog("vornel: layout exception without a reason ignored: %s", row.c_str());
+                continue;
+            }
+            list.emplace_back(row.substr(0, first), row.substr(first + 3, second - first - 3));
+        }
+        return list;
+    }();
+    // A finding ending in "*" stands for every finding that starts with what comes before it.
+    auto matches = [&line](const std::string& finding) {
+        if (!finding.empty() && finding.back() == '*')
+            return line.rfind(finding.substr(0, finding.size() - 1), 0) == 0;
+        return finding == line;
+    };
+    for (const auto& [shotName, finding] : entries)
+        if ((shotName == "*" || shotName == shot) && matches(finding)) return true;
+    return false;
+}
+
+namespace {
+
+const char* kPageHead = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+                        "<title>vornel gallery</title>\n<style>\n"
+                        "body { font-family: sans-serif; background: #222; color: #eee; }\n"
+                        "table { border-collapse: collapse; }\n"
+                        "td, th { padding: 8px; vertical-align: top; text-align: left; }\n"
+                        "img { width: 480px; border: 1px solid #555; display: block; }\n"
+                        ".sizes img { width: 240px; }\n"
+                        "ul { margin: 4px 0; padding-left: 16px; font-size: 12px; max-width: 480px; }\n"
+                        ".finding { color: #f66; } .excused { color: #999; }\n"
+                        "</style>\n</head>\n<body>\n<h1>vornel gallery</h1>\n";
+
+void putFindings(std::string& page, const std::vector<GalleryFinding>& findings, const std::string& shot,
+                 const std::string& language) {
+    std::string items;
+    for (const GalleryFinding& f : findings)
+        if (f.shot == shot && f.language == language)
+            items += std::string("<li class=\"") + (f.excused ? "excused\">excused: " : "finding\">") +
+                     escapeHtml(f.line) + "</li>";
+    if (!items.empty()) page += "<ul>" + items + "</ul>";
+}
+
+} // namespace
+
+std::string Gallery::indexPage(const std::vector<GalleryFinding>& findings) {
+    std::string page = std::string(kPageHead) + "<table>\n<tr><th>screen</th>";
     auto put = [&page](std::initializer_list<std::string_view> parts) {
         for (std::string_view part : parts) page += part;
     };
@@ -331,12 +469,145 @@ std::string Gallery::indexPage() {
         for (const std::string& language : languages()) {
             const std::string file = escapeHtml(fileName(shot.name, language));
             put({"<td><figure><a href=\"", file, "\"><img src=\"", file, "\" alt=\"", name, " (", language,
-                 ")\"></a><figcaption>", name, " · ", languageName(language), "</figcaption></figure></td>"});
+                 ")\"></a><figcaption>", name, " · ", languageName(language), "</figcaption></figure>"});
+            putFindings(page, findings, shot.name, language);
+            page += "</td>";
         }
         page += "</tr>\n";
     }
     page += "</table>\n</body>\n</html>\n";
     return page;
+}
+
+std::string Gallery::sizesPage(const std::vector<std::string>& sizes,
+                               const std::vector<std::vector<GalleryFinding>>& findings) {
+    std::string page = std::string(kPageHead) + "<table class=\"sizes\">\n<tr><th>screen</th>";
+    for (const std::string& size : sizes)
+        page +=
+            "<th><a href=\"" + escapeHtml(size) + "/" + kIndexName + "\">" + escapeHtml(size) + "</a></th>";
+    page += "</tr>\n";
+    for (const GalleryShot& shot : shots()) {
+        for (const std::string& language : languages()) {
+            const std::string name = escapeHtml(shot.name);
+            page += "<tr id=\"" + name + "-" + language + "\"><th>" + name + "<br>" + languageName(language) +
+                    "</th>";
+            for (std::size_t i = 0; i < sizes.size(); ++i) {
+                const std::string file = escapeHtml(sizes[i] + "/" + fileName(shot.name, language));
+                page += "<td><a href=\"" + file + "\"><img src=\"" + file + "\" alt=\"" + name + " (" +
+                        language + ", " + escapeHtml(sizes[i]) + ")\"></a>";
+                if (i < findings.size()) putFindings(page, findings[i], shot.name, language);
+                page += "</td>";
+            }
+            page += "</tr>\n";
+        }
+    }
+    page += "</table>\n</body>\n</html>\n";
+    return page;
+}
+
+std::vector<GalleryFinding> Gallery::readFindings(const std::string& path) {
+    std::vector<GalleryFinding> findings;
+    std::ifstream in(path);
+    for (std::string row; std::getline(in, row);) {
+        std::istringstream fields(row);
+        GalleryFinding f;
+        std::string kind;
+        if (std::getline(fields, f.shot, '\t') && std::getline(fields, f.language, '\t') &&
+            std::getline(fields, kind, '\t') && std::getline(fields, f.line)) {
+            f.excused = kind == "excused";
+            findings.push_back(f);
+        }
+    }
+    return findings;
+}
+
+int Gallery::runSizes(const std::string& self, const std::string& dir,
+                      const std::vector<std::string>& sizes) {
+    // A process per size: each starts from a newcomer's store and its own design height.
+    constexpr std::size_t kAtOnce = 4;
+    bool ok = true;
+    for (std::size_t first = 0; first < sizes.size(); first += kAtOnce) {
+        std::vector<pid_t> children;
+        for (std::size_t i = first; i < std::min(sizes.size(), first + kAtOnce); ++i) {
+            const std::string out = (std::filesystem::path(dir) / sizes[i]).string();
+            std::vector<std::string> args = {self, "--gallery", out, "--size", sizes[i]};
+            std::vector<char*> argv;
+            for (std::string& arg : args) argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            pid_t pid = 0;
+            if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+                engine::debugLog("vornel: the gallery at %s could not be started", sizes[i].c_str());
+                ok = false;
+                continue;
+            }
+            children.push_back(pid);
+        }
+        for (pid_t pid : children) {
+            int status = 0;
+            if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ok = false;
+        }
+    }
+    std::vector<std::vector<GalleryFinding>> findings;
+    for (const std::string& size : sizes)
+        findings.push_back(readFindings((std::filesystem::path(dir) / size / kFindingsName).string()));
+    const std::string indexPath = (std::filesystem::path(dir) / kIndexName).string();
+    std::ofstream index(indexPath, std::ios::binary | std::ios::trunc);
+    index << sizesPage(sizes, findings);
+    index.close();
+    if (!index) {
+        engine::debugLog("vornel: %s could not be written", indexPath.c_str());
+        ok = false;
+    }
+    engine::debugLog("vornel: gallery at %zu sizes in %s%s", sizes.size(), indexPath.c_str(),
+                     ok ? "" : "; some sizes failed");
+    return ok ? 0 : 1;
+}
+
+bool Gallery::launch(DesktopLauncher& launcher, engine::Application& app) {
+    if (launcher.options().writablePath.empty()) {
+        engine::debugLog("vornel: the gallery has no store of its own; no gallery");
+        return false;
+    }
+    engine::Director* director = engine::Director::getInstance();
+    // No reply of the time service may open the gift dialog over another screen.
+    engine::UserDefault::getInstance()->setStringForKey(DailyReward::kTimeKey,
+                                                        std::to_string(DailyReward::kLatestServerTime));
+    if (!app.applicationDidFinishLaunching() || !director->getOpenGLView()) {
+        engine::debugLog("vornel: the application did not launch; no gallery");
+        return false;
+    }
+    return true;
+}
+
+void Gallery::finish() {
+    DailyReward::system()->closeGiftDialog(nullptr);
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->isEnded()) {
+        director->end();
+        director->mainLoop(0.0f);
+    }
+}
+
+bool Gallery::forEachShot(DesktopLauncher& launcher, engine::Application& app, const Visit& visit) {
+    const std::string startLanguage = engine::Application::getCurrentLanguageCode();
+    if (!launch(launcher, app)) return false;
+    GalleryStage stage;
+    bool going = true;
+    for (const std::string& language : languages()) {
+        if (!going) break;
+        // Scenes read the language when they are made.
+        engine::Application::setCurrentLanguageCode(language);
+        for (const GalleryShot& shot : shots()) {
+            shot.stage(stage);
+            if (!visit(shot, language, stage)) {
+                going = false;
+                break;
+            }
+        }
+    }
+    engine::Application::setCurrentLanguageCode(startLanguage);
+    finish();
+    return true;
 }
 
 int Gallery::run(DesktopLauncher& launcher, engine::Application& app, const std::string& dir) {
@@ -350,49 +621,38 @@ int Gallery::run(DesktopLauncher& launcher, engine::Application& app, const std:
         engine::debugLog("vornel: gallery folder %s cannot be made: %s", dir.c_str(), made.message().c_str());
         return 1;
     }
-    engine::Director* director = engine::Director::getInstance();
-    // No reply of the time service may open the gift dialog over another screen.
-    engine::UserDefault::getInstance()->setStringForKey(DailyReward::kTimeKey,
-                                                        std::to_string(DailyReward::kLatestServerTime));
-    const std::string startLanguage = engine::Application::getCurrentLanguageCode();
-    if (!app.applicationDidFinishLaunching() || !director->getOpenGLView()) {
-        engine::debugLog("vornel: the application did not launch; no gallery");
-        return 1;
-    }
-    GalleryStage stage;
     bool ok = true;
     int written = 0;
-    for (const std::string& language : languages()) {
-        // Scenes read the language when they are made.
-        engine::Application::setCurrentLanguageCode(language);
-        for (const GalleryShot& shot : shots()) {
-            shot.stage(stage);
+    std::vector<GalleryFinding> findings;
+    const engine::Size frame = launcher.options().frameSize;
+    char sizeText[32];
+    std::snprintf(sizeText, sizeof sizeText, "%gx%g", static_cast<double>(frame.width),
+                  static_cast<double>(frame.height));
+    const bool launched =
+        forEachShot(launcher, app, [&](const GalleryShot& shot, const std::string& language, GalleryStage&) {
+            if (!checkShot(shot, language, sizeText, findings)) ok = false;
             const std::string path = (std::filesystem::path(dir) / fileName(shot.name, language)).string();
             engine::Image image;
             if (!launcher.backend()->captureFrame(image) || !image.saveToFile(path)) {
                 engine::debugLog("vornel: gallery shot %s could not be written to %s", shot.name,
                                  path.c_str());
                 ok = false;
-                continue;
+                return true;
             }
             ++written;
-        }
-    }
-    engine::Application::setCurrentLanguageCode(startLanguage);
+            return true;
+        });
+    if (!launched) return 1;
+    if (!writeFindings((std::filesystem::path(dir) / kFindingsName).string(), findings)) ok = false;
     const std::string indexPath = (std::filesystem::path(dir) / kIndexName).string();
     std::ofstream index(indexPath, std::ios::binary | std::ios::trunc);
-    index << indexPage();
+    index << indexPage(findings);
     index.close();
     if (!index) {
         engine::debugLog("vornel: %s could not be written", indexPath.c_str());
         ok = false;
     }
     engine::debugLog("vornel: gallery of %d pictures in %s", written, indexPath.c_str());
-    DailyReward::system()->closeGiftDialog(nullptr);
-    if (!director->isEnded()) {
-        director->end();
-        director->mainLoop(0.0f);
-    }
     return ok ? 0 : 1;
 }
 

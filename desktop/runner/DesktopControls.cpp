@@ -4,6 +4,7 @@
 #include "engine/Director.h"
 #include "engine/View.h"
 #include "gameplay/GameSence.h"
+#include "gameplay/HowToPlayScene.h"
 #include "sdl/SdlBackend.h"
 
 namespace desktop {
@@ -21,9 +22,25 @@ InputBindings DesktopControls::bindingsFor(const engine::Director& director) {
         return InputAction::touchAt(view->convertDesignPointToFrame(designPoint));
     };
     // Under a dialog the tap lands on its backdrop, which takes it: harmless.
-    const InputAction pause = touchAt(pausePoint(design));
+    // P and Start toggle: over the pause dialog they are the back key, which resumes.
+    const bool pausedByDialog = run->dialogLayer && !run->runOver;
+    const InputAction pause = pausedByDialog ? InputAction::key(engine::EventKeyboard::KeyCode::KEY_BACK)
+                                             : touchAt(pausePoint(design));
     bindings.keys[SDLK_p] = pause;
     bindings.pad[SDL_CONTROLLER_BUTTON_START] = pause;
+    auto* tutorial = dynamic_cast<HowToPlayScene*>(run);
+    if (tutorial && tutorial->step == HowToPlayScene::kStepBounce && !run->dialogLayer) {
+        // "Tap anywhere to continue": every key and pad button but back is a tap.
+        const InputAction tap = touchAt({design.width / 2, design.height / 2});
+        for (SDL_Keycode key = SDLK_a; key <= SDLK_z; ++key) bindings.keys[key] = tap;
+        for (SDL_Keycode key : {SDLK_SPACE, SDLK_RETURN, SDLK_KP_ENTER, SDLK_TAB, SDLK_LEFT, SDLK_RIGHT,
+                                SDLK_UP, SDLK_DOWN, SDLK_RCTRL, SDLK_LCTRL})
+            bindings.keys[key] = tap;
+        for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button)
+            if (button != SDL_CONTROLLER_BUTTON_B) bindings.pad[button] = tap;
+        bindings.pad[InputBindings::kRightTrigger] = tap;
+        return bindings;
+    }
     if (!run->running || run->dialogLayer) return bindings;
 
     // In play the menus' keys would move a focus that nothing presses.
@@ -49,7 +66,7 @@ const char* DesktopControls::help() {
     return "controls (keyboard / gamepad):\n"
            "  Space, W, Up / A                       jump (a touch on the left half)\n"
            "  J, Enter, Right Ctrl / X, right trigger fire (a touch on the right half); held: auto-fire\n"
-           "  P / Start                              the pause button\n"
+           "  P / Start                              the pause button; again: resume\n"
            "  Escape, Backspace / B                  back\n"
            "  in menus and dialogs: Tab, arrows / d-pad move the focus, Enter / A press it\n"
            "  the mouse (left button) is a finger; a pad may be plugged in or out at any time\n";

@@ -156,6 +156,19 @@ const OptionRow kOptions[] = {
          o.headless = true;
          return std::string();
      }},
+    {"--sizes", "LIST", "with --gallery: every screen at each size (WxH,WxH,...), a folder each",
+     [](DesktopOptions& o, const std::string& v) {
+         o.gallerySizes.clear();
+         for (std::size_t at = 0; at <= v.size();) {
+             const std::size_t comma = std::min(v.find(',', at), v.size());
+             engine::Size size;
+             if (!parseSize(v.substr(at, comma - at), size))
+                 return refuse("--sizes", "WIDTHxHEIGHT,WIDTHxHEIGHT,... (16 to 16384 each)", v);
+             o.gallerySizes.push_back(size);
+             at = comma + 1;
+         }
+         return std::string();
+     }},
     {"--mute", nullptr, "no sound in a window (off screen there is never sound)",
      [](DesktopOptions& o, const std::string&) {
          o.mute = true;
@@ -242,6 +255,10 @@ bool DesktopOptions::parse(int argc, const char* const* argv, DesktopOptions& op
         // Its shots write to the store (a best score, the gift's day): never to a player's own.
         error = "--gallery sets up its own screens on a store of its own: it cannot be combined with "
                 "--autoplay, --demo, --record, --replay or --writable";
+        return false;
+    }
+    if (!options.gallerySizes.empty() && options.galleryDir.empty()) {
+        error = "--sizes are the gallery's screen sizes: it needs --gallery";
         return false;
     }
     if (options.soakMinutes > 0 && !options.autoplay) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Types.h"
 
@@ -42,6 +43,9 @@ struct DesktopOptions {
     // Every scene and dialog in every language, as PNGs with an index page in this folder
     // (Gallery); off screen.
     std::string galleryDir;
+    // With a gallery: the screen sizes (pixels) it is taken at, each in a folder "WxH" of its
+    // own, with one index page comparing them; empty: at frameSize only.
+    std::vector<engine::Size> gallerySizes;
     // Keeps the recording audio backend even in a window.
     bool mute = false;
     bool help = false;

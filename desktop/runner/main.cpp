@@ -2,6 +2,8 @@
 // in place, starts the Java host when there is one, and then starts the game the way the
 // Android host does: the native start-up hook, the context attributes, the launch.
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "DesktopControls.h"
 #include "DesktopLauncher.h"
@@ -26,6 +28,13 @@ int main(int argc, char** argv) {
         std::fputs(desktop::DesktopOptions::usage(), stdout);
         std::fputs(desktop::DesktopControls::help(), stdout);
         return 0;
+    }
+    if (!options.gallerySizes.empty()) {
+        std::vector<std::string> sizes;
+        for (const engine::Size& size : options.gallerySizes)
+            sizes.push_back(std::to_string(static_cast<int>(size.width)) + "x" +
+                            std::to_string(static_cast<int>(size.height)));
+        return desktop::Gallery::runSizes("/proc/self/exe", options.galleryDir, sizes);
     }
     // The gallery draws a newcomer's game: a store of its own, thrown away afterwards.
     const desktop::GalleryStore galleryStore(options);

@@ -102,8 +102,9 @@ engine::HttpStandInReply SimulatedServices::answer(const std::string& url) {
 }
 
 bool SimulatedServices::isVideoAdsExist() {
-    // A video is ready three times in four.
-    return _instant || next() % 4 != 0;
+    // A video is ready three times in four; the gallery's screens show none ready (its offer shot
+    // opens the offer itself), as a host without videos would.
+    return !_instant && next() % 4 != 0;
 }
 
 int SimulatedServices::videoCampaign() {

@@ -24,8 +24,8 @@ public:
         unsigned long long delayFrames;
     };
 
-    // `instant`: every reply comes at the next drain and every request is answered normally (the
-    // gallery's screens, which show the service's answers).
+    // `instant`: every reply comes at the next drain and every request is answered normally, and
+    // no video is ready (the gallery's screens, which show the service's answers).
     explicit SimulatedServices(uint64_t seed, bool instant = false);
     // Puts the network and the host back.
     ~SimulatedServices() override;

@@ -128,6 +128,14 @@ std::vector<MenuItem*> Menu::focusableItems() {
         auto* item = dynamic_cast<MenuItem*>(child);
         if (item && item->isVisible() && item->isEnabled()) items.push_back(item);
     }
+    // In reading order: rows from the top, each from the left; items whose centres are less
+    // than half an item's height apart make one row.
+    std::stable_sort(items.begin(), items.end(), [](MenuItem* a, MenuItem* b) {
+        const Vec2 pa = worldCentre(a), pb = worldCentre(b);
+        const float rowHeight = std::min(a->getContentSize().height, b->getContentSize().height) / 2;
+        if (std::fabs(pa.y - pb.y) > std::max(rowHeight, 1.0f)) return pa.y > pb.y;
+        return pa.x < pb.x;
+    });
     return items;
 }
 
@@ -155,6 +163,7 @@ bool Menu::onKeyPressed(EventKeyboard::KeyCode code) {
         direction = Vec2(0.0f, -1.0f);
         break;
     case K::KEY_TAB:
+    case K::KEY_BACK_TAB:
     case K::KEY_ENTER:
         break;
     default:
@@ -184,6 +193,10 @@ bool Menu::onKeyPressed(EventKeyboard::KeyCode code) {
     }
     if (code == K::KEY_TAB) {
         setFocus(std::next(current) == items.end() ? items.front() : *std::next(current));
+        return true;
+    }
+    if (code == K::KEY_BACK_TAB) {
+        setFocus(current == items.begin() ? items.back() : *std::prev(current));
         return true;
     }
     // The nearest item that way, a step aside costing twice a step ahead; none: stay.

@@ -1,9 +1,8 @@
-// The texture cache and its loader thread. The loader only reads and decodes; textures are
-// made and callbacks run on the main thread, through the main-thread queue.
+// The texture cache and its loader thread. The loader only reads headers; textures are made
+// and callbacks run on the main thread, through the main-thread queue. Pixels are decoded by
+// the texture on its first draw.
 #include "engine/TextureCache.h"
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -22,11 +21,10 @@ TextureCache* s_instance = nullptr;
 // Tells completions of a destroyed cache from those of the current one.
 unsigned long long s_generation = 0;
 
-bool decodeFile(const std::string& fullPath, Image& image) {
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in) return false;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return !bytes.empty() && image.initWithImageData(bytes.data(), bytes.size());
+// The picture's size from its header; false when the file is missing or not a picture.
+bool readPictureSize(const std::string& fullPath, int& width, int& height) {
+    width = height = 0;
+    return Image::readSize(fullPath, width, height);
 }
 
 } // namespace
@@ -68,15 +66,14 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
         return nullptr;
     }
     if (auto it = _textures.find(fullPath); it != _textures.end()) return it->second;
-    Image image;
-    if (!decodeFile(fullPath, image)) {
+    int width = 0, height = 0;
+    if (!readPictureSize(fullPath, width, height)) {
         debugLog("TextureCache: \"%s\" is not a picture", fullPath.c_str());
         FileUtils::reportMissingResource("picture", filename);
         return nullptr;
     }
     auto* texture = new Texture2D();
-    texture->initWithImage(std::move(image));
-    texture->setPath(fullPath);
+    texture->initWithFile(fullPath, width, height);
     _textures.emplace(fullPath, texture);
     return texture;
 }
@@ -136,16 +133,16 @@ void TextureCache::loaderMain() {
             _requests.pop_front();
             _busy = true;
         }
-        auto image = std::make_shared<Image>();
-        if (!decodeFile(request.fullPath, *image)) image.reset();
-        // Decoded on this thread at a moment of its own: the frame it reaches the game at is an
-        // outside event, which a replay holds to the recorded frame.
-        // Named by the file's own name: a recording replays in any build folder.
+        auto size = std::make_shared<PictureSize>();
+        if (!readPictureSize(request.fullPath, size->width, size->height)) size.reset();
+        // Read on this thread at a moment of its own: the frame it reaches the game at is an
+        // outside event, which a replay holds to the recorded frame. Named by the file's own
+        // name: a recording replays in any build folder.
         const std::string name = request.fullPath.substr(request.fullPath.find_last_of('/') + 1);
         OutsideWorld::instance().post({"texture", {name}},
-                                      [generation, id = request.id, path = request.fullPath, image] {
+                                      [generation, id = request.id, path = request.fullPath, size] {
                                           if (s_instance && s_instance->_generation == generation)
-                                              s_instance->finishAsync(id, path, image);
+                                              s_instance->finishAsync(id, path, size);
                                       });
         {
             std::lock_guard<std::mutex> lock(_mutex);
@@ -159,12 +156,11 @@ void TextureCache::loaderMain() {
 }
 
 void TextureCache::finishAsync(unsigned long long id, const std::string& fullPath,
-                               const std::shared_ptr<Image>& image) {
+                               const std::shared_ptr<PictureSize>& size) {
     Texture2D* texture = getTextureForKey(fullPath);
-    if (!texture && image) {
+    if (!texture && size) {
         texture = new Texture2D();
-        texture->initWithImage(std::move(*image));
-        texture->setPath(fullPath);
+        texture->initWithFile(fullPath, size->width, size->height);
         _textures.emplace(fullPath, texture);
     }
     if (!texture) {

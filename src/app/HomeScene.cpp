@@ -3,6 +3,7 @@
 #include "app/HomeScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -29,6 +30,7 @@
 #include "platform/AnalyticsEvents.h"
 #include "platform/ButtonPlatformSupport.h"
 #include "scenes/DailyReward.h"
+#include "ui/DialogKit.h"
 #include "ui/MenuItemSpriteScale.h"
 #include "ui/PopupTopLayer.h"
 
@@ -41,6 +43,8 @@ constexpr const char* kFirstInstallKey = "FIRST_INSTALL";
 constexpr const char* kArrowName = "chose_switch";
 constexpr float kPressedScale = 0.95f;
 constexpr float kArrowHeight = 100.0f;
+// Kept between the home menu's rows, and between the lowest row and the bottom edge.
+constexpr float kRowGap = 8.0f;
 const engine::Color3B kGrey{117, 117, 117};
 const engine::Color3B kTitleColor{52, 51, 51};
 
@@ -121,19 +125,37 @@ void HomeScene::initScene() {
 
     highScoreButton =
         initButton("highscore_small.png", [this](Ref* sender) { highScoreButtonHandler(sender); });
-    highScoreButton->setPosition(w / 2 - 200, 220.0f * sy);
     switchButton = initButton("switch.png", [this](Ref* sender) { switchButtonHandler(sender); });
-    switchButton->setPosition(w / 2 - 100, 220.0f * sy);
     achievementButton = initButton("cup.png", [this](Ref* sender) { achiementButtonHandler(sender); });
-    achievementButton->setPosition(w / 2 + 200, 220.0f * sy);
+    // On a screen shorter than the design the rows scale their heights but not their pictures:
+    // the icons keep clear below the big buttons and the social buttons above the bottom edge.
+    const float bigBottom = 350.0f * sy - playButton->getContentSize().height / 2;
+    const float iconY =
+        std::min(220.0f * sy, bigBottom - kRowGap - highScoreButton->getContentSize().height / 2);
+    highScoreButton->setPosition(w / 2 - 200, iconY);
+    switchButton->setPosition(w / 2 - 100, iconY);
+    achievementButton->setPosition(w / 2 + 200, iconY);
     rateButton = initButton("like.png", [this](Ref* sender) { rateButtonHandler(sender); });
-    rateButton->setPosition(w / 2 + 75, 50.0f * sy);
     socialButton = initButton("fb.png", [this](Ref* sender) { shareButtonHandler(sender); });
-    socialButton->setPosition(w / 2 - 75, 50.0f * sy);
+    const float socialY = std::max(50.0f * sy, kRowGap + socialButton->getContentSize().height / 2);
+    rateButton->setPosition(w / 2 + 75, socialY);
+    socialButton->setPosition(w / 2 - 75, socialY);
 
-    addCaptionBelow(highScoreButton, "HIGH SCORE", "ĐIỂM CAO");
+    engine::Label* highScoreCaption = addCaptionBelow(highScoreButton, "HIGH SCORE", "ĐIỂM CAO");
     switchCaption = addCaptionBelow(switchButton, "SWITCH", "ĐỔI NGƯỜI");
-    addCaptionBelow(achievementButton, "ACHIEVEMENT", "THÀNH TÍCH");
+    engine::Label* achievementCaption = addCaptionBelow(achievementButton, "ACHIEVEMENT", "THÀNH TÍCH");
+    // Where the captions reach down to the social row (a screen much wider than the design),
+    // the social buttons move towards the middle, clear of them.
+    const float half = socialButton->getContentSize().width / 2;
+    float offset = 75.0f;
+    for (engine::Label* caption : {highScoreCaption, achievementCaption}) {
+        const engine::Rect box = caption->getBoundingBox();
+        if (box.getMinY() > socialY + half + kRowGap) continue;
+        const float edge = std::min(std::fabs(box.getMinX() - w / 2), std::fabs(box.getMaxX() - w / 2));
+        offset = std::min(offset, edge - kRowGap - half);
+    }
+    rateButton->setPosition(w / 2 + offset, socialY);
+    socialButton->setPosition(w / 2 - offset, socialY);
     switchButton->setVisible(false);
     switchCaption->setVisible(false);
 
@@ -210,64 +232,53 @@ int HomeScene::storedCharacterId() {
 }
 
 void HomeScene::switchButtonHandler(Ref* /*sender*/) {
-    const float w = winSize.width;
-    const float h = winSize.height;
-    PopupTopLayer* popup = PopupTopLayer::create(engine::Color4B(0, 0, 0, 200));
+    PopupTopLayer* popup = PopupTopLayer::create(DialogKit::kBackdrop);
     popup->setPosition(Vec2::ZERO);
-    engine::Menu* dialogMenu = engine::Menu::create();
-
-    engine::Sprite* dialog = engine::Sprite::create("bg_switch.png");
-    popup->addChild(dialog);
+    DialogKit::nameDialog(popup, "switch");
+    engine::Sprite* dialog = DialogKit::addPanel(popup, "bg_switch.png", winSize);
     const engine::Size b = dialog->getContentSize();
+    DialogKit::addLabel(dialog, getTextMuliLanguage("SWITCH", "ĐỔI NGƯỜI", homeLanguageCode),
+                        {DialogKit::kTitleFont, 50, kGrey}, {0.5f, 0.5f}, {b.width / 2, b.height - 50},
+                        {b.width - 260, 0});
 
-    engine::Label* title = engine::Label::createWithTTF(
-        getTextMuliLanguage("SWITCH", "ĐỔI NGƯỜI", homeLanguageCode), "UVNHollen.TTF", 50);
-    title->setColor(kGrey);
-    title->setPosition(b.width / 2, b.height - 50);
-    dialog->addChild(title);
-
-    MenuItemSpriteScale* close = MenuItemSpriteScale::create(
-        "quit_switch.png", kPressedScale, [this](Ref* sender) { highScoreExitCallback(sender); });
-    close->setPosition(b.width - 100, b.height - 50);
-
+    engine::Menu* dialogMenu = engine::Menu::create();
     const int chosen = storedCharacterId();
     Vec2 chosenAt;
     for (int i = 0; i < kCharacterCount; ++i) {
-        char frame[16];
-        std::snprintf(frame, sizeof frame, "nv%d.png", i);
-        MenuItemSpriteScale* character =
-            MenuItemSpriteScale::create(frame, kPressedScale, [this](Ref* sender) { switchPlayer(sender); });
         const Vec2 at((i + 1) * b.width / 6, b.height / 2);
-        character->setPosition(at);
-        character->setTag(i);
-        dialogMenu->addChild(character);
+        addCharacter(dialog, dialogMenu, i, at);
         if (i == chosen) chosenAt = at;
-
-        engine::Sprite* plate = engine::Sprite::createWithSpriteFrameName("button_switch.png");
-        plate->setPosition(at.x, 50);
-        dialog->addChild(plate);
-        engine::Label* name = engine::Label::createWithTTF("name", "UVNBaiSau_R.TTF", 25);
-        name->setColor(kGrey);
-        const engine::Size plateSize = plate->getContentSize();
-        name->setPosition(plateSize.width / 2, plateSize.height / 2);
-        plate->addChild(name);
     }
+    MenuItemSpriteScale* close = MenuItemSpriteScale::create(
+        "quit_switch.png", kPressedScale, [this](Ref* sender) { highScoreExitCallback(sender); });
+    close->setPosition(b.width - 100, b.height - 50);
     dialogMenu->addChild(close);
     dialogMenu->setPosition(Vec2::ZERO);
-    dialog->addChild(dialogMenu, 2);
+    dialog->addChild(dialogMenu, DialogKit::kPanelMenuZ);
 
     engine::Sprite* arrow = engine::Sprite::createWithSpriteFrameName("chose_switch.png");
     arrow->setName(kArrowName);
     arrow->setPosition(chosenAt.x, chosenAt.y + kArrowHeight);
-    dialog->addChild(arrow, 2);
+    dialog->addChild(arrow, DialogKit::kPanelMenuZ);
     arrow->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::MoveBy::create(0.3f, {0, -30}), engine::DelayTime::create(0.1f),
                                  engine::MoveBy::create(0.3f, {0, 30}), engine::DelayTime::create(0.1f))));
-
-    dialog->setPosition(w / 2, 1.5f * h);
-    dialog->runAction(engine::EaseBounceOut::create(engine::MoveBy::create(1.0f, {0, -h})));
-
+    DialogKit::dropIn(dialog, winSize);
     showPopup(popup);
+}
+
+void HomeScene::addCharacter(engine::Sprite* dialog, engine::Menu* dialogMenu, int i, Vec2 at) {
+    char frame[16];
+    std::snprintf(frame, sizeof frame, "nv%d.png", i);
+    MenuItemSpriteScale* character =
+        MenuItemSpriteScale::create(frame, kPressedScale, [this](Ref* sender) { switchPlayer(sender); });
+    character->setPosition(at);
+    character->setTag(i);
+    dialogMenu->addChild(character);
+    engine::Sprite* plate = engine::Sprite::createWithSpriteFrameName("button_switch.png");
+    plate->setPosition(at.x, 50);
+    dialog->addChild(plate);
+    DialogKit::addCaption(plate, "name", {DialogKit::kTextFont, 25, kGrey});
 }
 
 void HomeScene::switchPlayer(Ref* sender) {
@@ -292,6 +303,7 @@ void HomeScene::pokeHoleAtPoint(Vec2 point) {
     for (auto [file, layer] :
          {std::pair{"hole_effect.png", holesLayer}, {"hole_stencil.png", holeStencilLayer}}) {
         engine::Sprite* sprite = engine::Sprite::create(file);
+        sprite->setName("hole");
         sprite->setPosition(point);
         sprite->setRotation(rotation);
         sprite->setScale(scale);

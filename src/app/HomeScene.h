@@ -38,6 +38,8 @@ public:
     void highScoreButtonHandler(engine::Ref* sender) override;
     void achiementButtonHandler(engine::Ref* sender);
     void switchButtonHandler(engine::Ref* sender);
+    // Character i of the switch dialog at `at`, with its name plate below.
+    void addCharacter(engine::Sprite* dialog, engine::Menu* dialogMenu, int i, engine::Vec2 at);
     // Stores the pressed button's tag as the character and moves the arrow over it.
     void switchPlayer(engine::Ref* sender);
     // One hole of random rotation and a scale in [0.9, 1.1), in the hole clipper's space.

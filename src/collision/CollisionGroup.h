@@ -1,6 +1,7 @@
 // A resolver bucket: the shapes that share one pair of category and mask bits, in filing order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,4 +14,7 @@ public:
     int32_t category;
     int32_t mask;
     std::vector<ShapeCollision*> shapes; // not owned
+    // Entries of shapes taken out, null until the list is compacted (the resolver does that
+    // before anyone reads it).
+    size_t removed = 0;
 };

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
+#include <typeinfo>
 
 namespace {
 
@@ -27,6 +29,7 @@ struct CollisionResolver::Candidate {
     ShapeCollision* shape;
     // Set for a prepared polygon with finite world coordinates; pairs of two such shapes may be skipped.
     const PolygonShape* polygon;
+    const PolygonShape* quad;     // a polygon with a prepared outline of four points
     float minX, minY, maxX, maxY; // unbounded for shapes without a box
 
     _point first; // world point 0
@@ -44,6 +47,7 @@ CollisionResolver::CollisionResolver() {
 CollisionResolver::~CollisionResolver() {
     for (CollisionGroup* g : groups) delete g;
     for (ShapeCollision* s : shapes) delete s;
+    for (ShapeCollision* s : retired) delete s;
     beginHandlers.clear();
     endHandlers.clear();
 }
@@ -69,8 +73,11 @@ ShapeCollision* CollisionResolver::createShape(int kind) {
 }
 
 void CollisionResolver::addShape(ShapeCollision* shape) {
+    shape->resolverSlots.shape = uint32_t(shapes.size());
+    shape->resolverSlots.pending = uint32_t(pending.size());
     shapes.push_back(shape);
     pending.push_back(shape);
+    owned.insert(shape);
 }
 
 void CollisionResolver::addShapeToGroup(ShapeCollision* shape) {
@@ -86,13 +93,66 @@ void CollisionResolver::addShapeToGroup(ShapeCollision* shape) {
         groups.push_back(found);
     }
     shape->group = found;
+    shape->resolverSlots.group = uint32_t(found->shapes.size());
     found->shapes.push_back(shape);
+}
+
+const std::vector<ShapeCollision*>& CollisionResolver::getShapes() const {
+    if (removedShapes) compactShapes();
+    return shapes;
+}
+
+const std::vector<ShapeCollision*>& CollisionResolver::getPendingShapes() const {
+    if (removedPending) {
+        eraseAll(pending, static_cast<ShapeCollision*>(nullptr));
+        for (size_t i = 0; i < pending.size(); ++i) pending[i]->resolverSlots.pending = uint32_t(i);
+        removedPending = 0;
+    }
+    return pending;
+}
+
+const std::vector<CollisionGroup*>& CollisionResolver::getGroups() const {
+    for (CollisionGroup* g : groups) {
+        if (g->removed) compactGroup(*g);
+    }
+    return groups;
+}
+
+void CollisionResolver::compactShapes() const {
+    size_t to = 0;
+    for (ShapeCollision* s : shapes) {
+        if (!s) continue;
+        s->resolverSlots.shape = uint32_t(to);
+        shapes[to++] = s;
+    }
+    shapes.resize(to);
+    removedShapes = 0;
+}
+
+void CollisionResolver::compactGroup(CollisionGroup& group) {
+    size_t to = 0;
+    for (ShapeCollision* s : group.shapes) {
+        if (!s) continue;
+        s->resolverSlots.group = uint32_t(to);
+        group.shapes[to++] = s;
+    }
+    group.shapes.resize(to);
+    group.removed = 0;
 }
 
 void CollisionResolver::resolve() {
     // Bits are read once, here: an object sets them before the next frame and keeps them.
-    for (ShapeCollision* s : pending) addShapeToGroup(s);
+    for (ShapeCollision* s : pending) {
+        if (!s) continue;
+        s->resolverSlots.pending = ShapeCollision::ResolverSlots::none;
+        addShapeToGroup(s);
+    }
     pending.clear();
+    removedPending = 0;
+    if (removedShapes) compactShapes();
+    for (CollisionGroup* g : groups) {
+        if (g->removed) compactGroup(*g);
+    }
     for (ShapeCollision* s : shapes) s->preparingShapeBeforeCollision();
     for (size_t i = 0; i < groups.size(); ++i) {
         for (size_t j = i + 1; j < groups.size(); ++j) {
@@ -101,43 +161,102 @@ void CollisionResolver::resolve() {
             if ((gi->mask & gj->category) != 0 && (gj->mask & gi->category) != 0) resolveWithGroup(gi, gj);
         }
     }
+    trimTables();
 }
 
 void CollisionResolver::resolveWithGroup(CollisionGroup* a, CollisionGroup* b) {
     collectPairs(*a, *b);
+    mostCurrent = std::max(mostCurrent, currentPairs.size());
 
     // The active table is shared by every pass but compared with this pass's pairs only, so with
     // several group pairs a lasting overlap ends and begins again each frame. Handlers rely on
     // nothing else and tolerate the repeats.
     sortOutActivePairs();
 
-    // By index: a handler may remove shapes, which empties their entries in every table. New
-    // pairs take the first empty active entry; the search resumes after the last one taken
-    // unless a removal may have emptied an earlier one.
-    size_t freeFrom = 0;
-    uint64_t removalsSeen = contactRemovals;
+    // By index: a handler may remove shapes, or drop their contacts. Their entries in the active
+    // table empty at once; their remaining pairs of this pass are passed over. New pairs take the
+    // first empty active entry.
+    ++passDepth;
+    ++passSerial;
     for (size_t k = 0; k < currentPairs.size(); ++k) {
         const ContactPair pair = currentPairs[k];
-        if (pair.empty()) continue;
-        if (removalsSeen != contactRemovals) {
-            removalsSeen = contactRemovals;
-            freeFrom = 0;
-        }
-        while (freeFrom < activePairs.size() && !activePairs[freeFrom].empty()) ++freeFrom;
-        if (freeFrom < activePairs.size()) {
-            activePairs[freeFrom] = pair;
-        } else {
-            appendPair(activePairs, pair, "active");
-        }
-        ++freeFrom;
+        if (pair.empty() || cutThisPass(pair)) continue;
+        putActive(firstEmptyActive(), pair);
         report(beginHandlers, pair);
     }
     for (size_t k = 0; k < endedPairs.size(); ++k) {
         const ContactPair pair = endedPairs[k];
-        if (pair.first && pair.second) report(endHandlers, pair);
+        if (!pair.empty() && !cutThisPass(pair)) report(endHandlers, pair);
     }
     currentPairs.clear();
     endedPairs.clear();
+    ++passSerial;
+    if (--passDepth == 0) dropRetired();
+}
+
+void CollisionResolver::dropRetired() {
+    for (ShapeCollision* s : retired) delete s;
+    retired.clear();
+}
+
+void CollisionResolver::link(ShapeCollision* shape, uint32_t node) {
+    constexpr uint32_t none = ShapeCollision::ResolverSlots::none;
+    const uint32_t head = shape->resolverSlots.contacts;
+    nodeNext[node] = head;
+    nodePrev[node] = none;
+    if (head != none) nodePrev[head] = node;
+    shape->resolverSlots.contacts = node;
+}
+
+void CollisionResolver::unlink(ShapeCollision* shape, uint32_t node) {
+    constexpr uint32_t none = ShapeCollision::ResolverSlots::none;
+    const uint32_t next = nodeNext[node], prev = nodePrev[node];
+    if (prev != none) {
+        nodeNext[prev] = next;
+    } else {
+        shape->resolverSlots.contacts = next;
+    }
+    if (next != none) nodePrev[next] = prev;
+}
+
+size_t CollisionResolver::firstEmptyActive() {
+    // The bits past the table's end read as empty, so the search stops there at the latest.
+    size_t word = freeFrom / 64;
+    uint64_t bits =
+        word < emptyActiveBits.size() ? emptyActiveBits[word] & (~uint64_t{0} << (freeFrom % 64)) : 0;
+    while (bits == 0) {
+        if (++word >= emptyActiveBits.size()) {
+            freeFrom = activePairs.size();
+            return freeFrom;
+        }
+        bits = emptyActiveBits[word];
+    }
+    freeFrom = std::min(word * 64 + size_t(__builtin_ctzll(bits)), activePairs.size());
+    return freeFrom;
+}
+
+void CollisionResolver::putActive(size_t at, ContactPair pair) {
+    if (at == activePairs.size()) {
+        appendPair(activePairs, pair, "active");
+        nodeNext.resize(2 * activePairs.size());
+        nodePrev.resize(2 * activePairs.size());
+        if (emptyActiveBits.size() * 64 < activePairs.size()) emptyActiveBits.push_back(0);
+    } else {
+        activePairs[at] = pair;
+        emptyActiveBits[at / 64] &= ~(uint64_t{1} << (at % 64));
+    }
+    link(pair.first, uint32_t(2 * at));
+    link(pair.second, uint32_t(2 * at + 1));
+    freeFrom = at + 1;
+}
+
+void CollisionResolver::emptyActive(size_t at) {
+    ContactPair& entry = activePairs[at];
+    unlink(entry.first, uint32_t(2 * at));
+    unlink(entry.second, uint32_t(2 * at + 1));
+    entry = {};
+    emptyActiveBits[at / 64] |= uint64_t{1} << (at % 64);
+    freeFrom = std::min(freeFrom, at);
 }
 
 void CollisionResolver::sortOutActivePairs() {
@@ -149,7 +268,8 @@ void CollisionResolver::sortOutActivePairs() {
     };
     constexpr size_t indexAbove = 4096;
     if (activePairs.size() * currentPairs.size() <= indexAbove) {
-        for (ContactPair& entry : activePairs) {
+        for (size_t i = 0; i < activePairs.size(); ++i) {
+            const ContactPair entry = activePairs[i];
             if (entry.empty()) continue;
             auto found = std::find_if(currentPairs.begin(), currentPairs.end(), [&](const ContactPair& c) {
                 return (c.first == entry.first && c.second == entry.second) ||
@@ -159,7 +279,7 @@ void CollisionResolver::sortOutActivePairs() {
                 *found = {};
             } else {
                 appendPair(endedPairs, entry, "ended");
-                entry = {};
+                emptyActive(i);
             }
         }
         return;
@@ -194,7 +314,8 @@ void CollisionResolver::sortOutActivePairs() {
         }
         slot.head = uint32_t(k);
     }
-    for (ContactPair& entry : activePairs) {
+    for (size_t i = 0; i < activePairs.size(); ++i) {
+        const ContactPair entry = activePairs[i];
         if (entry.empty()) continue;
         PairSlot& slot = slotFor(unordered(entry));
         if (slot.stamp == pairStamp && slot.head != none) {
@@ -202,7 +323,7 @@ void CollisionResolver::sortOutActivePairs() {
             slot.head = pairNext[slot.head];
         } else {
             appendPair(endedPairs, entry, "ended");
-            entry = {};
+            emptyActive(i);
         }
     }
 }
@@ -213,6 +334,73 @@ void CollisionResolver::appendPair(std::vector<ContactPair>& table, ContactPair 
                      table.size(), name);
     }
     table.push_back(pair);
+}
+
+namespace {
+
+// Storage well above what the last frames needed goes back, down to the tables' first size.
+template <class T> void trim(std::vector<T>& v, size_t needed, size_t floor) {
+    const size_t keep = std::max(2 * needed, floor);
+    if (v.capacity() > 2 * keep) {
+        std::vector<T> smaller;
+        smaller.reserve(keep);
+        smaller.assign(v.begin(), v.end());
+        v.swap(smaller);
+    }
+}
+
+} // namespace
+
+void CollisionResolver::trimTables() {
+    // Empty entries at the active table's end are dropped: a new pair would take the first of
+    // them, which is where appending puts it.
+    while (!activePairs.empty() && activePairs.back().empty()) activePairs.pop_back();
+    const size_t active = activePairs.size();
+    emptyActiveBits.resize((active + 63) / 64);
+    if (active % 64) emptyActiveBits.back() &= (uint64_t{1} << (active % 64)) - 1;
+    nodeNext.resize(2 * active);
+    nodePrev.resize(2 * active);
+    freeFrom = std::min(freeFrom, active);
+
+    trim(activePairs, active, contactTableSize);
+    trim(nodeNext, 2 * active, 0);
+    trim(nodePrev, 2 * active, 0);
+    trim(emptyActiveBits, emptyActiveBits.size(), 0);
+    trim(currentPairs, mostCurrent, contactTableSize);
+    trim(endedPairs, mostCurrent, contactTableSize);
+    trim(pairNext, mostCurrent, 0);
+    size_t slots = 16;
+    while (slots < 2 * mostCurrent) slots *= 2;
+    if (pairSlots.size() > 2 * slots) {
+        pairSlots.assign(slots, {});
+        pairStamp = 0;
+    }
+    size_t largestGroup = 0;
+    for (const CollisionGroup* g : groups) largestGroup = std::max(largestGroup, g->shapes.size());
+    for (auto* scratch : {&scratchA, &scratchB}) trim(*scratch, largestGroup, 0);
+    for (auto* v : {&boxesB.minX, &boxesB.minY, &boxesB.maxX, &boxesB.maxY})
+        trim(*v, (largestGroup + 3) / 4, 0);
+    trim(boxesB.special, (largestGroup + 3) / 4, 0);
+    trim(sortedB, largestGroup, 0);
+    trim(sortedIndex, largestGroup, 0);
+    for (auto* v : {&sortedBoxes.minX, &sortedBoxes.minY, &sortedBoxes.maxX, &sortedBoxes.maxY})
+        trim(*v, (largestGroup + 3) / 4, 0);
+    trim(sortedBoxes.special, 0, 0);
+    trim(alwaysB, largestGroup, 0);
+    trim(candidates, largestGroup, 0);
+    trim(heightsB, 4 * largestGroup, 0);
+    trim(shapes, shapes.size(), contactTableSize);
+    trim(pending, pending.size(), 0);
+    mostCurrent = 0;
+}
+
+size_t CollisionResolver::tableCapacity() const {
+    size_t pairs = activePairs.capacity() + currentPairs.capacity() + endedPairs.capacity() +
+                   pairSlots.size() + pairNext.capacity() + nodeNext.capacity() / 2;
+    size_t perShape = shapes.capacity() + scratchA.capacity() + scratchB.capacity() + sortedB.capacity() +
+                      candidates.capacity() + alwaysB.capacity() + owned.capacity();
+    for (const CollisionGroup* g : groups) perShape += g->shapes.capacity();
+    return pairs + perShape;
 }
 
 void CollisionResolver::report(const std::map<uint64_t, _CollisionCallbackInfo>& handlers,
@@ -235,7 +423,7 @@ void CollisionResolver::gather(const CollisionGroup& group, std::vector<Candidat
     constexpr float inf = std::numeric_limits<float>::infinity();
     out.clear();
     for (ShapeCollision* s : group.shapes) {
-        if (!s->active) continue;
+        if (!s || !s->active) continue;
         // Filled in place: building a temporary and copying it stalls on the partly written copy.
         Candidate& c = out.emplace_back();
         c.shape = s;
@@ -249,8 +437,11 @@ void CollisionResolver::gather(const CollisionGroup& group, std::vector<Candidat
             c.maxY = b.maxY;
             c.first = p->worldPoints[0];
             c.special = b.leftHitCount != 0;
+            const std::type_info& kind = typeid(*p);
+            c.quad = p->isQuad && (kind == typeid(RectShape) || kind == typeid(PolygonShape)) ? p : nullptr;
         } else {
             c.polygon = nullptr;
+            c.quad = nullptr;
             c.minX = c.minY = -inf;
             c.maxX = c.maxY = inf;
             c.first = {};
@@ -259,7 +450,7 @@ void CollisionResolver::gather(const CollisionGroup& group, std::vector<Candidat
     }
 }
 
-void CollisionResolver::Boxes::fill(const std::vector<Candidate>& from) {
+template <class Box> void CollisionResolver::Boxes::fill(const std::vector<Box>& from) {
     constexpr float inf = std::numeric_limits<float>::infinity();
     const size_t quads = (from.size() + 3) / 4;
     for (auto* v : {&minX, &minY, &maxX, &maxY}) v->assign(quads, splat(0));
@@ -267,12 +458,12 @@ void CollisionResolver::Boxes::fill(const std::vector<Candidate>& from) {
     for (size_t j = 0; j < quads * 4; ++j) {
         const size_t q = j / 4, lane = j % 4;
         if (j < from.size()) {
-            const Candidate& c = from[j];
+            const Box& c = from[j];
             minX[q][lane] = c.minX;
             minY[q][lane] = c.minY;
             maxX[q][lane] = c.maxX;
             maxY[q][lane] = c.maxY;
-            special[q][lane] = c.special ? -1 : 0;
+            if constexpr (std::is_same_v<Box, Candidate>) special[q][lane] = c.special ? -1 : 0;
         } else {
             minX[q][lane] = minY[q][lane] = inf;
             maxX[q][lane] = maxY[q][lane] = -inf;
@@ -289,7 +480,9 @@ void CollisionResolver::testPair(const Candidate& a, const Candidate& b) {
         !PolygonShape::mayContainOutside(a.polygon->worldBounds(), b.first)) {
         return;
     }
-    if (a.shape->isCollisionWithShape(b.shape)) appendPair(currentPairs, {a.shape, b.shape}, "current");
+    // Two outlines of four points: the polygon pair test's own lanes, without its two calls.
+    const bool hit = a.quad && b.quad ? a.quad->quadVsQuad(*b.quad) : a.shape->isCollisionWithShape(b.shape);
+    if (hit) appendPair(currentPairs, {a.shape, b.shape}, "current");
 }
 
 void CollisionResolver::collectPairs(const CollisionGroup& groupA, const CollisionGroup& groupB) {
@@ -344,6 +537,24 @@ void CollisionResolver::collectPairs(const CollisionGroup& groupA, const Collisi
     std::sort(sortedB.begin(), sortedB.end(),
               [](const SortedBox& l, const SortedBox& r) { return l.minX < r.minX; });
     std::sort(heightsB.begin(), heightsB.end());
+    sortedBoxes.fill(sortedB);
+    // Where each stretch of left edges starts in the sorted boxes, for a window's first box
+    // without a search.
+    bucketStart.clear();
+    if (!sortedB.empty()) {
+        bucketBase = double(sortedB.front().minX);
+        const double span = double(sortedB.back().minX) - bucketBase;
+        const size_t buckets = sortedB.size();
+        bucketsPerUnit = span > 0 && std::isfinite(span) ? double(buckets) / span : 0;
+        size_t i = 0;
+        for (size_t k = 0; k <= buckets; ++k) {
+            const double from = bucketsPerUnit > 0 ? bucketBase + double(k) / bucketsPerUnit : bucketBase;
+            while (i < sortedB.size() && double(sortedB[i].minX) < from) ++i;
+            bucketStart.push_back(uint32_t(i));
+        }
+    }
+    sortedIndex.resize(sortedB.size());
+    for (size_t i = 0; i < sortedB.size(); ++i) sortedIndex[i] = sortedB[i].index;
 
     for (const Candidate& a : scratchA) {
         if (a.special) {
@@ -351,22 +562,48 @@ void CollisionResolver::collectPairs(const CollisionGroup& groupA, const Collisi
             continue;
         }
         candidates.assign(alwaysB.begin(), alwaysB.end());
-        auto [from, to] = std::equal_range(heightsB.begin(), heightsB.end(), std::make_pair(a.first.y, 0u),
-                                           [](const auto& l, const auto& r) { return l.first < r.first; });
-        for (; from != to; ++from) {
-            if (a.first.x < scratchB[from->second].minX) candidates.push_back(from->second);
+        if (!heightsB.empty()) {
+            auto [from, to] =
+                std::equal_range(heightsB.begin(), heightsB.end(), std::make_pair(a.first.y, 0u),
+                                 [](const auto& l, const auto& r) { return l.first < r.first; });
+            for (; from != to; ++from) {
+                if (a.first.x < scratchB[from->second].minX) candidates.push_back(from->second);
+            }
         }
+        // Only the boxes' run gives each of its shapes once.
+        const bool unique = candidates.empty();
         // Slack on the window's left end: a superset of candidates is harmless, a miss is not.
         const double left = double(a.minX) - widestB - (std::fabs(double(a.minX)) + widestB + 1.0) * 1e-6;
-        auto it = std::lower_bound(sortedB.begin(), sortedB.end(), left,
-                                   [](const SortedBox& b, double x) { return double(b.minX) < x; });
-        for (; it != sortedB.end() && it->minX <= a.maxX; ++it) {
-            if (it->maxX >= a.minX && it->minY <= a.maxY && it->maxY >= a.minY)
-                candidates.push_back(it->index);
+        // The bucket below the one holding the left end: its first box starts at or before it.
+        const double at = (left - bucketBase) * bucketsPerUnit - 1;
+        const size_t start = at <= 0                                ? 0
+                             : at >= double(bucketStart.size() - 1) ? bucketStart.back()
+                                                                    : bucketStart[size_t(at)];
+        // Four boxes at a time from the four holding the window's start: the boxes before it end
+        // left of this shape, and the run ends at the first four that starts right of it.
+        const Boxes::Float4 aMinX = Boxes::splat(a.minX), aMinY = Boxes::splat(a.minY);
+        const Boxes::Float4 aMaxX = Boxes::splat(a.maxX), aMaxY = Boxes::splat(a.maxY);
+        for (size_t q = start / 4; q < sortedBoxes.minX.size() && sortedBoxes.minX[q][0] <= a.maxX; ++q) {
+            const Boxes::Int4 look = (sortedBoxes.minX[q] <= aMaxX) & (sortedBoxes.maxX[q] >= aMinX) &
+                                     (sortedBoxes.minY[q] <= aMaxY) & (sortedBoxes.maxY[q] >= aMinY);
+            if (!(look[0] | look[1] | look[2] | look[3])) continue;
+            for (size_t lane = 0; lane < 4; ++lane) {
+                if (look[lane]) candidates.push_back(sortedIndex[q * 4 + lane]);
+            }
         }
         if (candidates.size() > 1) {
-            std::sort(candidates.begin(), candidates.end());
-            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+            if (candidates.size() <= 8) {
+                for (size_t i = 1; i < candidates.size(); ++i) {
+                    const uint32_t c = candidates[i];
+                    size_t j = i;
+                    for (; j > 0 && candidates[j - 1] > c; --j) candidates[j] = candidates[j - 1];
+                    candidates[j] = c;
+                }
+            } else {
+                std::sort(candidates.begin(), candidates.end());
+            }
+            if (!unique)
+                candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
         }
         for (uint32_t j : candidates) testPair(a, scratchB[j]);
     }
@@ -378,19 +615,30 @@ void CollisionResolver::removeHandler(int typeA, int typeB) {
 }
 
 void CollisionResolver::removeShapeContact(ShapeCollision* shape) {
-    ++contactRemovals;
-    // The current and ended tables are empty between passes; clearing them too keeps a pass that
-    // is reporting when a handler removes a shape from calling anyone with the deleted shape.
-    for (std::vector<ContactPair>* table : {&activePairs, &currentPairs, &endedPairs}) {
-        for (ContactPair& p : *table) {
-            if (p.first == shape || p.second == shape) p = {};
-        }
+    // Its active entries empty now; its pairs still to be reported in this pass (if one is
+    // reporting) are passed over, so that no one is called with a shape being deleted.
+    if (!findTarget(shape)) return;
+    constexpr uint32_t none = ShapeCollision::ResolverSlots::none;
+    for (uint32_t node = shape->resolverSlots.contacts; node != none;) {
+        const uint32_t next = nodeNext[node];
+        emptyActive(node / 2);
+        node = next;
     }
+    shape->resolverSlots.cutInPass = passSerial;
 }
 
 void CollisionResolver::removeShapeFromGroup(ShapeCollision* shape) {
-    if (!shape->group) return;
-    eraseAll(shape->group->shapes, shape);
+    CollisionGroup* group = shape->group;
+    if (!group) return;
+    uint32_t& slot = shape->resolverSlots.group;
+    if (slot < group->shapes.size() && group->shapes[slot] == shape) {
+        group->shapes[slot] = nullptr;
+        // Compacted once half of it is gone: a removal costs the same on average.
+        if (2 * ++group->removed >= group->shapes.size()) compactGroup(*group);
+    } else {
+        eraseAll(group->shapes, shape); // filed by hand twice
+    }
+    slot = ShapeCollision::ResolverSlots::none;
     shape->group = nullptr;
 }
 
@@ -402,19 +650,80 @@ void CollisionResolver::removeShape(ShapeCollision* shape) {
     }
     removeShapeContact(shape);
     removeShapeFromGroup(shape);
-    eraseAll(shapes, shape);
-    eraseAll(pending, shape);
-    delete shape;
+    owned.erase(shape);
+    ShapeCollision::ResolverSlots& slots = shape->resolverSlots;
+    shapes[slots.shape] = nullptr;
+    if (2 * ++removedShapes >= shapes.size()) compactShapes();
+    if (slots.pending != ShapeCollision::ResolverSlots::none) {
+        pending[slots.pending] = nullptr;
+        if (2 * ++removedPending >= pending.size()) getPendingShapes();
+    }
+    if (passDepth > 0) {
+        retired.push_back(shape);
+    } else {
+        delete shape;
+    }
 }
 
 bool CollisionResolver::findTarget(ShapeCollision* shape) const {
-    return std::find(shapes.begin(), shapes.end(), shape) != shapes.end();
+    return shape && owned.contains(shape);
+}
+
+size_t CollisionResolver::ShapeSet::home(const ShapeCollision* shape) const {
+    const auto key = reinterpret_cast<uintptr_t>(shape);
+    return size_t((key * 0x9E3779B97F4A7C15ull) >> 20) & (cells.size() - 1);
+}
+
+bool CollisionResolver::ShapeSet::contains(const ShapeCollision* shape) const {
+    if (cells.empty()) return false;
+    for (size_t i = home(shape);; i = (i + 1) & (cells.size() - 1)) {
+        if (cells[i] == shape) return true;
+        if (!cells[i]) return false;
+    }
+}
+
+void CollisionResolver::ShapeSet::insert(const ShapeCollision* shape) {
+    if (4 * (count + 1) > 3 * cells.size()) rehash(std::max<size_t>(64, 2 * cells.size()));
+    size_t i = home(shape);
+    while (cells[i] && cells[i] != shape) i = (i + 1) & (cells.size() - 1);
+    if (!cells[i]) ++count;
+    cells[i] = shape;
+}
+
+void CollisionResolver::ShapeSet::erase(const ShapeCollision* shape) {
+    if (cells.empty()) return;
+    const size_t mask = cells.size() - 1;
+    size_t i = home(shape);
+    while (cells[i] != shape) {
+        if (!cells[i]) return;
+        i = (i + 1) & mask;
+    }
+    // Backward shift: later members of the run move up into the hole when their home allows.
+    for (size_t j = (i + 1) & mask; cells[j]; j = (j + 1) & mask) {
+        const size_t h = home(cells[j]);
+        if (((j - h) & mask) >= ((j - i) & mask)) {
+            cells[i] = cells[j];
+            i = j;
+        }
+    }
+    cells[i] = nullptr;
+    --count;
+    if (cells.size() > 64 && 8 * count < cells.size()) rehash(cells.size() / 4);
+}
+
+void CollisionResolver::ShapeSet::rehash(size_t newSize) {
+    std::vector<const ShapeCollision*> old(newSize, nullptr);
+    old.swap(cells);
+    count = 0;
+    for (const ShapeCollision* s : old) {
+        if (s) insert(s);
+    }
 }
 
 void CollisionResolver::rayCast(int maskFilter, int categoryFilter, float ox, float oy, float dx, float dy,
                                 std::vector<ShapeCollision*>& out) {
     for (ShapeCollision* s : shapes) {
-        if (s->active && (s->maskBits & maskFilter) != 0 && (s->categoryBits & categoryFilter) != 0 &&
+        if (s && s->active && (s->maskBits & maskFilter) != 0 && (s->categoryBits & categoryFilter) != 0 &&
             s->rayCast(ox, oy, dx, dy)) {
             out.push_back(s);
         }
@@ -428,7 +737,7 @@ void CollisionResolver::explosionTest(int a, int b, float x, float y, float r,
     blast.initCircle(r);
     blast.setShapePosition(x, y);
     for (ShapeCollision* s : shapes) {
-        if (s->active && (s->maskBits & a) != 0 && (s->categoryBits & b) != 0 && s->categoryBits == a &&
+        if (s && s->active && (s->maskBits & a) != 0 && (s->categoryBits & b) != 0 && s->categoryBits == a &&
             s->isCollisionWithShape(&blast)) {
             out.push_back(s);
         }
@@ -440,7 +749,7 @@ void CollisionResolver::explosionWithCatBit(int category, float x, float y, floa
     out.clear();
     const float ring = r * r;
     for (ShapeCollision* s : shapes) {
-        if (!s->active || s->categoryBits != category) continue;
+        if (!s || !s->active || s->categoryBits != category) continue;
         // A full owner width to each side of the position, not half.
         const float w = widthOf(s);
         const float leftX = s->shapeX - w - x, rightX = s->shapeX + w - x, dy = s->shapeY - y;
@@ -465,6 +774,6 @@ float CollisionResolver::widthOf(ShapeCollision* shape) const {
 
 void CollisionResolver::drawDebug() {
     for (ShapeCollision* s : shapes) {
-        if (s->active) s->drawShape();
+        if (s && s->active) s->drawShape();
     }
 }

@@ -73,11 +73,15 @@ public:
     // this function, or for a shape without owner, the width of its own local outline is used.
     void setOwnerWidth(std::function<float(void* owner)> width) { ownerWidth = std::move(width); }
 
-    const std::vector<ShapeCollision*>& getShapes() const { return shapes; }
-    const std::vector<ShapeCollision*>& getPendingShapes() const { return pending; }
-    const std::vector<CollisionGroup*>& getGroups() const { return groups; }
-    // Overlaps reported and still considered touching; may hold empty entries.
+    // In creation order (filing order for a group's shapes, which getGroups gives).
+    const std::vector<ShapeCollision*>& getShapes() const;
+    const std::vector<ShapeCollision*>& getPendingShapes() const;
+    const std::vector<CollisionGroup*>& getGroups() const;
+    // Overlaps reported and still considered touching; may hold empty entries, never at its end.
     const std::vector<ContactPair>& getActivePairs() const { return activePairs; }
+    // Room the contact tables and the pair search hold now, in pairs and shapes: follows the
+    // crowd down as well as up.
+    size_t tableCapacity() const;
 
     // Every pair of 32-bit types has a key of its own.
     static uint64_t handlerKey(int typeA, int typeB) {
@@ -92,9 +96,23 @@ private:
         using Float4 = float __attribute__((vector_size(16)));
         using Int4 = int32_t __attribute__((vector_size(16)));
         static Float4 splat(float v) { return Float4{v, v, v, v}; }
-        void fill(const std::vector<Candidate>& from);
+        template <class Box> void fill(const std::vector<Box>& from);
         std::vector<Float4> minX, minY, maxX, maxY;
         std::vector<Int4> special;
+    };
+    // The owned shapes by address, for findTarget without touching a shape that may be gone.
+    class ShapeSet {
+    public:
+        bool contains(const ShapeCollision* shape) const;
+        void insert(const ShapeCollision* shape);
+        void erase(const ShapeCollision* shape);
+        size_t capacity() const { return cells.size(); }
+
+    private:
+        size_t home(const ShapeCollision* shape) const;
+        void rehash(size_t newSize);
+        std::vector<const ShapeCollision*> cells;
+        size_t count = 0;
     };
 
     void collectPairs(const CollisionGroup& a, const CollisionGroup& b);
@@ -103,17 +121,46 @@ private:
     void sortOutActivePairs();
     void appendPair(std::vector<ContactPair>& table, ContactPair pair, const char* name);
     void report(const std::map<uint64_t, _CollisionCallbackInfo>& handlers, const ContactPair& pair);
+    bool cutThisPass(const ContactPair& pair) const {
+        return pair.first->resolverSlots.cutInPass == passSerial ||
+               pair.second->resolverSlots.cutInPass == passSerial;
+    }
     float widthOf(ShapeCollision* shape) const;
 
-    std::vector<ShapeCollision*> shapes; // owned, in creation order
+    // The active table with each shape's entries linked from the shape: an entry's two ends are
+    // nodes 2 i (first) and 2 i + 1 (second).
+    void putActive(size_t at, ContactPair pair);
+    void emptyActive(size_t at);
+    void link(ShapeCollision* shape, uint32_t node);
+    void unlink(ShapeCollision* shape, uint32_t node);
+    size_t firstEmptyActive();
+    void trimTables();
+    void compactShapes() const;
+    static void compactGroup(CollisionGroup& group);
+    void dropRetired();
+
+    // Owned, in creation order, with null where a shape was removed until the next compaction.
+    mutable std::vector<ShapeCollision*> shapes;
+    mutable size_t removedShapes = 0;
     std::vector<CollisionGroup*> groups; // owned, in creation order
-    std::vector<ShapeCollision*> pending;
+    mutable std::vector<ShapeCollision*> pending;
+    mutable size_t removedPending = 0;
+    ShapeSet owned;
     std::vector<ContactPair> currentPairs;
-    std::vector<ContactPair> activePairs; // its size is the high-water mark
+    std::vector<ContactPair> activePairs;
+    std::vector<uint32_t> nodeNext, nodePrev;
+    std::vector<uint64_t> emptyActiveBits; // bit i: entry i is empty
+    size_t freeFrom = 0;                   // every entry before it is taken
     std::vector<ContactPair> endedPairs;
     std::map<uint64_t, _CollisionCallbackInfo> beginHandlers;
     std::map<uint64_t, _CollisionCallbackInfo> endHandlers;
     std::function<float(void*)> ownerWidth;
+    // Shapes removed while a pass reports: deleted when it is over, so that its pairs can still be
+    // told apart.
+    std::vector<ShapeCollision*> retired;
+    int passDepth = 0;
+    uint64_t passSerial = 1;
+    size_t mostCurrent = 0; // the largest pass since the last trim
 
     // Scratch of the pair collection, kept to avoid allocating every frame.
     std::vector<Candidate> scratchA, scratchB;
@@ -123,6 +170,9 @@ private:
         uint32_t index;
     };
     std::vector<SortedBox> sortedB;
+    Boxes sortedBoxes;
+    std::vector<uint32_t> sortedIndex, bucketStart;
+    double bucketBase = 0, bucketsPerUnit = 0;
     std::vector<uint32_t> alwaysB, candidates;
     std::vector<std::pair<float, uint32_t>> heightsB;
     struct PairSlot {
@@ -133,5 +183,4 @@ private:
     std::vector<PairSlot> pairSlots;
     std::vector<uint32_t> pairNext;
     uint32_t pairStamp = 0;
-    uint64_t contactRemovals = 0;
 };

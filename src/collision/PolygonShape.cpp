@@ -5,6 +5,7 @@
 #include "collision/CollisionHooks.h"
 
 #include <cmath>
+#include <cstring>
 
 PolygonShape::PolygonShape() {
     shapeType = 1;
@@ -25,6 +26,8 @@ void PolygonShape::clearWorldOutline() {
     worldPoints.clear();
     lines.clear();
     bounds = WorldBounds{};
+    isQuad = false;
+    preparedValid = false;
 }
 
 void PolygonShape::getPoint(_point& point, int index) const {
@@ -32,11 +35,46 @@ void PolygonShape::getPoint(_point& point, int index) const {
     ShapeCollision::getPoint(point);
 }
 
+namespace {
+
+template <class T> bool sameBits(const T& a, const T& b) {
+    using Int4 = int32_t __attribute__((vector_size(16)));
+    static_assert(sizeof(T) % sizeof(Int4) == 0);
+    Int4 differ{};
+    for (size_t at = 0; at < sizeof(T); at += sizeof(Int4)) {
+        Int4 x, y;
+        std::memcpy(&x, reinterpret_cast<const char*>(&a) + at, sizeof x);
+        std::memcpy(&y, reinterpret_cast<const char*>(&b) + at, sizeof y);
+        differ |= x ^ y;
+    }
+    return (differ[0] | differ[1] | differ[2] | differ[3]) == 0;
+}
+
+} // namespace
+
 void PolygonShape::preparingShapeBeforeCollision() {
     const size_t n = points.size();
     if (n == 0) {
         clearWorldOutline();
         return;
+    }
+    if (n == 4) {
+        // Compared bit for bit: -0 and 0, or two NaNs of different bits, are worked out again.
+        PreparedFrom from;
+        std::memcpy(from.points, points.data(), sizeof from.points);
+        from.rotateCos = rotateCos;
+        from.rotateSin = rotateSin;
+        from.shapeX = shapeX;
+        from.shapeY = shapeY;
+        from.centerX = centerX;
+        from.centerY = centerY;
+        from.mirrorX = flipX ? -1.0f : 1.0f;
+        from.mirrorY = flipY ? -1.0f : 1.0f;
+        if (preparedValid && worldPoints.size() == 4 && sameBits(from, preparedFrom)) return;
+        preparedFrom = from;
+        preparedValid = true;
+    } else {
+        preparedValid = false;
     }
     worldPoints.resize(n);
     lines.resize(n);
@@ -51,6 +89,11 @@ void PolygonShape::preparingShapeBeforeCollision() {
         const float dy = ly - cy;
         world[i].x = dx * cosine - dy * sine + x0;
         world[i].y = dx * sine + dy * cosine + y0;
+    }
+    isQuad = n == 4;
+    if (isQuad) {
+        quad.x = quad_pair::Float4{world[0].x, world[1].x, world[2].x, world[3].x};
+        quad.y = quad_pair::Float4{world[0].y, world[1].y, world[2].y, world[3].y};
     }
     ShapeLine* edge = lines.data();
     edge[0] = ShapeLine::between(world[0], world[n - 1]);
@@ -178,6 +221,7 @@ bool PolygonShape::isCollisionWithShape(ShapeCollision* other) {
 
 bool PolygonShape::PolygonVsPolygon(PolygonShape* other) {
     if (points.empty() || other->points.empty()) return false;
+    if (isQuad && other->isQuad) return quadVsQuad(*other);
     // The world outline is as old as the last preparation; one that was never prepared has none.
     if (worldPoints.empty() || other->worldPoints.empty()) return false;
     if (boundsApart(bounds, other->bounds)) {
@@ -193,6 +237,17 @@ bool PolygonShape::PolygonVsPolygon(PolygonShape* other) {
     if (other->isCollisionWithPoint(&worldPoints[0]) || isCollisionWithPoint(&other->worldPoints[0]))
         return true;
     return edgesCross(*other);
+}
+
+// The rule below for two outlines of four points, on their lanes.
+bool PolygonShape::quadVsQuad(const PolygonShape& other) const {
+    const _point mine{quad.x[0], quad.y[0]}, theirs{other.quad.x[0], other.quad.y[0]};
+    if (boundsApart(bounds, other.bounds)) {
+        return (mayContainOutside(other.bounds, mine) && quad_pair::coarseInside(other.quad, mine)) ||
+               (mayContainOutside(bounds, theirs) && quad_pair::coarseInside(quad, theirs));
+    }
+    if (quad_pair::coarseInside(other.quad, mine) || quad_pair::coarseInside(quad, theirs)) return true;
+    return quad_pair::edgesCross(quad, other.quad);
 }
 
 namespace {

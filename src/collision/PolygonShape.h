@@ -1,6 +1,7 @@
 // A general polygon: a local outline, and the world outline and edges derived from it at preparation.
 #pragma once
 
+#include "collision/QuadPair.h"
 #include "collision/ShapeCollision.h"
 
 #include <vector>
@@ -71,6 +72,21 @@ private:
     void clearWorldOutline();
     void updateBounds();
     bool edgesCross(const PolygonShape& other) const;
+    bool quadVsQuad(const PolygonShape& other) const;
 
+    // A prepared outline of four points again, in lanes, beside its box: the pair test of two
+    // such outlines reads nothing else.
+    quad_pair::Quad quad{};
     WorldBounds bounds;
+    bool isQuad = false;
+    // What the last preparation of a four-point outline started from: the same again gives the
+    // same outline, so it is not worked out twice (a moved object prepares, then the resolver).
+    struct PreparedFrom {
+        _point points[4];
+        float rotateCos, rotateSin, shapeX, shapeY, centerX, centerY, mirrorX, mirrorY; // no padding
+    };
+    PreparedFrom preparedFrom{};
+    bool preparedValid = false;
+
+    friend class CollisionResolver;
 };

@@ -52,4 +52,15 @@ public:
     int32_t categoryBits = 0;
     int32_t collisionType = 0;
     bool active = true;
+
+    // Where the owning resolver keeps this shape, so that taking it out costs the same however
+    // many shapes and contacts there are. The resolver's alone.
+    struct ResolverSlots {
+        static constexpr uint32_t none = UINT32_MAX;
+        uint32_t shape = none;    // in the resolver's list of shapes
+        uint32_t group = none;    // in its group's list
+        uint32_t pending = none;  // in the list waiting to be filed
+        uint32_t contacts = none; // first of this shape's entries in the active contact table
+        uint64_t cutInPass = 0;   // the pass in which its contacts were dropped
+    } resolverSlots;
 };

@@ -30,6 +30,7 @@
 #include "platform/VideoAds.h"
 #include "scenes/DailyReward.h"
 #include "scenes/ToastSystem.h"
+#include "ui/DialogKit.h"
 #include "ui/Language.h"
 #include "ui/MenuItemSpriteScale.h"
 #include "ui/PopupTopLayer.h"
@@ -37,38 +38,7 @@
 
 namespace {
 
-constexpr const char* kTitleFont = "UVNHollen.TTF";
-const engine::Color4B kTitleColor{52, 51, 51, 255};
-const engine::Color4B kBackdrop{0, 0, 0, 200};
-constexpr int kDialogZ = 10;
-constexpr int kDialogMenuZ = 2;
 constexpr float kButtonY = 100.0f;
-
-engine::Label* addLabel(engine::Node* parent, const std::string& text, float size,
-                        const engine::Color4B& color, engine::Vec2 anchor, engine::Vec2 position) {
-    engine::Label* label = engine::Label::createWithTTF(text, kTitleFont, size);
-    label->setTextColor(color);
-    label->setAnchorPoint(anchor);
-    label->setPosition(position);
-    parent->addChild(label);
-    return label;
-}
-
-// A row picture holding a caption at its left, a number and the gem icon at its right.
-void addGemRow(engine::Node* panel, const char* picture, engine::Vec2 at, const char* caption, int value) {
-    engine::Sprite* row = engine::Sprite::create(picture);
-    row->setPosition(at);
-    panel->addChild(row);
-    const float midY = row->getContentSize().height / 2;
-    addLabel(row, caption, 40, engine::Color4B::BLACK, {0.0f, 0.5f}, {30.0f, midY});
-    char number[16];
-    std::snprintf(number, sizeof number, "%d", value);
-    addLabel(row, number, 40, engine::Color4B::BLACK, {1.0f, 0.5f}, {400.0f, midY});
-    engine::Sprite* gem = engine::Sprite::createWithSpriteFrameName("gem.png");
-    gem->setAnchorPoint({0.0f, 0.7f});
-    gem->setPosition(410.0f, midY);
-    row->addChild(gem);
-}
 
 } // namespace
 
@@ -145,9 +115,13 @@ void GameSence::showVideoAdsDialog(engine::Ref* /*sender*/) {
 
 void GameSence::showInviteToRevivalDialog(engine::Ref* /*sender*/) {
     auto* invite = offerButton("Invite 5 friends", "Mời 5 bạn", [this] { inviteButtonHandler(nullptr); });
+    // The logo at the button's left; the caption keeps the part right of it.
     engine::Sprite* logo = engine::Sprite::createWithSpriteFrameName("fb_logo.png");
-    logo->setPosition(25.0f, invite->getContentSize().height / 2);
+    logo->setAnchorPoint({0.0f, 0.5f});
+    logo->setPosition(14.0f, invite->getContentSize().height / 2);
     invite->addChild(logo);
+    if (engine::Label* caption = DialogKit::captionOf(invite))
+        DialogKit::placeCaption(caption, invite, 14.0f + logo->getContentSize().width);
     auto* no = offerButton("No", "Không", [this] { endGame(true); });
     auto* gems = offerButton("Revive by Gem", "Hồi sinh với Gem", [this] { revivalPlayer(false); });
     showOffer(Offer::Invite, text("Invite 5 FB friend for revival?", "Mời 5 bạn FB để hồi sinh?"),
@@ -165,17 +139,21 @@ void GameSence::showOffer(Offer offer, const char* title,
                           const std::vector<std::pair<MenuItemSpriteScale*, float>>& buttons) {
     // Not a popup: the offer's backdrop lets taps through to the scene.
     engine::Sprite* panel =
-        openDialog(engine::LayerColor::create(kBackdrop), "invite_watch_dialog.png", true);
+        openDialog(engine::LayerColor::create(DialogKit::kBackdrop), "invite_watch_dialog.png", true);
+    DialogKit::nameDialog(dialogLayer, offer == Offer::Video    ? "video-offer"
+                                       : offer == Offer::Invite ? "invite-offer"
+                                                                : "gem-offer");
     openOffer = offer;
     const engine::Size size = panel->getContentSize();
-    addLabel(panel, title, 50, kTitleColor, {0.5f, 1.0f}, {size.width / 2, size.height - 10.0f});
+    DialogKit::addLabel(panel, title, DialogKit::kTitle, {0.5f, 1.0f}, {size.width / 2, size.height - 10.0f},
+                        {size.width - 40.0f, 0.0f});
     engine::Sprite* man = engine::Sprite::createWithSpriteFrameName("cry_man.png");
     man->setPosition(150.0f, size.height / 2 + 50.0f);
     panel->addChild(man);
-    addGemRow(panel, "save me.png", {size.width / 2, size.height / 2 + 100.0f}, text("Save me:", "Hồi sinh:"),
-              revivalPrice());
-    addGemRow(panel, "you have.png", {size.width / 2, size.height / 2}, text("You have:", "Bạn có:"),
-              DailyReward::system()->getTotalGifs());
+    DialogKit::addGemRow(panel, "save me.png", {size.width / 2, size.height / 2 + 100.0f},
+                         text("Save me:", "Hồi sinh:"), revivalPrice());
+    DialogKit::addGemRow(panel, "you have.png", {size.width / 2, size.height / 2},
+                         text("You have:", "Bạn có:"), DailyReward::system()->getTotalGifs());
     addDialogMenu(panel, buttons);
 }
 
@@ -185,18 +163,11 @@ engine::Sprite* GameSence::openDialog(engine::LayerColor* layer, const char* pan
     // A dialog opened over another replaces it: one backdrop, one panel, one way out.
     if (dialogLayer) dialogLayer->removeFromParentAndCleanup(true);
     layer->setPosition(0.0f, 0.0f);
-    addChild(layer, kDialogZ);
+    addChild(layer, DialogKit::kRunDialogZ);
     dialogLayer = layer;
-    engine::Sprite* panel = engine::Sprite::create(panelFile);
-    panel->setAnchorPoint({0.5f, 0.5f});
-    layer->addChild(panel, 0, kDialogPanelTag);
-    if (animated) {
-        panel->setPosition(winSize.width / 2, winSize.height * 1.5f);
-        panel->runAction(
-            engine::EaseBounceOut::create(engine::MoveBy::create(1.0f, {0.0f, -winSize.height})));
-    } else {
-        panel->setPosition(winSize.width / 2, winSize.height / 2);
-    }
+    engine::Sprite* panel = DialogKit::addPanel(layer, panelFile, winSize);
+    panel->setTag(kDialogPanelTag);
+    DialogKit::dropIn(panel, winSize, animated);
     return panel;
 }
 
@@ -210,7 +181,7 @@ void GameSence::addDialogMenu(engine::Node* panel,
         button->setPosition(centreX + offsetX, kButtonY);
         dialogMenu->addChild(button);
     }
-    panel->addChild(dialogMenu, kDialogMenuZ);
+    panel->addChild(dialogMenu, DialogKit::kPanelMenuZ);
 }
 
 void GameSence::showVideoAdsRevival(engine::Ref* /*sender*/) {
@@ -308,10 +279,12 @@ void GameSence::pauseButtonHandler(engine::Ref* /*sender*/) {
 
 void GameSence::showPauseDialog(bool animated) {
     // A popup: it swallows the touches, so nothing fires or moves under the pause.
-    engine::Sprite* panel = openDialog(PopupTopLayer::create(kBackdrop), "pause_dialog.png", animated);
+    engine::Sprite* panel =
+        openDialog(PopupTopLayer::create(DialogKit::kBackdrop), "pause_dialog.png", animated);
+    DialogKit::nameDialog(dialogLayer, "pause");
     const engine::Size size = panel->getContentSize();
-    addLabel(panel, text("PAUSE", "TẠM DỪNG"), 50, kTitleColor, {0.5f, 0.5f},
-             {size.width / 2, size.height / 2 + 100.0f});
+    DialogKit::addLabel(panel, text("PAUSE", "TẠM DỪNG"), DialogKit::kTitle, {0.5f, 0.5f},
+                        {size.width / 2, size.height / 2 + 100.0f}, {size.width - 40.0f, 0.0f});
     auto* resume = initButtonLanguage(
         text("Resume", "Tiếp tục"), [this](engine::Ref* s) { resumeButtonHandler(s); }, "menu_resume_r",
         false, 35);
@@ -332,10 +305,7 @@ void GameSence::resumeButtonHandler(engine::Ref* /*sender*/) {
         return;
     }
     dialogLeaving = true;
-    const float rise = (winSize.height + layer->getContentSize().height) / 2;
-    panel->runAction(
-        engine::Sequence::create(engine::MoveBy::create(0.5f, {0.0f, rise}),
-                                 engine::CallFuncN::create([this](engine::Node* n) { finishedResume(n); })));
+    DialogKit::riseOut(panel, winSize, [this](engine::Node* n) { finishedResume(n); });
 }
 
 void GameSence::finishedResume(engine::Node* node) {
@@ -429,11 +399,14 @@ void GameSence::onVideoClosed(engine::Ref* /*sender*/) {
 }
 
 void GameSence::showRewardFreeGemDialog(engine::Ref* /*sender*/) {
-    engine::Sprite* panel = openDialog(engine::LayerColor::create(kBackdrop), "pause_dialog.png", true);
+    engine::Sprite* panel =
+        openDialog(engine::LayerColor::create(DialogKit::kBackdrop), "pause_dialog.png", true);
+    DialogKit::nameDialog(dialogLayer, "free-gem");
     const engine::Size size = panel->getContentSize();
     char reward[64];
     std::snprintf(reward, sizeof reward, text("reward %d gem", "Thưởng %d Gem"), kFreeGems);
-    addLabel(panel, reward, 35, {117, 117, 117, 255}, {0.5f, 1.0f}, {size.width / 2, size.height - 100.0f});
+    DialogKit::addLabel(panel, reward, {DialogKit::kTitleFont, 35, DialogKit::kCaptionGrey}, {0.5f, 1.0f},
+                        {size.width / 2, size.height - 100.0f}, {size.width - 40.0f, 0.0f});
     auto* ok = initButtonLanguage(
         "Ok", [this](engine::Ref*) { rewardFreeGem(); }, "button_container_menu", false, 30);
     addDialogMenu(panel, {{ok, 0.0f}});

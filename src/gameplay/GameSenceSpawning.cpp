@@ -21,6 +21,7 @@
 #include "objects/Player.h"
 #include "objects/enemies/BulletEnemy.h"
 #include "objects/enemies/RunningEnemy.h"
+#include "ui/DialogKit.h"
 
 namespace {
 
@@ -41,7 +42,6 @@ constexpr float kLeapHeight = 100.0f;
 constexpr float kWarningFrameSeconds = 0.1f;
 constexpr unsigned kWarningLoops = 2;
 constexpr float kWarningPause = 0.3f;
-constexpr int kDialogZOrder = 10;
 
 std::string warningFrame(int number) {
     char name[32];
@@ -147,7 +147,7 @@ void GameSence::startBossWave() {
     const float pictureHeight = warning->getContentSize().height;
     if (pictureHeight > 0) warning->setScaleY(winSize.height / pictureHeight);
     warning->setPosition(winSize.width / 2, winSize.height / 2);
-    addChild(warning, kDialogZOrder);
+    addChild(warning, DialogKit::kRunDialogZ);
     engine::Animation* flashes = engine::Animation::create();
     for (int number = 1; number <= 3; ++number) flashes->addSpriteFrameWithFile(warningFrame(number));
     flashes->setDelayPerUnit(kWarningFrameSeconds);

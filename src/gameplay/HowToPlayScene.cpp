@@ -1,6 +1,7 @@
 // The tutorial's build, its five steps and the frame it runs on the game scene's walks.
 #include "gameplay/HowToPlayScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -17,6 +18,7 @@
 #include "objects/GameController.h"
 #include "objects/Player.h"
 #include "platform/AnalyticsEvents.h"
+#include "ui/DialogKit.h"
 #include "ui/MenuItemSpriteScale.h"
 #include "ui/ScreenRoutes.h"
 
@@ -29,7 +31,8 @@ constexpr unsigned kHighlightSegments = 360;
 constexpr engine::Vec2 kJumpSide{200.0f, 140.0f};
 constexpr engine::Vec2 kFireSide{880.0f, 140.0f};
 constexpr float kPlayButtonY = 450.0f;
-constexpr float kHandOverPlayY = 390.0f;
+// Kept between the tutorial's line and the hands at its sides.
+constexpr float kTextGap = 8.0f;
 // A returning bullet this far in from the left edge has been seen to bounce.
 constexpr float kBounceSeenX = 40.0f;
 // A returning bullet this close to the player (horizontally): time to jump.
@@ -99,10 +102,10 @@ void HowToPlayScene::initComponent() {
     }
 
     const bool vietnamese = ownLanguageCode == "vi";
-    MenuItemSpriteScale* play = initButtonLanguage(
+    playButton = initButtonLanguage(
         vietnamese ? "Chơi" : "Play", [this](engine::Ref* sender) { playButtonHander(sender); },
         "button_main_container", true, 30);
-    play->setPosition(w / 2, kPlayButtonY * scaleFactorY);
+    playButton->setPosition(w / 2, kPlayButtonY * scaleFactorY);
     menu->setVisible(false);
 
     addPlayerAndPad(contentLayer);
@@ -178,6 +181,12 @@ const std::string& HowToPlayScene::currentText() const {
 
 void HowToPlayScene::showTutorial() {
     textLabel->setString(currentText());
+    // The line keeps clear of the hand at either side of the screen.
+    const float handHalf = hand->getContentSize().width / 2;
+    const float clear = std::min(winSize.width / 2 - kJumpSide.x * scaleFactorX,
+                                 kFireSide.x * scaleFactorX - winSize.width / 2) -
+                        handHalf - kTextGap;
+    DialogKit::fitLabel(textLabel, {2 * clear, 0.0f});
     const float sx = scaleFactorX;
     const float sy = scaleFactorY;
     switch (step) {
@@ -193,7 +202,7 @@ void HowToPlayScene::showTutorial() {
         // stays where it was.
         if (!bullets.empty()) {
             const engine::Vec2 at = bullets.at(0)->getPosition();
-            hand->setPosition(at.x + 20.0f, at.y - 20.0f);
+            hand->setPosition(onScreen(hand, {at.x + 20.0f, at.y - 20.0f}));
         }
         break;
     case kStepAvoid:
@@ -202,7 +211,7 @@ void HowToPlayScene::showTutorial() {
         break;
     default:
         resumeGame();
-        hand->setPosition(winSize.width / 2, kHandOverPlayY * sy);
+        placePlayButtonAndHand();
         highlightClipper->setVisible(false);
         menu->setVisible(true);
         return;
@@ -210,6 +219,25 @@ void HowToPlayScene::showTutorial() {
     drawHighlights();
     // The run waits for the jump over the bullet: the pad must still make it.
     if (step == kStepAvoid) controller->setEnableGameControll(true);
+}
+
+engine::Vec2 HowToPlayScene::onScreen(const engine::Node* node, engine::Vec2 at) const {
+    const engine::Size half{node->getContentSize().width / 2, node->getContentSize().height / 2};
+    return {std::clamp(at.x, half.width, winSize.width - half.width),
+            std::clamp(at.y, half.height, winSize.height - half.height)};
+}
+
+void HowToPlayScene::placePlayButtonAndHand() {
+    // The player stands at the same height on every screen: on a screen shorter than the design
+    // the button keeps its design height above the player (within the screen) instead of sinking
+    // over it; the hand at its right points at it, off the player.
+    const float buttonHalf = playButton->getContentSize().height / 2;
+    const float y = std::max(kPlayButtonY * scaleFactorY, kPlayButtonY);
+    playButton->setPosition(winSize.width / 2, std::min(y, winSize.height - buttonHalf));
+    const engine::Vec2 at = playButton->getPosition();
+    hand->setPosition(
+        onScreen(hand, {at.x + playButton->getContentSize().width / 2 + hand->getContentSize().width / 2,
+                        at.y - buttonHalf / 2}));
 }
 
 void HowToPlayScene::setStep(int next) {
@@ -317,6 +345,11 @@ void HowToPlayScene::onTouchesBegan(const std::vector<engine::Touch*>& touches, 
             player->jump();
         }
     }
+}
+
+void HowToPlayScene::onControllerPressedWhileOff() {
+    // "Tap anywhere to continue": a pad button is somewhere.
+    if (step == kStepBounce && touchesEnabled) resumeGame();
 }
 
 void HowToPlayScene::onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event* event) {

@@ -63,6 +63,7 @@ public:
     // scene's end of touches serves as it is.
     void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
     // The back key goes home, at any step.
+    void onControllerPressedWhileOff() override;
     void onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event* event);
     // A real run at level 1.
     void playButtonHander(engine::Ref* sender);
@@ -76,11 +77,16 @@ public:
     engine::Sprite* hand = nullptr;               // child of the content layer
     engine::DrawNode* highlightStencil = nullptr; // held by the clipper
     int step = kStepJump;
+    MenuItemSpriteScale* playButton = nullptr;
     bool firstShotPending = true;
     std::string ownLanguageCode;
     engine::ClippingNode* highlightClipper = nullptr; // child of the scene
 
 private:
+    // `at` moved so that all of `node` is on screen.
+    engine::Vec2 onScreen(const engine::Node* node, engine::Vec2 at) const;
+    // The last step: the Play button above the player, the hand beside it.
+    void placePlayButtonAndHand();
     void setStep(int next);
     // The white shapes: round the player, round the hand and under the line.
     void drawHighlights();

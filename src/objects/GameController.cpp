@@ -42,7 +42,12 @@ void GameController::initController() {
 }
 
 void GameController::onGameButtonDown(GameButtons* button) {
-    if (!enabled || !button) return;
+    if (!button) return;
+    if (!enabled) {
+        // The pad's buttons still take the touch: the scene hears of it as of a tap elsewhere.
+        if (scene) scene->onControllerPressedWhileOff();
+        return;
+    }
     if (button->getTag() == kJumpButtonTag) {
         if (player) player->jump();
     } else if (button->getTag() == kFireButtonTag) {

@@ -20,10 +20,16 @@
 #include "online/OnlineHostCalls.h"
 #include "online/PromoObject.h"
 #include "platform/FBSystem.h"
+#include "ui/DialogKit.h"
 #include "ui/MenuItemSpriteScale.h"
 #include "ui/PopupTopLayer.h"
 
 namespace {
+
+// The quit popup's rows from the screen's edges: its buttons above the bottom, its title
+// below the top (520 at the design height of 640).
+constexpr float kQuitButtonsY = 110.0f;
+constexpr float kQuitTitleBelowTop = 120.0f;
 
 // The picture as a texture, or null (with a log line) when it does not decode to a size.
 engine::Texture2D* loadPicture(const std::string& path) {
@@ -135,10 +141,10 @@ std::string PromoSystem::picturePath(const std::string& name) {
 }
 
 PopupTopLayer* PromoSystem::creatQuitPopup(float /*scale*/, const engine::MenuItem::Callback& closeCallback) {
-    const float w = engine::Director::getInstance()->getWinSize().width;
-
-    PopupTopLayer* popup = PopupTopLayer::create(engine::Color4B(0, 0, 0, 200));
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    PopupTopLayer* popup = PopupTopLayer::create(DialogKit::kBackdrop);
     popup->setPosition(engine::Vec2::ZERO);
+    DialogKit::nameDialog(popup, "quit");
     currentPopup = popup;
     engine::LayerColor* inner = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0));
     inner->setPosition(engine::Vec2::ZERO);
@@ -146,55 +152,57 @@ PopupTopLayer* PromoSystem::creatQuitPopup(float /*scale*/, const engine::MenuIt
 
     MenuItemSpriteScale* quit = MenuItemSpriteScale::create(
         "quit_qc.png", 0.95f, [this](engine::Ref* sender) { exitButtonHandler(sender); });
-    quit->setPosition(w / 2 - 180, 110);
+    quit->setPosition(win.width / 2 - 180, kQuitButtonsY);
     quit->setName("quit");
     MenuItemSpriteScale* rate = MenuItemSpriteScale::create(
         "rate_qc.png", 0.95f, [this](engine::Ref* sender) { rateButtonHandler(sender); });
-    rate->setPosition(w / 2, 110);
+    rate->setPosition(win.width / 2, kQuitButtonsY);
     rate->setName("rate");
     MenuItemSpriteScale* close = MenuItemSpriteScale::create("close_qc.png", 0.95f, closeCallback);
-    close->setPosition(w / 2 + 180, 110);
+    close->setPosition(win.width / 2 + 180, kQuitButtonsY);
     close->setName("close");
     engine::Menu* menu = engine::Menu::create({quit, rate, close});
     menu->setPosition(engine::Vec2::ZERO);
     inner->addChild(menu);
 
-    engine::Texture2D* picture = nullptr;
-    std::string link;
-    if (PromoObject* entry = getRandomAds()) {
-        const std::string path = picturePath(entry->promo_img);
-        if (path.empty()) {
-            engine::debugLog("promotion picture name \"%s\" refused", entry->promo_img.c_str());
-        } else if (engine::FileUtils::getInstance()->isFileExist(path)) {
-            picture = loadPicture(path);
-            link = entry->promo_link; // copied: the catalogue may be replaced while the popup is up
-        }
-    }
-
-    if (picture) {
-        engine::Sprite* title = engine::Sprite::createWithSpriteFrameName("checkoutthisgame_qc.png");
-        title->setPosition(w / 2, 520);
-        inner->addChild(title);
-        engine::MenuItemSprite* promo = engine::MenuItemSprite::create(
-            engine::Sprite::createWithTexture(picture), engine::Sprite::createWithTexture(picture),
-            [this, link](engine::Ref* sender) { promoButtonHandler(sender, link); });
-        promo->setPosition(w / 2, 320);
-        promo->setName("promo");
-        menu->addChild(promo);
-        engine::Sprite* playNow = engine::Sprite::createWithSpriteFrameName("playnow_qc.png");
-        playNow->setAnchorPoint({1.0f, 0.0f});
-        playNow->setPosition(promo->getContentSize().width - 5, 5);
-        promo->addChild(playNow);
-    } else {
+    if (!addPromotion(inner, menu, win)) {
         engine::Sprite* question = engine::Sprite::createWithSpriteFrameName("douwantowit_qc.png");
-        question->setPosition(w / 2, 520);
+        question->setPosition(win.width / 2, win.height - kQuitTitleBelowTop);
         question->setName("question");
         inner->addChild(question);
     }
-
     inner->setScale(0.0f);
     inner->runAction(engine::EaseElasticOut::create(engine::ScaleTo::create(1.0f, 1.0f)));
     return popup;
+}
+
+bool PromoSystem::addPromotion(engine::Node* inner, engine::Menu* menu, engine::Size win) {
+    PromoObject* entry = getRandomAds();
+    if (!entry) return false;
+    const std::string path = picturePath(entry->promo_img);
+    if (path.empty()) {
+        engine::debugLog("promotion picture name \"%s\" refused", entry->promo_img.c_str());
+        return false;
+    }
+    if (!engine::FileUtils::getInstance()->isFileExist(path)) return false;
+    engine::Texture2D* picture = loadPicture(path);
+    if (!picture) return false;
+    const std::string link = entry->promo_link; // copied: the catalogue may be replaced while the popup is up
+    engine::Sprite* title = engine::Sprite::createWithSpriteFrameName("checkoutthisgame_qc.png");
+    title->setPosition(win.width / 2, win.height - kQuitTitleBelowTop);
+    inner->addChild(title);
+    engine::MenuItemSprite* promo = engine::MenuItemSprite::create(
+        engine::Sprite::createWithTexture(picture), engine::Sprite::createWithTexture(picture),
+        [this, link](engine::Ref* sender) { promoButtonHandler(sender, link); });
+    // Between the buttons and the title whatever the screen's height; 320 at the design size.
+    promo->setPosition(win.width / 2, win.height / 2);
+    promo->setName("promo");
+    menu->addChild(promo);
+    engine::Sprite* playNow = engine::Sprite::createWithSpriteFrameName("playnow_qc.png");
+    playNow->setAnchorPoint({1.0f, 0.0f});
+    playNow->setPosition(promo->getContentSize().width - 5, 5);
+    promo->addChild(playNow);
+    return true;
 }
 
 void PromoSystem::exitButtonHandler(engine::Ref* /*sender*/) {

@@ -6,7 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Menu.h"
 #include "engine/MenuItem.h"
+#include "engine/Types.h"
 
 class PopupTopLayer;
 class PromoObject;
@@ -40,6 +42,8 @@ public:
     // entry is picked whose picture is in the writable directory and loads. `scale` is not
     // used. Autoreleased; remembered as the current popup.
     PopupTopLayer* creatQuitPopup(float scale, const engine::MenuItem::Callback& closeCallback);
+    // The promotion's title and picture over the quit buttons, when an entry's picture loads.
+    bool addPromotion(engine::Node* inner, engine::Menu* menu, engine::Size win);
 
     void exitButtonHandler(engine::Ref* sender);
     void rateButtonHandler(engine::Ref* sender);

@@ -28,6 +28,7 @@
 #include "platform/ButtonPlatformSupport.h"
 #include "platform/VideoNotifications.h"
 #include "ui/BaseHomeScene.h"
+#include "ui/DialogKit.h"
 #include "ui/Language.h"
 #include "ui/MenuItemSpriteScale.h"
 #include "ui/PopupTopLayer.h"
@@ -38,14 +39,12 @@ using engine::Vec2;
 namespace {
 
 constexpr const char* kTimeApi = "SDailyReward.getCurrentTimeInSeconds";
-constexpr const char* kTextFont = "UVNBaiSau_R.TTF";
-constexpr const char* kTitleFont = "UVNHollen.TTF";
-constexpr int kPopupZOrder = 100;
 constexpr int kDialogChildTag = 100;
 constexpr int kHandTag = 10;
 constexpr float kPressedScale = 0.95f;
 constexpr float kHandFrameSeconds = 0.2f;
-constexpr float kDropSeconds = 1.0f;
+constexpr float kHandScale = 0.75f;
+constexpr float kHandDrop = 10.0f;
 
 engine::UserDefault* settings() {
     return engine::UserDefault::getInstance();
@@ -81,12 +80,6 @@ int clampToInt(long long value) {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-engine::Label* makeLabel(const std::string& text, const char* font, float size, const Color3B& colour) {
-    engine::Label* label = engine::Label::createWithTTF(text, font, size);
-    label->setColor(colour);
-    return label;
-}
-
 engine::Sprite* makeTick(const engine::Size& buttonSize) {
     engine::Sprite* tick = engine::Sprite::createWithSpriteFrameName("v.png");
     tick->setScale(0.5f);
@@ -97,7 +90,9 @@ engine::Sprite* makeTick(const engine::Size& buttonSize) {
 
 engine::Sprite* makeHand(const engine::Size& buttonSize) {
     engine::Sprite* hand = engine::Sprite::createWithSpriteFrameName("hand1.png");
-    hand->setPosition(buttonSize.width / 2, buttonSize.height / 2);
+    // Smaller and a little low, so that the day's caption along the box's top stays readable.
+    hand->setScale(kHandScale);
+    hand->setPosition(buttonSize.width / 2, buttonSize.height / 2 - kHandDrop);
     hand->setTag(kHandTag);
     std::vector<engine::SpriteFrame*> frames;
     for (int i = 1; i <= 2; ++i) {
@@ -196,14 +191,7 @@ void DailyReward::showPendingDialog() {
     showGiftDialog();
 }
 
-void DailyReward::showGiftDialog() {
-    engine::Director* director = engine::Director::getInstance();
-    engine::Scene* scene = director->getRunningScene();
-    if (!scene) {
-        engine::debugLog("DailyReward: no scene to show the gift dialog over");
-        return;
-    }
-
+int DailyReward::advanceCurrentDay() {
     int current = std::clamp(settings()->getIntegerForKey(kCurrentDayKey, 0), 0, kDays);
     if (current < kDays) {
         ++current;
@@ -217,104 +205,102 @@ void DailyReward::showGiftDialog() {
     }
     settings()->setIntegerForKey(kCurrentDayKey, current);
     settings()->flush();
+    return current;
+}
 
+void DailyReward::showGiftDialog() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* scene = director->getRunningScene();
+    if (!scene) {
+        engine::debugLog("DailyReward: no scene to show the gift dialog over");
+        return;
+    }
+    const int current = advanceCurrentDay();
     // A scene that was paused already (by a dialog of its own) stays paused after ours.
     _pausedScene = !director->getScheduler()->isTargetPaused(scene);
     if (_pausedScene) scene->pause();
 
     const std::string language = engine::Application::getCurrentLanguageCode();
-    const engine::Size win = director->getWinSize();
-
-    PopupTopLayer* popup = PopupTopLayer::create(engine::Color4B(0, 0, 0, 200));
+    auto text = [&language](const char* english, const char* vietnamese) {
+        return getTextMuliLanguage(english, vietnamese, language);
+    };
+    PopupTopLayer* popup = PopupTopLayer::create(DialogKit::kBackdrop);
     popup->setPosition(Vec2::ZERO);
-    scene->addChild(popup, kPopupZOrder);
+    DialogKit::nameDialog(popup, "gift");
+    scene->addChild(popup, DialogKit::kGiftDialogZ);
     dialogPopup = popup;
 
-    engine::Sprite* dialog = engine::Sprite::create("gift dialog.png");
-    dialog->setAnchorPoint(Vec2(0.5f, 0.5f));
-    popup->addChild(dialog, 0, kDialogChildTag);
+    engine::Sprite* dialog = DialogKit::addPanel(popup, "gift dialog.png", director->getWinSize());
+    dialog->setTag(kDialogChildTag);
     const engine::Size s = dialog->getContentSize();
-
-    engine::Label* message = makeLabel(
-        getTextMuliLanguage("Login everyday to get Reward", "Đăng nhập mỗi ngày để nhận Quà", language),
-        kTextFont, 30, Color3B(117, 117, 117));
-    message->setAnchorPoint(Vec2(0.5f, 0.0f));
-    message->setPosition(s.width / 2 + 60, 20);
-    dialog->addChild(message);
-
-    char balanceText[32];
-    std::snprintf(balanceText, sizeof balanceText, "%d gem", getTotalGifs());
-    engine::Label* balance = makeLabel(balanceText, kTextFont, 25, Color3B::BLACK);
-    balance->setAnchorPoint(Vec2(1.0f, 1.0f));
-    balance->setPosition(s.width - 100, s.height - 30);
+    DialogKit::addLabel(dialog, text("Login everyday to get Reward", "Đăng nhập mỗi ngày để nhận Quà"),
+                        {DialogKit::kTextFont, 30, DialogKit::kCaptionGrey}, {0.5f, 0.0f},
+                        {s.width / 2 + 60, 20}, {s.width - 320, 0});
+    engine::Label* balance = DialogKit::addLabel(dialog, std::to_string(getTotalGifs()) + " gem",
+                                                 {DialogKit::kTextFont, 25, Color3B::BLACK}, {1.0f, 1.0f},
+                                                 {s.width - 100, s.height - 30});
     balance->setVisible(false);
-    dialog->addChild(balance);
-
-    engine::Label* title = makeLabel("Daily Gift", kTitleFont, 50, Color3B(93, 91, 89));
-    title->setPosition(80, s.height / 2);
+    engine::Label* title =
+        DialogKit::addLabel(dialog, "Daily Gift", {DialogKit::kTitleFont, 50, DialogKit::kGiftBrown},
+                            {0.5f, 0.5f}, {80, s.height / 2}, {s.height - 40, 0});
     title->setRotation(-90);
-    dialog->addChild(title);
 
     std::vector<engine::MenuItem*> items;
-    const float f = s.width / kDays;
-    for (int d = 1; d <= kDays; ++d) {
-        const int i = d - 1;
-        const bool left = d % 2 == 1;
-        MenuItemSpriteScale* button = MenuItemSpriteScale::create(
-            left ? "daily_item_left.png" : "daily_item_right.png", kPressedScale,
-            [this, balance](engine::Ref* sender) { clickRewardDaily(sender, balance); });
-        button->setTag(d);
-        if (d <= 5) {
-            button->setPosition(static_cast<float>(2 * f + 0.9 * f * i), s.height / 2 + 80);
-        } else {
-            button->setPosition(static_cast<float>(s.width / 2 - 30 + 0.9 * f * (i - 5)), s.height / 2 - 50);
-        }
-        const engine::Size item = button->getContentSize();
-
-        engine::Sprite* gem = engine::Sprite::createWithSpriteFrameName("gem.png");
-        gem->setPosition(item.width / 2, item.height / 2);
-        button->addChild(gem);
-
-        engine::Label* amount = makeLabel(std::to_string(getRewardByDay(d)), kTextFont, 25, Color3B::BLACK);
-        amount->setAnchorPoint(Vec2(1.0f, 0.0f));
-        amount->setPosition(item.width, 20);
-        button->addChild(amount);
-
-        const std::string caption = getTextMuliLanguage("day ", "ngày ", language) + std::to_string(d);
-        engine::Label* day = makeLabel(caption, kTextFont, 18, Color3B(141, 138, 135));
-        day->setAnchorPoint(Vec2(1.0f, 0.0f));
-        day->setPosition(item.width - (left ? 10 : 40), -10);
-        button->addChild(day);
-
-        if (isUserGetRewardByDay(d)) {
-            button->addChild(makeTick(item));
-            button->setEnabled(false);
-        } else if (d <= current) {
-            button->addChild(makeHand(item));
-        } else {
-            button->setEnabled(false);
-        }
-        items.push_back(button);
-    }
-
-    MenuItemSpriteScale* close = MenuItemSpriteScale::create(
-        "daily_close.png", kPressedScale, [this](engine::Ref* sender) { closeGiftDialog(sender); });
-    const engine::Size closeSize = close->getContentSize();
-    engine::Label* closeCaption =
-        makeLabel(getTextMuliLanguage("Close", "Đóng", language), kTextFont, 40, Color3B(93, 91, 89));
-    closeCaption->setPosition(closeSize.width / 2, closeSize.height / 2);
-    closeCaption->setRotation(-90);
-    close->addChild(closeCaption);
-    close->setPosition(s.width - 80, s.height / 2);
-    items.push_back(close);
-
+    for (int d = 1; d <= kDays; ++d) items.push_back(makeDayButton(d, current, s, balance, language));
+    items.push_back(makeCloseButton(s, text("Close", "Đóng")));
     engine::Menu* menu = engine::Menu::createWithArray(items);
     menu->setPosition(Vec2::ZERO);
-    dialog->addChild(menu, 2);
+    dialog->addChild(menu, DialogKit::kPanelMenuZ);
+    DialogKit::dropIn(dialog, director->getWinSize());
+}
 
-    dialog->setPosition(win.width / 2, 1.5f * win.height);
-    dialog->runAction(
-        engine::EaseBounceOut::create(engine::MoveBy::create(kDropSeconds, Vec2(0, -win.height))));
+MenuItemSpriteScale* DailyReward::makeDayButton(int d, int current, engine::Size s, engine::Label* balance,
+                                                const std::string& language) {
+    const int i = d - 1;
+    const bool left = d % 2 == 1;
+    MenuItemSpriteScale* button = MenuItemSpriteScale::create(
+        left ? "daily_item_left.png" : "daily_item_right.png", kPressedScale,
+        [this, balance](engine::Ref* sender) { clickRewardDaily(sender, balance); });
+    button->setTag(d);
+    const float f = s.width / kDays;
+    if (d <= 5)
+        button->setPosition(static_cast<float>(2 * f + 0.9 * f * i), s.height / 2 + 80);
+    else
+        button->setPosition(static_cast<float>(s.width / 2 - 30 + 0.9 * f * (i - 5)), s.height / 2 - 50);
+    const engine::Size item = button->getContentSize();
+
+    engine::Sprite* gem = engine::Sprite::createWithSpriteFrameName("gem.png");
+    gem->setPosition(item.width / 2, item.height / 2);
+    button->addChild(gem);
+    DialogKit::addLabel(button, std::to_string(getRewardByDay(d)), {DialogKit::kTextFont, 25, Color3B::BLACK},
+                        {1.0f, 0.0f}, {item.width, 20});
+    // Inside the box, along its top: below it would sit across the box's border.
+    DialogKit::addLabel(button, getTextMuliLanguage("day ", "ngày ", language) + std::to_string(d),
+                        {DialogKit::kTextFont, 18, DialogKit::kDayGrey}, {0.0f, 1.0f},
+                        {left ? 10.0f : 14.0f, item.height - 6}, {item.width - 24, 0});
+
+    if (isUserGetRewardByDay(d)) {
+        button->addChild(makeTick(item));
+        button->setEnabled(false);
+    } else if (d <= current) {
+        button->addChild(makeHand(item));
+    } else {
+        button->setEnabled(false);
+    }
+    return button;
+}
+
+MenuItemSpriteScale* DailyReward::makeCloseButton(engine::Size s, const std::string& caption) {
+    MenuItemSpriteScale* close = MenuItemSpriteScale::create(
+        "daily_close.png", kPressedScale, [this](engine::Ref* sender) { closeGiftDialog(sender); });
+    const engine::Size size = close->getContentSize();
+    // Written along the tall button: the box is the button turned a quarter.
+    engine::Label* label =
+        DialogKit::addLabel(close, caption, {DialogKit::kTextFont, 40, DialogKit::kGiftBrown}, {0.5f, 0.5f},
+                            {size.width / 2, size.height / 2}, {size.height * 0.8f, size.width * 0.8f});
+    label->setRotation(-90);
+    close->setPosition(s.width - 80, s.height / 2);
+    return close;
 }
 
 void DailyReward::clickRewardDaily(engine::Ref* sender, engine::Label* /*label*/) {

@@ -10,12 +10,14 @@
 
 #include "engine/HttpClient.h"
 #include "engine/Ref.h"
+#include "engine/Types.h"
 
 struct GatewayReply;
 
 namespace engine {
 class Label;
 }
+class MenuItemSpriteScale;
 class PopupTopLayer;
 
 class DailyReward : public engine::Ref {
@@ -73,6 +75,12 @@ private:
     // Waits for the end of a frame, when every scene change asked for has happened, and shows
     // the dialog there unless the running scene is the loading scene, which always gives way.
     void showWhenSceneStays();
+    // The day the dialog offers, stored; a cycle whose seven days were all claimed starts again.
+    int advanceCurrentDay();
+    // Day d's box on the panel of size s: the gem, the amount, the caption and its state.
+    MenuItemSpriteScale* makeDayButton(int d, int current, engine::Size s, engine::Label* balance,
+                                       const std::string& language);
+    MenuItemSpriteScale* makeCloseButton(engine::Size s, const std::string& caption);
     void showPendingDialog();
 
     std::optional<std::int64_t> _pendingTime; // server time of a dialog not shown yet

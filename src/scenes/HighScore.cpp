@@ -1,6 +1,7 @@
 // The high-score table: layout, the rows from the service, the login button.
 #include "scenes/HighScore.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -58,9 +59,46 @@ HighScore::~HighScore() {
 
 void HighScore::initHighScore(const engine::MenuItem::Callback& onClose) {
     closeCallback = onClose;
+    const float h = winSize.height;
+    engine::Sprite* background = addBackgroundAndHeadings();
+    const engine::Size bgSize = background->getContentSize();
+
+    std::vector<engine::MenuItem*> items;
+    MenuItemSpriteScale* close = MenuItemSpriteScale::create("quit-over.png", 0.9f, closeCallback);
+    close->setPosition(30, h - 30);
+    close->setName("close");
+    items.push_back(close);
+    if (!AccountSystem::system()->isLogin()) {
+        loginButton = MenuItemSpriteScale::create(
+            "hs-login.png", 0.93f, [this](engine::Ref* sender) { loginButtonClicked(sender); });
+        loginButton->setAnchorPoint({1.0f, 0.5f});
+        loginButton->setPosition(loginButton->getContentSize().width + 5, 40 * scaleY);
+        loginButton->setName("login");
+        items.push_back(loginButton);
+    }
+    engine::Menu* menu = engine::Menu::createWithArray(items);
+    menu->setPosition(engine::Vec2::ZERO);
+    addChild(menu);
+
+    statusLabel = bitmapLabel("loading ...");
+    statusLabel->setPosition(bgSize.width / 2, bgSize.height / 2);
+    statusLabel->setName("status");
+    background->addChild(statusLabel);
+
+    char text[64];
+    std::snprintf(text, sizeof text, "Your score:  %d", UserData::getHighScore());
+    yourScoreLabel = bitmapLabel(text);
+    yourScoreLabel->setAnchorPoint({0.0f, 0.5f});
+    // Right of the login button when there is one, which would cover it at 90.
+    const float left = loginButton ? loginButton->getBoundingBox().getMaxX() + 10.0f : 0.0f;
+    yourScoreLabel->setPosition(std::max(90.0f, left), 50 * scaleY);
+    yourScoreLabel->setName("your score");
+    addChild(yourScoreLabel);
+}
+
+engine::Sprite* HighScore::addBackgroundAndHeadings() {
     const float w = winSize.width;
     const float h = winSize.height;
-
     engine::Sprite* background = engine::Sprite::create("bg.jpg");
     const engine::Size bgSize = background->getContentSize();
     if (bgSize.height > 0.0f && h > bgSize.height) {
@@ -91,36 +129,7 @@ void HighScore::initHighScore(const engine::MenuItem::Callback& onClose) {
         sprite->setPosition(column.position);
         addChild(sprite, -1);
     }
-
-    std::vector<engine::MenuItem*> items;
-    MenuItemSpriteScale* close = MenuItemSpriteScale::create("quit-over.png", 0.9f, closeCallback);
-    close->setPosition(30, h - 30);
-    close->setName("close");
-    items.push_back(close);
-    if (!AccountSystem::system()->isLogin()) {
-        loginButton = MenuItemSpriteScale::create(
-            "hs-login.png", 0.93f, [this](engine::Ref* sender) { loginButtonClicked(sender); });
-        loginButton->setAnchorPoint({1.0f, 0.5f});
-        loginButton->setPosition(loginButton->getContentSize().width + 5, 40 * scaleY);
-        loginButton->setName("login");
-        items.push_back(loginButton);
-    }
-    engine::Menu* menu = engine::Menu::createWithArray(items);
-    menu->setPosition(engine::Vec2::ZERO);
-    addChild(menu);
-
-    statusLabel = bitmapLabel("loading ...");
-    statusLabel->setPosition(bgSize.width / 2, bgSize.height / 2);
-    statusLabel->setName("status");
-    background->addChild(statusLabel);
-
-    char text[64];
-    std::snprintf(text, sizeof text, "Your score:  %d", UserData::getHighScore());
-    yourScoreLabel = bitmapLabel(text);
-    yourScoreLabel->setAnchorPoint({0.0f, 0.5f});
-    yourScoreLabel->setPosition(90, 50 * scaleY);
-    yourScoreLabel->setName("your score");
-    addChild(yourScoreLabel);
+    return background;
 }
 
 void HighScore::onEnter() {

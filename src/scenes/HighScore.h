@@ -40,6 +40,8 @@ public:
 
     // `closeCallback` is what the close button calls (the scene base's highScoreExitCallback).
     virtual void initHighScore(const engine::MenuItem::Callback& closeCallback);
+    // The background, stretched to the screen (setting scaleX and scaleY), and the headings.
+    engine::Sprite* addBackgroundAndHeadings();
 
     void onReceiveData(int status, int tag, ScoreData** entries, int count) override;
     void onLoginMessage(int code, const char* username, const char* password) override;

@@ -20,6 +20,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/PlatformSettings.h"
 #include "platform/VideoNotifications.h"
+#include "ui/DialogKit.h"
 #include "ui/MenuItemSpriteScale.h"
 
 using engine::Vec2;
@@ -27,32 +28,21 @@ using engine::Vec2;
 namespace {
 
 constexpr const char* kScreenshotFile = "screenshot-vr.png";
-const engine::Color3B kGrey{117, 117, 117};
-const engine::Color3B kTitleColor{52, 51, 51};
-
-engine::Label* addLabel(engine::Node* parent, const std::string& text, const char* font, float size,
-                        const engine::Color3B& color, Vec2 anchor, Vec2 position) {
-    engine::Label* label = engine::Label::createWithTTF(text, font, size);
-    label->setColor(color);
-    label->setAnchorPoint(anchor);
-    label->setPosition(position);
-    parent->addChild(label);
-    return label;
-}
+constexpr float kTipTop = 80.0f; // the tip's centre below the top at the design size
+constexpr float kGap = 8.0f;
 
 // A row of the board: its picture, the caption on the left and the number on the right.
 void addScoreRow(engine::Node* board, Vec2 position, const char* caption, int value) {
+    constexpr DialogKit::TextStyle kRowText{DialogKit::kTitleFont, 40, engine::Color3B::BLACK};
     engine::Sprite* row = engine::Sprite::createWithSpriteFrameName("menu_score.png");
     row->setAnchorPoint({0.0f, 0.5f});
     row->setPosition(position);
     board->addChild(row);
-    const float middle = row->getContentSize().height / 2;
-    engine::Label* name =
-        addLabel(row, caption, "UVNHollen.TTF", 40, engine::Color3B::BLACK, {0.0f, 0.5f}, {40.0f, middle});
-    name->setHorizontalAlignment(engine::TextHAlignment::LEFT);
-    engine::Label* number = addLabel(row, std::to_string(value), "UVNHollen.TTF", 40, engine::Color3B::BLACK,
-                                     {1.0f, 0.5f}, {450.0f, middle});
-    number->setAlignment(engine::TextHAlignment::RIGHT, engine::TextVAlignment::CENTER);
+    const engine::Size size = row->getContentSize();
+    DialogKit::addLabel(row, caption, kRowText, {0.0f, 0.5f}, {40.0f, size.height / 2},
+                        {250.0f, size.height});
+    DialogKit::addLabel(row, std::to_string(value), kRowText, {1.0f, 0.5f}, {450.0f, size.height / 2},
+                        {150.0f, size.height});
 }
 
 SocialShareInfo photo(const char* title, const std::string& path) {
@@ -115,16 +105,27 @@ void ResultScene::initScene() {
 
 void ResultScene::initResultData(const ResultData_& data) {
     if (!data.videoNotUsedForRevival) engine::debugLog("watch video ads roi ko show interst ads nua");
-    // The application's language rule: Vietnamese for exactly "vi".
-    const bool vietnamese = resultLanguageCode == "vi";
-    auto text = [vietnamese](const char* english, const char* vi) { return vietnamese ? vi : english; };
-
     board = engine::Sprite::create("game over board.png");
     board->setAnchorPoint({0.5f, 0.5f});
-    board->setPosition(winSize.width / 2, winSize.height / 2 - 50);
     ownLayer->addChild(board);
+    addBoardButtons();
     const engine::Size b = board->getContentSize();
+    DialogKit::addLabel(board, text("Game Over", "Thất bại"), DialogKit::kTitle, {0.5f, 1.0f},
+                        {b.width / 2, b.height - 10}, {b.width - 40, 0});
+    addScoreRow(board, {100.0f, b.height / 2 + 100}, text("Score:", "Điểm:"), data.score);
+    // The run's own score is a floor: a best below it would be a stale read, never the truth.
+    addScoreRow(board, {100.0f, b.height / 2}, text("Best:", "Kỉ lục:"),
+                std::max(UserData::getHighScore(), data.score));
+    placeTipAndBoard();
+}
 
+const char* ResultScene::text(const char* english, const char* vietnamese) const {
+    // The application's language rule: Vietnamese for exactly "vi".
+    return resultLanguageCode == "vi" ? vietnamese : english;
+}
+
+void ResultScene::addBoardButtons() {
+    const engine::Size b = board->getContentSize();
     shareButton = initButtonLanguage(
         "Share", [this](Ref* sender) { shareButtonHandler(sender); }, "share_fb", false, 35);
     shareButton->setPosition(b.width / 2, 100);
@@ -141,38 +142,48 @@ void ResultScene::initResultData(const ResultData_& data) {
     MenuItemSpriteScale* permission = initButtonLanguage(
         "Permission", [this](Ref* sender) { publishRequestButtonHandler(sender); }, "butt1", false, 30);
     permission->setPosition(b.width + 150, 140);
+    invite->setVisible(false);
+    permission->setVisible(false);
 
     highScoreButton =
         MenuItemSpriteScale::create("highscore_menu.png", 0.95f, [this](Ref* sender) { hsClick(sender); });
     highScoreButton->setPosition(b.width - 200, 300);
-    addLabel(highScoreButton, text("HIGH SCORE", "ĐIỂM CAO"), "UVNBaiSau.TTF", 30, kGrey, {0.5f, 1.0f},
-             {highScoreButton->getContentSize().width / 2, -20.0f});
-
-    invite->setVisible(false);
-    permission->setVisible(false);
+    // Under the icon, on the board: a caption beside its button, not inside it.
+    const float captionTop = 300 - highScoreButton->getContentSize().height / 2 - 20.0f;
+    DialogKit::addLabel(board, text("HIGH SCORE", "ĐIỂM CAO"),
+                        {DialogKit::kCaptionFont, 30, DialogKit::kCaptionGrey}, {0.5f, 1.0f},
+                        {b.width - 200, captionTop}, {260.0f, 0.0f});
 
     engine::Menu* boardMenu =
         engine::Menu::create({tryButton, menuButton, shareButton, highScoreButton, invite, permission});
     boardMenu->setPosition(Vec2::ZERO);
     board->addChild(boardMenu);
+}
 
-    addLabel(board, text("Game Over", "Thất bại"), "UVNHollen.TTF", 50, kTitleColor, {0.5f, 1.0f},
-             {b.width / 2, b.height - 10});
-    addScoreRow(board, {100.0f, b.height / 2 + 100}, text("Score:", "Điểm:"), data.score);
-    // The run's own score is a floor: a best below it would be a stale read, never the truth.
-    addScoreRow(board, {100.0f, b.height / 2}, text("Best:", "Kỉ lục:"),
-                std::max(UserData::getHighScore(), data.score));
-
-    engine::Label* tip = engine::Label::createWithTTF(
+void ResultScene::placeTipAndBoard() {
+    engine::Label* tip = DialogKit::addLabel(
+        this,
         text("TIP : your bullet will bounce back \n  when collision with edge of phone. \n Fire 2-3 bullet "
-             "in a row "
-             "is the best way.",
+             "in a row is the best way.",
              "TIP : Đạn đập lại khi va \nvào cạnh điện thoại.\n Bắn 2-3 phát 1 lúc thôi nhé"),
-        "UVNBaiSau_R.TTF", 40, engine::Size::ZERO, engine::TextHAlignment::CENTER);
-    tip->setColor(engine::Color3B::BLUE);
-    tip->setAnchorPoint({0.5f, 0.5f});
-    tip->setPosition(winSize.width / 2, winSize.height - 80);
-    addChild(tip);
+        {DialogKit::kTextFont, 40, engine::Color3B::BLUE}, {0.5f, 0.5f},
+        {winSize.width / 2, winSize.height - kTipTop});
+    tip->setHorizontalAlignment(engine::TextHAlignment::CENTER);
+    // At the design size the tip and the board stand where they always did. On a shorter
+    // screen the tip keeps the top and the board the room below it: both shrink to share the
+    // height, the tip to no less than a fifth of it.
+    const engine::Size b = board->getContentSize();
+    const float h = winSize.height;
+    const float tipRoom = std::max(h - b.height - 4 * kGap, h * 0.22f);
+    DialogKit::fitLabel(tip, {winSize.width - 2 * kGap, tipRoom});
+    const float tipHeight = DialogKit::textSize(tip).height * tip->getScale();
+    const float tipY = std::min(h - kTipTop, h - tipHeight / 2);
+    tip->setPosition(winSize.width / 2, tipY);
+    const float tipBottom = tipY - tipHeight / 2;
+    const float scale = std::min(1.0f, (tipBottom - kGap) / b.height);
+    board->setScale(scale);
+    const float boardY = std::min(h / 2 - 50, tipBottom - b.height * scale / 2);
+    board->setPosition(winSize.width / 2, std::max(boardY, kGap + b.height * scale / 2));
 }
 
 bool ResultScene::beginLeaving() {

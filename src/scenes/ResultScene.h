@@ -52,6 +52,8 @@ public:
     void initScene();
     // The board, its buttons and texts, and the tip.
     void initResultData(const ResultData_& data);
+    // The text in the scene's language.
+    const char* text(const char* english, const char* vietnamese) const;
 
     // Play again, the menu and the back key each leave once: the first of them wins.
     void tryButtonHandler(engine::Ref* sender);
@@ -104,4 +106,8 @@ private:
     // True for the first caller only.
     bool beginLeaving();
     void loginForPendingAction(PendingAction action);
+    // The board's buttons, and the caption under the high-score icon.
+    void addBoardButtons();
+    // The tip at the top and the board below it, both within the screen whatever its shape.
+    void placeTipAndBoard();
 };

@@ -12,6 +12,7 @@
 #include "platform/FBSystem.h"
 #include "platform/PlatformSettings.h"
 #include "ui/CheckButton.h"
+#include "ui/DialogKit.h"
 #include "ui/MenuItemSpriteScale.h"
 #include "ui/PopupTopLayer.h"
 #include "ui/ScreenRoutes.h"
@@ -21,10 +22,7 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kPopupZOrder = 5;
 constexpr float kButtonPressedScale = 0.95f;
-constexpr const char* kCaptionFont = "UVNBaiSau_R.TTF";
-const engine::Color3B kCaptionColor{117, 117, 117};
 
 } // namespace
 
@@ -46,7 +44,7 @@ void BaseHomeScene::showPopup(PopupTopLayer* popup) {
     closePopup();
     popup->retain();
     popupLayer = popup;
-    addChild(popup, kPopupZOrder);
+    addChild(popup, DialogKit::kScenePopupZ);
 }
 
 bool BaseHomeScene::closePopup() {
@@ -136,12 +134,8 @@ MenuItemSpriteScale* BaseHomeScene::initButtonLanguage(const char* text,
     const std::string pictureName = frameBase + ".png";
     MenuItemSpriteScale* item =
         MenuItemSpriteScale::create(pictureName.c_str(), kButtonPressedScale, callback);
-    engine::Label* caption =
-        engine::Label::createWithTTF(text ? text : "", kCaptionFont, static_cast<float>(fontSize));
-    caption->setColor(kCaptionColor);
-    const engine::Size itemSize = item->getContentSize();
-    caption->setPosition(itemSize.width / 2, itemSize.height / 2);
-    item->addChild(caption);
+    DialogKit::addCaption(item, text ? text : "",
+                          {DialogKit::kTextFont, static_cast<float>(fontSize), DialogKit::kCaptionGrey});
     if (addToMenu) menu->addChild(item);
     return item;
 }
@@ -153,6 +147,7 @@ void BaseHomeScene::rateButtonHandler(Ref* /*sender*/) {
 void BaseHomeScene::highScoreButtonHandler(Ref* /*sender*/) {
     PopupTopLayer* popup = PopupTopLayer::create(engine::Color4B(0, 0, 0, 255));
     popup->setPosition(Vec2::ZERO);
+    DialogKit::nameDialog(popup, "high-score");
     engine::Node* table =
         ScreenRoutes::highScoreTable([this](Ref* sender) { highScoreExitCallback(sender); });
     table->setPosition(Vec2::ZERO);
@@ -208,6 +203,7 @@ void BaseHomeScene::backClicked() {
 void BaseHomeScene::fireBullet() {}
 void BaseHomeScene::onControllerFireButtonDown() {}
 void BaseHomeScene::onControllerFireButtonUp() {}
+void BaseHomeScene::onControllerPressedWhileOff() {}
 void BaseHomeScene::endGame() {}
 void BaseHomeScene::actionWhenDestroyObject(bool /*value*/) {}
 void BaseHomeScene::throwEnemyFromFly(int /*side*/, Enemy* /*thrower*/) {}

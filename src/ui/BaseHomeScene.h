@@ -68,6 +68,8 @@ public:
     virtual void fireBullet();
     virtual void onControllerFireButtonDown();
     virtual void onControllerFireButtonUp();
+    // A pad button was pressed while the pad is off.
+    virtual void onControllerPressedWhileOff();
     virtual void endGame();
     // An enemy of a boss wave left play; with `clearField` it may clear the field.
     virtual void actionWhenDestroyObject(bool value);

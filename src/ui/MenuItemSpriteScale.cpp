@@ -26,5 +26,7 @@ bool MenuItemSpriteScale::initWithFrameName(const char* frameName, float pressed
     // image back towards the middle of the item's area.
     const float anchor = (pressedScale - 1.0f) / 2.0f;
     pressed->setAnchorPoint(engine::Vec2(anchor, anchor));
+    // Named after its picture until a screen names it otherwise: what a finding or a log says.
+    setName(name);
     return true;
 }

@@ -118,6 +118,15 @@ TEST(DesktopOptions, EachCommandLineIsAcceptedOrRefusedWithItsReason) {
              EXPECT_EQ(o.galleryDir, "shots");
              EXPECT_TRUE(o.headless);
          }},
+        {{"--gallery", "d", "--sizes", "1024x768,2400x1080"},
+         "",
+         [](const DesktopOptions& o) {
+             ASSERT_EQ(o.gallerySizes.size(), 2u);
+             EXPECT_EQ(o.gallerySizes[1].width, 2400.0f);
+         }},
+        {{"--gallery", "d", "--sizes", "1024x768,"}, "--sizes wants WIDTHxHEIGHT,WIDTHxHEIGHT,..."},
+        {{"--gallery", "d", "--sizes", "big"}, "--sizes wants WIDTHxHEIGHT"},
+        {{"--sizes", "1024x768"}, "--sizes are the gallery's screen sizes: it needs --gallery"},
         {{"--gallery"}, "--gallery needs a value"},
         {{"--gallery="}, "--gallery wants a folder"},
         {{"--gallery", "d", "--autoplay"}, "--gallery sets up its own screens"},

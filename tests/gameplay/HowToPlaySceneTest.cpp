@@ -12,6 +12,7 @@
 #include "gameplay/HowToPlayScene.h"
 #include "objects/GameController.h"
 #include "objects/Player.h"
+#include "ui/MenuItemSpriteScale.h"
 
 namespace {
 
@@ -78,12 +79,15 @@ TEST_F(Tutorial, TheGuideFollowsThePairToTheEndAndShowsPlay) {
     EXPECT_TRUE(scene->getChildByTag(HowToPlayScene::kClipperTag)->isVisible());
     EXPECT_FALSE(scene->menu->isVisible());
 
-    // Step 2: the run waits, the pad too, and the hand points at the first bullet.
+    // Step 2: the run waits, the pad too, and the hand points at the first bullet, all of it on
+    // screen even where the bullet is at the edge.
     ASSERT_TRUE(stepUntil(scene, HowToPlayScene::kStepBounce));
     EXPECT_FALSE(scene->running);
     EXPECT_FALSE(scene->controller->enabled);
     const engine::Vec2 bullet = scene->bullets.at(0)->getPosition();
-    EXPECT_EQ(scene->hand->getPosition(), (engine::Vec2{bullet.x + 20.0f, bullet.y - 20.0f}));
+    const float handHalf = scene->hand->getContentSize().width / 2;
+    EXPECT_EQ(scene->hand->getPosition(),
+              (engine::Vec2{std::max(bullet.x + 20.0f, handHalf), bullet.y - 20.0f}));
     harness.step(10);
     EXPECT_EQ(scene->bullets.at(0)->getPosition(), bullet);
 
@@ -114,7 +118,13 @@ TEST_F(Tutorial, TheGuideFollowsThePairToTheEndAndShowsPlay) {
     EXPECT_TRUE(scene->controller->enabled);
     EXPECT_FALSE(scene->highlightClipper->isVisible());
     EXPECT_TRUE(scene->menu->isVisible());
-    EXPECT_EQ(scene->hand->getPosition(), (engine::Vec2{568.0f, 390.0f * scene->scaleFactorY}));
+    // The hand beside the Play button (at its place of the design size), off the player.
+    const engine::Vec2 play = scene->playButton->getPosition();
+    EXPECT_EQ(play, (engine::Vec2{568.0f, 450.0f * scene->scaleFactorY}));
+    const engine::Size button = scene->playButton->getContentSize();
+    EXPECT_EQ(scene->hand->getPosition(),
+              (engine::Vec2{play.x + button.width / 2 + handHalf, play.y - button.height / 4}));
+    EXPECT_FALSE(scene->hand->getBoundingBox().intersectsRect(scene->player->getBoundingBox()));
 }
 
 TEST_F(Tutorial, BouncedBulletMovesTheGuideOnAtTheThresholds) {

@@ -62,6 +62,8 @@ public:
     unsigned long long getPresentedFrames() const { return _presented; }
     // What the last frame took: draw calls, quads, triangles, stencil clips.
     const SdlRenderer::Stats& getLastFrameStats() const { return _lastStats; }
+    // The renderer frames are drawn with (null before createWindow), for its clipping way.
+    SdlRenderer* getRenderer() const { return _drawing.get(); }
 
 private:
     void destroy();

@@ -228,8 +228,13 @@ void SdlInputMapper::map(const SDL_Event& event, std::vector<InputEvent>& out) {
             release(source, out);
         } else if (!event.key.repeat) {
             const InputBindings bindings = currentBindings();
-            if (auto it = bindings.keys.find(event.key.keysym.sym); it != bindings.keys.end())
-                press(source, it->second, out);
+            if (auto it = bindings.keys.find(event.key.keysym.sym); it != bindings.keys.end()) {
+                InputAction action = it->second;
+                if (action.kind == InputAction::Kind::Key && action.code == EventKeyboard::KeyCode::KEY_TAB &&
+                    (event.key.keysym.mod & KMOD_SHIFT) != 0)
+                    action.code = EventKeyboard::KeyCode::KEY_BACK_TAB;
+                press(source, action, out);
+            }
         }
         break;
     }

@@ -1,4 +1,5 @@
-// Drawing on SDL_Renderer: batched geometry, off-screen stencil layers, clip rectangles.
+// Drawing on SDL_Renderer: batched geometry, clip rectangles, the frame's clear and the count
+// of pixels written. Stencil clipping is in SdlRendererClipping.cpp.
 #include "sdl/SdlRenderer.h"
 
 #include <algorithm>
@@ -38,6 +39,8 @@ private:
 
 public:
     SDL_Texture* texture;
+    // The picture's least alpha; -1 until asked.
+    int leastAlpha = -1;
     // Alpha-tested copies for stencils, by the alpha they must exceed.
     std::map<std::uint8_t, SDL_Texture*> masks;
 };
@@ -79,19 +82,6 @@ SDL_Color toSdl(const Color4B& c) {
 
 const SDL_Color kStencilWhite{255, 255, 255, 255};
 
-// Destination × mask alpha, colour and alpha alike.
-const SDL_BlendMode kMaskKeep =
-    SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
-                               SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-// Destination × (1 − mask alpha).
-const SDL_BlendMode kMaskCut = SDL_ComposeCustomBlendMode(
-    SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
-    SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-// "Over" for premultiplied colour.
-const SDL_BlendMode kPremultipliedOver = SDL_ComposeCustomBlendMode(
-    SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-    SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-
 } // namespace
 
 void SdlRenderer::Bounds::add(const SDL_FPoint& p) {
@@ -121,6 +111,8 @@ void SdlRenderer::begin(SDL_Texture* target, int width, int height, const View& 
     _width = width;
     _height = height;
     _stats = Stats();
+    _clipping =
+        _path == Path::Fast && !_software && customBlendModes() ? Clipping::InPlace : Clipping::Layers;
     _clips.clear();
     _clipRects.clear();
     _vertices.clear();
@@ -134,12 +126,24 @@ void SdlRenderer::begin(SDL_Texture* target, int width, int height, const View& 
     _sy = -view.getScaleY() * ry;
     _oy = static_cast<float>(height) - viewport.origin.y * ry;
     setTarget(target);
+    // Cleared to opaque black before the first draw, unless that draw covers the frame.
+    _clearPending = true;
+}
+
+void SdlRenderer::clearIfPending() {
+    if (!_clearPending) return;
+    _clearPending = false;
+    SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+    if (previous != _frameTarget) SDL_SetRenderTarget(_renderer, _frameTarget);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
+    if (previous != _frameTarget) setTarget(previous);
+    _stats.filledPixels += static_cast<double>(_width) * static_cast<double>(_height);
 }
 
 void SdlRenderer::end() {
+    clearIfPending();
     flush();
     if (!_clips.empty()) {
         debugLog("SdlRenderer: %zu stencil clip(s) left open at the end of the frame", _clips.size());
@@ -149,6 +153,71 @@ void SdlRenderer::end() {
         _clipRects.clear();
         applyClipRect();
     }
+    if (_width > 0 && _height > 0)
+        _stats.passes = _stats.filledPixels / (static_cast<double>(_width) * static_cast<double>(_height));
+}
+
+SDL_Rect SdlRenderer::visibleRect() const {
+    const SDL_Rect whole{0, 0, _width, _height};
+    if (_clipRects.empty()) return whole;
+    SDL_Rect both{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&whole, &_clipRects.back(), &both)) return SDL_Rect{0, 0, 0, 0};
+    return both;
+}
+
+double SdlRenderer::coveredPixels(const std::vector<SDL_Vertex>& vertices,
+                                  const std::vector<int>& indices) const {
+    const SDL_Rect clip = visibleRect();
+    if (clip.w <= 0 || clip.h <= 0) return 0.0;
+    const float x0 = static_cast<float>(clip.x), y0 = static_cast<float>(clip.y);
+    const float x1 = static_cast<float>(clip.x + clip.w), y1 = static_cast<float>(clip.y + clip.h);
+    double total = 0.0;
+    // Each triangle cut to the clip rectangle (Sutherland-Hodgman), then its area.
+    SDL_FPoint in[9], out[9];
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        int n = 3;
+        for (int k = 0; k < 3; ++k)
+            in[k] = vertices[static_cast<std::size_t>(indices[t + static_cast<std::size_t>(k)])].position;
+        for (int edge = 0; edge < 4 && n > 0; ++edge) {
+            auto inside = [&](const SDL_FPoint& p) {
+                switch (edge) {
+                case 0:
+                    return p.x >= x0;
+                case 1:
+                    return p.x <= x1;
+                case 2:
+                    return p.y >= y0;
+                default:
+                    return p.y <= y1;
+                }
+            };
+            auto cross = [&](const SDL_FPoint& a, const SDL_FPoint& b) {
+                const float at = edge == 0 ? x0 : edge == 1 ? x1 : edge == 2 ? y0 : y1;
+                const float da = edge < 2 ? a.x - at : a.y - at;
+                const float db = edge < 2 ? b.x - at : b.y - at;
+                const float f = da / (da - db);
+                return SDL_FPoint{a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f};
+            };
+            int m = 0;
+            for (int i = 0; i < n; ++i) {
+                const SDL_FPoint& a = in[i];
+                const SDL_FPoint& b = in[(i + 1) % n];
+                const bool ina = inside(a), inb = inside(b);
+                if (ina) out[m++] = a;
+                if (ina != inb) out[m++] = cross(a, b);
+            }
+            n = m;
+            for (int i = 0; i < n; ++i) in[i] = out[i];
+        }
+        double area = 0.0;
+        for (int i = 0; i < n; ++i) {
+            const SDL_FPoint& a = in[i];
+            const SDL_FPoint& b = in[(i + 1) % n];
+            area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+        }
+        total += std::fabs(area) / 2.0;
+    }
+    return total;
 }
 
 SDL_FPoint SdlRenderer::toPixels(const Vec2& world) const {
@@ -171,6 +240,18 @@ SDL_Texture* SdlRenderer::textureFor(const Texture2D& texture) {
     return uploaded;
 }
 
+std::uint8_t SdlRenderer::leastAlphaOf(const Texture2D& texture) {
+    SdlTextureHandle* handle = handleOf(texture, _alive);
+    if (!handle) return 0;
+    if (handle->leastAlpha < 0) {
+        const std::vector<std::uint8_t>& rgba = texture.getImage().getData();
+        std::uint8_t least = 255;
+        for (std::size_t i = 3; i < rgba.size() && least > 0; i += 4) least = std::min(least, rgba[i]);
+        handle->leastAlpha = rgba.empty() ? 0 : least;
+    }
+    return static_cast<std::uint8_t>(handle->leastAlpha);
+}
+
 SDL_Texture* SdlRenderer::maskTextureFor(const Texture2D& texture, std::uint8_t threshold) {
     if (!textureFor(texture)) return nullptr;
     SdlTextureHandle* handle = handleOf(texture, _alive);
@@ -189,6 +270,16 @@ void SdlRenderer::batchFor(SDL_Texture* texture, SDL_BlendMode blend) {
 
 void SdlRenderer::flush() {
     if (_indices.empty()) return;
+    if (inPlace() && stencilMode()) {
+        // Recorded: drawn into the mask once the stencil's boxes are known.
+        _clips.back().stencil.push_back(
+            StencilBatch{_batchTexture, std::move(_vertices), std::move(_indices)});
+        _vertices.clear();
+        _indices.clear();
+        return;
+    }
+    clearIfPending();
+    _stats.filledPixels += coveredPixels(_vertices, _indices);
     if (_batchTexture) {
         SDL_SetTextureBlendMode(_batchTexture, _batchBlend);
     } else {
@@ -204,15 +295,37 @@ void SdlRenderer::flush() {
 }
 
 void SdlRenderer::queueQuad(SDL_Texture* texture, const Vec2 corners[4], const SDL_FPoint uv[4],
-                            const SDL_Color& color, const AffineTransform& nodeToWorld) {
-    batchFor(texture, SDL_BLENDMODE_BLEND);
-    const int base = static_cast<int>(_vertices.size());
+                            const SDL_Color& color, const AffineTransform& nodeToWorld, bool solid,
+                            bool opaque) {
     Bounds* bounds = currentBounds();
     SDL_FPoint p[4];
     for (int i = 0; i < 4; ++i) {
         p[i] = toPixels(nodeToWorld.apply(corners[i]));
         if (bounds) bounds->add(p[i]);
     }
+    auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    const bool axisAligned =
+        (near(p[0].y, p[1].y) && near(p[2].y, p[3].y) && near(p[0].x, p[3].x) && near(p[1].x, p[2].x)) ||
+        (near(p[0].x, p[1].x) && near(p[2].x, p[3].x) && near(p[0].y, p[3].y) && near(p[1].y, p[2].y));
+    if (_clearPending && _clips.empty() && _clipRects.empty()) {
+        float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+        for (const SDL_FPoint& q : p) {
+            x0 = std::min(x0, q.x);
+            x1 = std::max(x1, q.x);
+            y0 = std::min(y0, q.y);
+            y1 = std::max(y1, q.y);
+        }
+        // The first draw hides the whole frame: there is nothing to clear.
+        if (_path == Path::Fast && opaque && axisAligned && x0 <= 0.0f && y0 <= 0.0f &&
+            x1 >= static_cast<float>(_width) && y1 >= static_cast<float>(_height))
+            _clearPending = false;
+        else
+            clearIfPending();
+    }
+    if (inPlace() && stencilMode()) addStencilBox(p, 4, solid && axisAligned);
+    batchFor(texture,
+             opaque && _path == Path::Fast && !stencilMode() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const int base = static_cast<int>(_vertices.size());
     for (int i = 0; i < 4; ++i)
         _vertices.push_back(SDL_Vertex{p[i], color, texture ? uv[i] : SDL_FPoint{0.0f, 0.0f}});
     for (int i : {0, 1, 2, 0, 2, 3}) _indices.push_back(base + i);
@@ -221,14 +334,21 @@ void SdlRenderer::queueQuad(SDL_Texture* texture, const Vec2 corners[4], const S
 
 void SdlRenderer::queueTriangles(const Vec2* vertices, std::size_t count, const SDL_Color& color,
                                  const AffineTransform& nodeToWorld) {
+    clearIfPending();
     batchFor(nullptr, SDL_BLENDMODE_BLEND);
     Bounds* bounds = currentBounds();
     const std::size_t whole = count - count % 3;
+    const std::size_t first = _vertices.size();
     for (std::size_t i = 0; i < whole; ++i) {
         const SDL_FPoint p = toPixels(nodeToWorld.apply(vertices[i]));
         if (bounds) bounds->add(p);
         _indices.push_back(static_cast<int>(_vertices.size()));
         _vertices.push_back(SDL_Vertex{p, color, SDL_FPoint{0.0f, 0.0f}});
+    }
+    if (inPlace() && stencilMode() && whole > 0) {
+        std::vector<SDL_FPoint> points(whole);
+        for (std::size_t i = 0; i < whole; ++i) points[i] = _vertices[first + i].position;
+        addStencilBox(points.data(), whole, false);
     }
     _stats.triangles += whole / 3;
 }
@@ -243,6 +363,8 @@ void SdlRenderer::drawTexturedQuad(const TexturedQuad& quad, const AffineTransfo
     SDL_Color color = toSdl(quad.color);
     SDL_Texture* sdlTexture = nullptr;
     bool textured = true;
+    bool solid = true;
+    bool opaque = false;
     if (stencilMode()) {
         const float threshold = _clips.back().threshold;
         if (threshold >= 1.0f) {
@@ -253,14 +375,17 @@ void SdlRenderer::drawTexturedQuad(const TexturedQuad& quad, const AffineTransfo
             const float vertexAlpha = quad.color.a / 255.0f;
             if (vertexAlpha <= threshold) return;
             const float texelThreshold = threshold / vertexAlpha;
-            sdlTexture =
-                maskTextureFor(texture, static_cast<std::uint8_t>(std::floor(texelThreshold * 255.0f)));
+            const auto texelAlpha = static_cast<std::uint8_t>(std::floor(texelThreshold * 255.0f));
+            sdlTexture = maskTextureFor(texture, texelAlpha);
             if (!sdlTexture) return;
+            // Every texel passes the test: the quad marks the stencil as a plain one would.
+            solid = leastAlphaOf(texture) > texelAlpha;
         }
         color = kStencilWhite;
     } else {
         sdlTexture = textureFor(texture);
         if (!sdlTexture) return;
+        opaque = quad.color.a == 255 && leastAlphaOf(texture) == 255;
     }
 
     const Rect& d = quad.destination;
@@ -290,11 +415,12 @@ void SdlRenderer::drawTexturedQuad(const TexturedQuad& quad, const AffineTransfo
         uv[i] = SDL_FPoint{x / tw, y / th};
     }
     if (textured && _software && copyQuad(sdlTexture, corners, texel, color, nodeToWorld)) return;
-    queueQuad(textured ? sdlTexture : nullptr, corners, uv, color, nodeToWorld);
+    queueQuad(textured ? sdlTexture : nullptr, corners, uv, color, nodeToWorld, solid, opaque);
 }
 
 bool SdlRenderer::copyQuad(SDL_Texture* texture, const Vec2 corners[4], const SDL_FPoint texel[4],
                            const SDL_Color& color, const AffineTransform& nodeToWorld) {
+    clearIfPending();
     SDL_FPoint p[4];
     for (int i = 0; i < 4; ++i) p[i] = toPixels(nodeToWorld.apply(corners[i]));
     float x0 = texel[0].x, x1 = texel[0].x, y0 = texel[0].y, y1 = texel[0].y;
@@ -341,6 +467,7 @@ bool SdlRenderer::copyQuad(SDL_Texture* texture, const Vec2 corners[4], const SD
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_RenderCopyExF(_renderer, texture, &source, &target, angle * 180.0 / 3.14159265358979323846, nullptr,
                       mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    _stats.filledPixels += static_cast<double>(width) * static_cast<double>(height);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     ++_stats.drawCalls;
@@ -354,13 +481,15 @@ void SdlRenderer::drawSolidRect(const Rect& rect, const Color4B& color, const Af
         const float threshold = _clips.back().threshold;
         if (threshold < 1.0f && color.a / 255.0f <= threshold) return;
         c = kStencilWhite;
+    } else if (color.a == 0 && _path == Path::Fast) {
+        return; // blended, it changes no pixel
     }
     const Vec2 corners[4] = {{rect.getMinX(), rect.getMinY()},
                              {rect.getMaxX(), rect.getMinY()},
                              {rect.getMaxX(), rect.getMaxY()},
                              {rect.getMinX(), rect.getMaxY()}};
     const SDL_FPoint none[4] = {};
-    queueQuad(nullptr, corners, none, c, nodeToWorld);
+    queueQuad(nullptr, corners, none, c, nodeToWorld, true, c.a == 255);
 }
 
 void SdlRenderer::drawTriangles(const Vec2* vertices, std::size_t count, const Color4B& color,
@@ -390,176 +519,6 @@ void SdlRenderer::drawSegments(const Vec2* points, std::size_t count, float widt
         triangles.insert(triangles.end(), {a, b, c, a, c, d});
     }
     drawTriangles(triangles.data(), triangles.size(), color, nodeToWorld);
-}
-
-SdlRenderer::Layer& SdlRenderer::layerAt(std::size_t depth) {
-    while (_layers.size() <= depth) _layers.emplace_back();
-    Layer& layer = _layers[depth];
-    int w = 0, h = 0;
-    if (layer.mask) SDL_QueryTexture(layer.mask, nullptr, nullptr, &w, &h);
-    if (!layer.mask || w != _width || h != _height) {
-        if (layer.mask) SDL_DestroyTexture(layer.mask);
-        if (layer.content) SDL_DestroyTexture(layer.content);
-        layer.mask = SDL_CreateTexture(_renderer, kFormat, SDL_TEXTUREACCESS_TARGET, _width, _height);
-        layer.content = SDL_CreateTexture(_renderer, kFormat, SDL_TEXTUREACCESS_TARGET, _width, _height);
-        if (!layer.mask || !layer.content) debugLog("SdlRenderer: no clipping layer: %s", SDL_GetError());
-    }
-    return layer;
-}
-
-SDL_Texture* SdlRenderer::compositeTexture() {
-    int w = 0, h = 0;
-    if (_composite) SDL_QueryTexture(_composite, nullptr, nullptr, &w, &h);
-    if (!_composite || w != _width || h != _height) {
-        if (_composite) SDL_DestroyTexture(_composite);
-        _composite = SDL_CreateTexture(_renderer, kFormat, SDL_TEXTUREACCESS_STREAMING, _width, _height);
-        if (_composite) SDL_SetTextureBlendMode(_composite, SDL_BLENDMODE_BLEND);
-    }
-    return _composite;
-}
-
-SDL_Texture* SdlRenderer::currentTarget() const {
-    if (_clips.empty()) return _frameTarget;
-    const Layer& layer = _layers[_clips.size() - 1];
-    return _clips.back().inStencil ? layer.mask : layer.content;
-}
-
-void SdlRenderer::setTarget(SDL_Texture* target) {
-    SDL_SetRenderTarget(_renderer, target);
-    applyClipRect();
-}
-
-void SdlRenderer::applyClipRect() {
-    if (_clipRects.empty()) {
-        SDL_RenderSetClipRect(_renderer, nullptr);
-    } else {
-        SDL_RenderSetClipRect(_renderer, &_clipRects.back());
-    }
-}
-
-void SdlRenderer::beginStencil(bool inverted, float alphaThreshold) {
-    flush();
-    ClipLevel level;
-    level.inverted = inverted;
-    level.threshold = std::clamp(alphaThreshold, 0.0f, 1.0f);
-    Layer& layer = layerAt(_clips.size());
-    _clips.push_back(level);
-    ++_stats.stencilClips;
-    setTarget(layer.mask);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
-    SDL_RenderClear(_renderer);
-}
-
-void SdlRenderer::beginClippedContent() {
-    if (_clips.empty() || !_clips.back().inStencil) {
-        debugLog("SdlRenderer: clipped content without a stencil");
-        return;
-    }
-    flush();
-    _clips.back().inStencil = false;
-    setTarget(_layers[_clips.size() - 1].content);
-    // Drawn over transparency, the content ends up with premultiplied colour.
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
-    SDL_RenderClear(_renderer);
-}
-
-void SdlRenderer::endClip() {
-    if (_clips.empty()) {
-        debugLog("SdlRenderer: endClip without beginStencil");
-        return;
-    }
-    flush();
-    const ClipLevel level = _clips.back();
-    const Layer layer = _layers[_clips.size() - 1];
-    _clips.pop_back();
-    if (!level.inStencil) composite(level, layer);
-    setTarget(currentTarget());
-}
-
-bool SdlRenderer::gpuMasking(const Layer& layer) {
-    if (_gpuMasking < 0) {
-        // Custom blend modes exist on the GL renderers, not on the software one.
-        _gpuMasking = SDL_SetTextureBlendMode(layer.mask, kMaskKeep) == 0 &&
-                              SDL_SetTextureBlendMode(layer.mask, kMaskCut) == 0 &&
-                              SDL_SetTextureBlendMode(layer.content, kPremultipliedOver) == 0
-                          ? 1
-                          : 0;
-        SDL_SetTextureBlendMode(layer.mask, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureBlendMode(layer.content, SDL_BLENDMODE_BLEND);
-    }
-    return _gpuMasking == 1;
-}
-
-void SdlRenderer::composite(const ClipLevel& level, const Layer& layer) {
-    // Only pixels the content touched can show; without inversion only those the mask does.
-    Bounds area = level.content;
-    if (!level.inverted) {
-        area.minX = std::max(area.minX, level.mask.minX);
-        area.minY = std::max(area.minY, level.mask.minY);
-        area.maxX = std::min(area.maxX, level.mask.maxX);
-        area.maxY = std::min(area.maxY, level.mask.maxY);
-    }
-    if (area.empty()) return;
-    SDL_Rect region;
-    region.x = std::max(0, static_cast<int>(std::floor(area.minX)) - 1);
-    region.y = std::max(0, static_cast<int>(std::floor(area.minY)) - 1);
-    const int right = std::min(_width, static_cast<int>(std::ceil(area.maxX)) + 1);
-    const int bottom = std::min(_height, static_cast<int>(std::ceil(area.maxY)) + 1);
-    region.w = right - region.x;
-    region.h = bottom - region.y;
-    if (region.w <= 0 || region.h <= 0) return;
-    if (!layer.mask || !layer.content) return;
-    if (gpuMasking(layer)) {
-        // The mask's alpha scales the content (or what is left of it, inverted), then the
-        // content, premultiplied as it was drawn over transparency, goes over the target.
-        SDL_SetRenderTarget(_renderer, layer.content);
-        SDL_SetTextureBlendMode(layer.mask, level.inverted ? kMaskCut : kMaskKeep);
-        SDL_RenderCopy(_renderer, layer.mask, &region, &region);
-        SDL_SetTextureBlendMode(layer.mask, SDL_BLENDMODE_BLEND);
-        setTarget(currentTarget());
-        SDL_SetTextureBlendMode(layer.content, kPremultipliedOver);
-        SDL_RenderCopy(_renderer, layer.content, &region, &region);
-        SDL_SetTextureBlendMode(layer.content, SDL_BLENDMODE_BLEND);
-        _stats.drawCalls += 2;
-    } else {
-        cpuComposite(level, layer, region);
-    }
-    if (Bounds* parent = currentBounds()) {
-        parent->add(SDL_FPoint{static_cast<float>(region.x), static_cast<float>(region.y)});
-        parent->add(SDL_FPoint{static_cast<float>(right), static_cast<float>(bottom)});
-    }
-}
-
-void SdlRenderer::cpuComposite(const ClipLevel& level, const Layer& layer, const SDL_Rect& region) {
-    SDL_Texture* out = compositeTexture();
-    if (!out) return;
-
-    const std::size_t n = static_cast<std::size_t>(region.w) * static_cast<std::size_t>(region.h);
-    _maskPixels.resize(n);
-    _contentPixels.resize(n);
-    SDL_SetRenderTarget(_renderer, layer.content);
-    SDL_RenderReadPixels(_renderer, &region, kFormat, _contentPixels.data(), region.w * 4);
-    SDL_SetRenderTarget(_renderer, layer.mask);
-    SDL_RenderReadPixels(_renderer, &region, kFormat, _maskPixels.data(), region.w * 4);
-    for (std::size_t i = 0; i < n; ++i) {
-        const bool marked = (_maskPixels[i] >> 24) >= 128;
-        const std::uint32_t c = _contentPixels[i];
-        const std::uint32_t a = c >> 24;
-        if (marked == level.inverted || a == 0) {
-            _contentPixels[i] = 0;
-            continue;
-        }
-        // Back to straight alpha, so the layer blends like any picture.
-        auto straight = [a](std::uint32_t channel) {
-            return std::min<std::uint32_t>(255, (channel * 255 + a / 2) / a);
-        };
-        _contentPixels[i] = (a << 24) | (straight((c >> 16) & 255) << 16) | (straight((c >> 8) & 255) << 8) |
-                            straight(c & 255);
-    }
-    SDL_UpdateTexture(out, &region, _contentPixels.data(), region.w * 4);
-    setTarget(currentTarget());
-    SDL_RenderCopy(_renderer, out, &region, &region);
-    ++_stats.drawCalls;
 }
 
 void SdlRenderer::pushClipRect(const Rect& rect, const AffineTransform& nodeToWorld) {
@@ -595,6 +554,7 @@ void SdlRenderer::popClipRect() {
 }
 
 void SdlRenderer::addCommand(const CustomCommand& command) {
+    clearIfPending();
     flush();
     ++_stats.commands;
     command.execute();

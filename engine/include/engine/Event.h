@@ -54,6 +54,7 @@ public:
         KEY_ESCAPE = 6,
         KEY_BACKSPACE = 7,
         KEY_TAB = 8,
+        KEY_BACK_TAB = 9, // Shift+Tab: the focus goes back
         KEY_MENU = 15,
         KEY_ENTER = 35,
         KEY_SPACE = 59,

@@ -1,5 +1,7 @@
-// Textures by resolved path, shared: the same picture added twice is one texture. Async
-// loads decode on a loader thread and deliver on the main thread through the queue.
+// Textures by resolved path, shared: the same picture added twice is one texture. A picture
+// file is read only as far as its header (its size) when it is added; its pixels are decoded
+// on its first draw. Async loads read the header on a loader thread and deliver on the main
+// thread through the queue.
 #pragma once
 
 #include <condition_variable>
@@ -29,8 +31,9 @@ public:
     Texture2D* addImage(const std::string& filename);
     // A texture made from pixels in memory, under a key of one's own.
     Texture2D* addImage(const Image& image, const std::string& key);
-    // Decodes on the loader thread; `callback` runs on the main thread with the texture
-    // (null on failure). A picture already cached calls back at the next frame.
+    // Reads the header on the loader thread; `callback` runs on the main thread with the
+    // texture (null when the file is missing or not a picture). A picture already cached calls back at the
+    // next frame.
     void addImageAsync(const std::string& filename, std::function<void(Texture2D*)> callback);
     // Drops the callbacks still to come for this file (the decode itself is not stopped).
     void unbindImageAsync(const std::string& filename);
@@ -56,7 +59,13 @@ private:
         std::string fullPath;
     };
     void loaderMain();
-    void finishAsync(unsigned long long id, const std::string& fullPath, const std::shared_ptr<Image>& image);
+    // What the loader found of a file: its size, or none (0 × 0) when it is not a picture.
+    struct PictureSize {
+        int width = 0;
+        int height = 0;
+    };
+    void finishAsync(unsigned long long id, const std::string& fullPath,
+                     const std::shared_ptr<PictureSize>& size);
     std::string resolveKey(const std::string& filename) const;
 
     std::unordered_map<std::string, Texture2D*> _textures; // retained

@@ -60,13 +60,24 @@ TEST_F(MenuFocusTest, TabAndArrowsMoveTheFocusAndEnterPressesTheFocusedItem) {
         K key;
         const char* focus;
     };
+    // Tab goes in reading order (rows from the top, each from the left), Shift+Tab back.
     const Step steps[] = {
-        {K::KEY_ENTER, "a"}, // the first key shows the focus and presses nothing
-        {K::KEY_TAB, "b"},         {K::KEY_TAB, "c"},
-        {K::KEY_TAB, "a"}, // hidden and disabled: skipped
-        {K::KEY_RIGHT_ARROW, "b"}, {K::KEY_UP_ARROW, "c"},
-        {K::KEY_LEFT_ARROW, "a"},  {K::KEY_LEFT_ARROW, "a"}, // nothing further that way
-        {K::KEY_UP_ARROW, "c"},    {K::KEY_DOWN_ARROW, "b"},
+        {K::KEY_ENTER, "c"}, // the first key shows the focus and presses nothing
+        {K::KEY_TAB, "a"},
+        {K::KEY_TAB, "b"},
+        {K::KEY_TAB, "c"}, // hidden and disabled:
+                           // skipped
+        {K::KEY_BACK_TAB, "b"},
+        {K::KEY_BACK_TAB, "a"},
+        {K::KEY_BACK_TAB, "c"},
+        {K::KEY_DOWN_ARROW, "b"},
+        {K::KEY_LEFT_ARROW, "a"},
+        {K::KEY_RIGHT_ARROW, "b"},
+        {K::KEY_UP_ARROW, "c"},
+        {K::KEY_LEFT_ARROW, "a"},
+        {K::KEY_LEFT_ARROW, "a"}, // nothing further that way
+        {K::KEY_UP_ARROW, "c"},
+        {K::KEY_DOWN_ARROW, "b"},
     };
     for (const Step& step : steps) {
         press(step.key);

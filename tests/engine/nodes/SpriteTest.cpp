@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "EngineHarness.h"
@@ -120,6 +122,35 @@ TEST(TextureCache, TheSamePictureAddedTwiceIsOneTexture) {
     EXPECT_EQ(cache->getTextureCount(), 1u);
     EXPECT_EQ(byName->getPixelsWide(), 4);
     EXPECT_EQ(byName->getImage().getData().size(), 4u * 4u * 4u);
+}
+
+TEST(TextureCache, APictureIsDecodedOnItsFirstUseNotWhenAdded) {
+    EngineHarness h;
+    const std::string path = h.writePicture("a.png", 6, 4);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The header whole, the pixel data cut short.
+    h.writeFile("cut.png", bytes.substr(0, 40));
+    TextureCache* cache = TextureCache::getInstance();
+
+    Texture2D* texture = cache->addImage("a.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), 6);
+    EXPECT_EQ(texture->getPixelsHigh(), 4);
+    Scene* scene = Scene::create();
+    scene->addChild(Sprite::createWithTexture(texture));
+    h.director()->runWithScene(scene);
+    h.step(3); // the headless backend draws nothing
+    EXPECT_FALSE(texture->isDecoded());
+    EXPECT_EQ(texture->getImage().getData().size(), 6u * 4u * 4u);
+    EXPECT_TRUE(texture->isDecoded());
+
+    LogCapture log;
+    Texture2D* cut = cache->addImage("cut.png");
+    ASSERT_NE(cut, nullptr); // its header is sound
+    EXPECT_EQ(cut->getPixelsWide(), 6);
+    EXPECT_TRUE(cut->getImage().empty());
+    EXPECT_TRUE(log.contains("cut.png"));
 }
 
 TEST(TextureCache, AsyncLoadsCompleteOnTheMainThreadDuringAFrame) {
