@@ -11,8 +11,9 @@ class FixedStep {
 public:
     static constexpr float kTick = 1.0f / 60.0f;
     // More time than this in one display frame (a hitch, a debugger) is let go: the game slows
-    // down rather than running a burst of ticks.
-    static constexpr double kMaxFrameTime = 0.25;
+    // down rather than running a burst of ticks. A quarter of a second: 15 ticks.
+    static constexpr int kMaxTicksPerFrame = 15;
+    static constexpr double kMaxFrameTime = kMaxTicksPerFrame * static_cast<double>(kTick);
 
     // One display frame of `dt` seconds: the outside world's frame begins (what is due at it is
     // delivered at the frame's drain), then the director runs the ticks the accumulated time
