@@ -38,6 +38,8 @@ void deliverHostEvent(const engine::OutsideEvent& event) {
         FBSystem::system()->onLoginFinished(number(w[1]));
     } else if (w[0] == "share" && w.size() == 2) {
         engine::debugLog("code = %d", number(w[1]));
+    } else if ((w[0] == "achievement" || w[0] == "score") && w.size() == 1) {
+        // Nothing to do: the host has shown its page.
     } else {
         engine::debugLog("host: an answer \"%s\" of no known form; dropped", w[0].c_str());
     }

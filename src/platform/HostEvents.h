@@ -7,6 +7,8 @@
 //     host login CODE USER PASSWORD
 //     host fb-login CODE
 //     host share CODE
+//     host achievement           the leaderboard's and the achievements' answers (no values)
+//     host score
 #pragma once
 
 #include <string>

@@ -66,10 +66,16 @@ JNIEXPORT void JNICALL Java_vn_quorvix_libs_facebook_FacebookManager_nativeShare
     postHostEvent({"share", std::to_string(code)});
 }
 
+// The leaderboard's and the achievements' answers carry nothing the game uses; they are kept
+// with the others all the same.
 JNIEXPORT void JNICALL Java_vn_quorvix_libs_facebook_FacebookManager_nativeAchievementCallback(JNIEnv*,
-                                                                                               jclass) {}
+                                                                                               jclass) {
+    postHostEvent({"achievement"});
+}
 
-JNIEXPORT void JNICALL Java_vn_quorvix_libs_facebook_FacebookManager_nativeScoreCallback(JNIEnv*, jclass) {}
+JNIEXPORT void JNICALL Java_vn_quorvix_libs_facebook_FacebookManager_nativeScoreCallback(JNIEnv*, jclass) {
+    postHostEvent({"score"});
+}
 
 JNIEXPORT void JNICALL Java_org_zentro_cpp_AppActivity_rewardWatchVideo(JNIEnv*, jclass, jint flag) {
     postVideoNotificationOnMainThread(EVENT_REWARD_WATCH_VIDEO, flag != 0);

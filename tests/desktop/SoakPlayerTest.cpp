@@ -66,7 +66,9 @@ TEST(SoakFigures, TooFewRunsAnHourFail) {
         figures.runs = c.runs;
         figures.frames = c.frames;
         EXPECT_EQ(!figures.failure().empty(), c.fails) << c.runs << " runs in " << c.frames << " frames";
-        if (c.fails) EXPECT_THAT(figures.failure(), testing::HasSubstr("runs per hour of game time"));
+        if (c.fails) {
+            EXPECT_THAT(figures.failure(), testing::HasSubstr("runs per hour of game time"));
+        }
     }
 }
 

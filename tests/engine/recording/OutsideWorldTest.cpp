@@ -57,10 +57,11 @@ TEST_F(OutsideWorldTest, ARecordingKeepsEachEventUnderTheFrameThatDeliveredItAnd
     OutsideWorld::instance().post({"test", {"live"}});
     bool asked = false;
     for (int i = 0; i < 6; ++i) {
-        if (i == 1)
-            EXPECT_EQ(OutsideWorld::instance().ask(
-                          "ready?", [&] { return asked = true, std::string("no"); }, "?"),
-                      "yes");
+        if (i == 1) {
+            const std::string answer = OutsideWorld::instance().ask(
+                "ready?", [&] { return asked = true, std::string("no"); }, "?");
+            EXPECT_EQ(answer, "yes");
+        }
         runFrame();
     }
     EXPECT_FALSE(asked);
