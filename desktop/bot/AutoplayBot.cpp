@@ -375,6 +375,7 @@ bool AutoplayBot::closeGiftDialog(std::vector<engine::InputEvent>& events) {
     while (!open.empty() && !close) {
         const engine::Node* node = open.back();
         open.pop_back();
+        if (!node) continue;
         if (const auto* menu = dynamic_cast<const engine::Menu*>(node); menu && menu->getChildrenCount() > 0)
             close = menu->getChildren().back();
         for (const engine::Node* child : node->getChildren()) open.push_back(child);

@@ -197,7 +197,7 @@ HttpResponse responseOf(CURL* easy, Transfer& transfer, CURLcode result) {
     return response;
 }
 
-void postCompletion(const std::shared_ptr<HttpClient::State>&, HttpResponse response,
+void postCompletion(const std::shared_ptr<HttpClient::State>&, const HttpResponse& response,
                     HttpClient::RequestId id) {
     // The kind's handler, registered by the client, delivers it.
     OutsideWorld::instance().post(replyEvent(response, id));
@@ -238,7 +238,7 @@ void runWorker(std::shared_ptr<HttpClient::State> state) {
                 response.url = transfer->url;
                 response.error = "cannot start the transfer";
                 if (easy) curl_easy_cleanup(easy);
-                postCompletion(state, std::move(response), transfer->id);
+                postCompletion(state, response, transfer->id);
                 delete transfer;
                 continue;
             }
@@ -379,7 +379,7 @@ HttpClient::RequestId HttpClient::get(const std::string& url, const std::string&
         response.tag = tag;
         response.url = url;
         response.error = "unsupported address";
-        postCompletion(_state, std::move(response), id);
+        postCompletion(_state, response, id);
         return id;
     }
     curl_multi_wakeup(_state->multi);
