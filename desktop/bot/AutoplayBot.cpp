@@ -15,8 +15,10 @@
 #include "gameplay/GameSence.h"
 #include "gameplay/HowToPlayScene.h"
 #include "objects/Bullet.h"
+#include "objects/CollisionBits.h"
 #include "objects/ObjectKinds.h"
 #include "objects/Player.h"
+#include "objects/Playfield.h"
 #include "objects/enemies/Enemy.h"
 #include "scenes/DailyReward.h"
 #include "ui/MenuItemSpriteScale.h"
@@ -31,16 +33,14 @@ constexpr engine::Vec2 kJumpPoint{300.0f, 450.0f};
 constexpr engine::Vec2 kFirePoint{900.0f, 450.0f};
 // Room kept around every box: predictions are a frame's motion off at worst.
 constexpr float kMargin = 6.0f;
+// The bullets' path is known exactly: a little room is enough.
+constexpr float kBulletMargin = 3.0f;
+// The room of a way taken only when no way keeps the full room.
+constexpr float kTightMargin = 2.0f;
+// A change of vertical speed larger than this (units per frame) is a turn, not a fall.
+constexpr float kMaxFall = 3.0f;
 // Nothing on screen moves this far in one frame: a bigger step is a new object at an old address.
 constexpr float kMaxStep = 60.0f;
-// Only threats this close (in frames) make the bot plan a jump.
-constexpr int kReactFrames = 60;
-// After landing the player needs a moment before the next jump lifts it clear.
-constexpr int kAfterLanding = 15;
-// What crosses within kClusterFrames is cleared by one jump; the next jump's crossings begin
-// kJumpCycleFrames after the first of these at the earliest (air time, landing, lift-off).
-constexpr int kClusterFrames = 26;
-constexpr int kJumpCycleFrames = 66;
 // With nothing to shoot at, the bot still fires now and then (enemies walk in from the edges,
 // where the bullets go): volleys of up to kVolleyShots at the held-fire rhythm, then a break of
 // kIdleBreakMin to kIdleBreakMax frames.
@@ -49,9 +49,18 @@ constexpr int kIdleBreakMin = 6;
 constexpr int kIdleBreakMax = 30;
 // Held fire would shoot every 0.15 s; taps no faster.
 constexpr int kShotGapFrames = 9;
+// Shots come in bursts of at most kBurstShots within kBurstFrames: the bullets of one burst come
+// back close enough together for one jump to clear them with time to spare, and that jump is
+// over before the next burst is back.
+constexpr int kBurstShots = 3;
+constexpr unsigned long long kBurstFrames = 60;
 // A shot's bullets, as they look: how far above the player's middle they fly, and their size.
 constexpr float kShotHeight = 20.0f;
 constexpr float kShotWidth = 32.0f;
+// They appear this far either side of the player's middle.
+constexpr float kShotStart = 60.0f;
+// The room kept around the bullets of a shot being considered.
+constexpr float kShotMargin = 8.0f;
 constexpr float kShotHalfHeight = 7.0f;
 
 engine::Size sizeOf(const engine::Node& node) {
@@ -129,6 +138,11 @@ void AutoplayBot::pollInput(std::vector<engine::InputEvent>& events) {
         return;
     }
     if (_runStartFrame == 0) _runStartFrame = _frame;
+    if (scene->runOver) {
+        noteKiller(*scene);
+    } else if (!_killer.empty()) {
+        _killer.clear(); // revived: the next hit is the one that counts
+    }
     look(*scene);
     if (scene->running && !scene->runOver && scene->touchesEnabled) decide(*scene, events);
 }
@@ -140,109 +154,135 @@ void AutoplayBot::look(const GameSence& scene) {
     _playerHalfWidth = playerSize.width * 0.125f;
     _playerHalfHeight = playerSize.height * 0.5f;
     _playerX = player.getPositionX();
+    _playerY = player.getPositionY();
     _onGround = player.actionState == Player::kOnGround;
     if (_onGround) _groundY = player.getPositionY();
+    _framesInAir = _onGround ? 0 : _framesInAir + 1;
 
-    std::unordered_map<const void*, engine::Vec2> seen;
-    _threats.clear();
-    auto track = [&](const GameObject& object, bool isBullet) {
+    // The player's vertical motion as its update makes it: the speed from the last step, the
+    // acceleration from the change of speed (a jump and a hop differ).
+    const float airStep = Player::kAirTimeScale * kFrameTime;
+    const float velocityY =
+        _onGround || _framesInAir == 0 ? 0.0f : 2.0f * (_playerY - _lastPlayerY) / airStep;
+    float accelerationY = Player::kJumpAcceleration;
+    if (_framesInAir >= 2) accelerationY = (velocityY - _playerState.velocityY) / airStep;
+    _lastPlayerY = _playerY;
+    _playerState = {_playerX,  _playerHalfWidth, _playerHalfHeight, _groundY,
+                    _onGround, _playerY,         velocityY,         accelerationY};
+    if (!_forecast)
+        _forecast = std::make_unique<ThreatForecast>(_jumpRise, kFrameTime, Player::kAirTimeScale,
+                                                     scene.winSize.width);
+
+    std::unordered_map<const void*, engine::Vec2> seen, motion;
+    _bodies.clear();
+    const float bulletStep = Bullet::kSpeed * scene.scaleFactorX * kFrameTime;
+    for (const Bullet* bullet : scene.bullets) {
+        if (bullet->objectState != GameObject::kStateInPlay || !bullet->shape || !bullet->shape->active)
+            continue;
+        const engine::Size size = sizeOf(*bullet);
+        ThreatForecast::Body body;
+        body.kind = ThreatForecast::Kind::OwnBullet;
+        body.x = bullet->getPositionX();
+        body.y = bullet->getPositionY();
+        body.halfWidth = size.width * 0.5f;
+        body.halfHeight = size.height * 0.5f;
+        // White, it is on its way out to its near edge; red, on its way across to the far one.
+        body.direction = (bullet->side == 0) != bullet->bounced ? -1.0f : 1.0f;
+        body.bounced = bullet->bounced;
+        body.speed = bulletStep;
+        _bodies.push_back(body);
+    }
+    for (const GameObject* object : scene.gameObjects) {
         // Dying and finished things are harmless: they explode where they are.
-        if (object.objectState != GameObject::kStateInPlay) return;
-        const engine::Vec2 at = object.getPosition();
-        seen[&object] = at;
-        engine::Vec2 velocity;
-        if (auto last = _seen.find(&object); last != _seen.end()) {
-            const engine::Vec2 step = at - last->second;
-            if (std::fabs(step.x) < kMaxStep && std::fabs(step.y) < kMaxStep)
-                velocity = step * (1.0f / kFrameTime);
+        if (object->objectState != GameObject::kStateInPlay || !object->shape || !object->shape->active)
+            continue;
+        const engine::Vec2 at = object->getPosition();
+        seen[object] = at;
+        engine::Vec2 step, before;
+        bool hasBefore = false;
+        if (auto last = _seen.find(object); last != _seen.end()) {
+            const engine::Vec2 moved = at - last->second;
+            if (std::fabs(moved.x) < kMaxStep && std::fabs(moved.y) < kMaxStep) step = moved;
+            if (auto was = _seenMotion.find(object); was != _seenMotion.end()) {
+                before = was->second;
+                hasBefore = true;
+            }
         }
-        const engine::Size size = sizeOf(object);
-        Threat threat{at.x,
-                      at.y,
-                      size.width * 0.5f,
-                      size.height * 0.5f,
-                      velocity.x,
-                      velocity.y,
-                      std::numeric_limits<float>::quiet_NaN(),
-                      isBullet};
-        // A white bullet is on its way out: it turns at its edge and comes back across.
-        if (isBullet && !static_cast<const Bullet&>(object).bounced && velocity.x != 0.0f)
-            threat.turnX = velocity.x < 0.0f ? 0.0f : scene.winSize.width;
-        _threats.push_back(threat);
-    };
-    for (const Bullet* bullet : scene.bullets) track(*bullet, true);
-    for (const GameObject* object : scene.gameObjects) track(*object, false);
+        motion[object] = step;
+        const engine::Size size = sizeOf(*object);
+        ThreatForecast::Body body;
+        const int32_t category = object->shape->categoryBits;
+        body.kind = category == CollisionBits::kEnemyProjectile ? ThreatForecast::Kind::Projectile
+                    : category == CollisionBits::kWall          ? ThreatForecast::Kind::Wall
+                                                                : ThreatForecast::Kind::Enemy;
+        body.x = at.x;
+        body.y = at.y;
+        body.halfWidth = size.width * 0.5f;
+        body.halfHeight = size.height * 0.5f;
+        // A walker's steps are uneven by a unit now and then (its pictures differ in size): the
+        // mean of its last two steps is its speed, unless it turned between them.
+        body.vx = hasBefore && before.x * step.x > 0.0f ? 0.5f * (step.x + before.x) : step.x;
+        body.vy = step.y;
+        // A steady change of vertical speed is a fall, a lob or an arc: it goes on.
+        const float change = step.y - before.y;
+        if (hasBefore && std::fabs(change) < kMaxFall) body.ay = change;
+        body.floorY = Playfield::kGroundY + body.halfHeight;
+        body.steadyHeight = hasBefore && step.y == 0.0f && before.y == 0.0f;
+        body.hits = hitsToStop(*object);
+        const auto* enemy = dynamic_cast<const Enemy*>(object);
+        body.turnsBullets = enemy && enemy->shieldUp && enemy->hitPoints >= 1;
+        body.stopsAtWall = category == CollisionBits::kEnemy && object->stoppableByWall;
+        _bodies.push_back(body);
+    }
     // What was seen stays allocated until the next look, so that no new object takes its address
     // and inherits its motion (which would also make a run depend on the allocator).
     for (auto& entry : seen) const_cast<GameObject*>(static_cast<const GameObject*>(entry.first))->retain();
     forgetSeen();
     _seen = std::move(seen);
-    predictCrossings();
+    _seenMotion = std::move(motion);
 }
 
-void AutoplayBot::predictCrossings() {
-    _crossings.assign(kHorizon, {});
-    _enemyCrossings.assign(kHorizon, {});
-    for (const Threat& threat : _threats) {
-        const float reach = threat.halfWidth + _playerHalfWidth + kMargin;
-        for (int step = 1; step <= kHorizon; ++step) {
-            const float t = static_cast<float>(step) * kFrameTime;
-            float x = threat.x + threat.vx * t;
-            if (!std::isnan(threat.turnX) && (x - threat.turnX) * threat.vx > 0.0f)
-                x = 2.0f * threat.turnX - x;
-            if (std::fabs(x - _playerX) >= reach) continue;
-            const float y = threat.y + threat.vy * t;
-            const Box box{y - threat.halfHeight - kMargin, y + threat.halfHeight + kMargin};
-            _crossings[static_cast<std::size_t>(step - 1)].push_back(box);
-            if (!threat.isBullet) _enemyCrossings[static_cast<std::size_t>(step - 1)].push_back(box);
+ThreatForecast::Choice AutoplayBot::forecast(const GameSence& scene, bool withShot) {
+    _forecast->clear(_playerState);
+    for (const ThreatForecast::Body& body : _bodies) _forecast->add(body);
+    if (withShot) {
+        // The shot's two bullets, as the game fires them: from beside the player, at the height
+        // of its middle now plus the bullets' line.
+        const float step = Bullet::kSpeed * scene.scaleFactorX * kFrameTime;
+        for (int side = 0; side < 2; ++side) {
+            ThreatForecast::Body bullet;
+            bullet.kind = ThreatForecast::Kind::OwnBullet;
+            bullet.x = side == 0 ? _playerX - kShotStart : _playerX + kShotStart;
+            // Its line is held in whole units.
+            bullet.y = std::round(_playerY + kShotHeight);
+            bullet.halfWidth = kShotWidth * 0.5f;
+            bullet.halfHeight = kShotHalfHeight;
+            bullet.direction = side == 0 ? -1.0f : 1.0f;
+            bullet.speed = step;
+            _forecast->add(bullet);
         }
     }
+    // A shot is taken only with room to spare on its way back.
+    _forecast->run(kMargin, withShot ? kShotMargin : kBulletMargin);
+    ThreatForecast::Choice best = _forecast->choose();
+    if (withShot) return best;
+    // Something that enters the column near the end of the horizon looks like it cannot be
+    // jumped only because the jump over it is cut off there: only what comes a jump's length
+    // before the end corners the player. Judged with the full room.
+    const int jumpFrames = static_cast<int>(_jumpRise.size());
+    _cornered = _forecast->choose(true).clearFrames < ThreatForecast::kHorizon - jumpFrames;
+    return best;
 }
 
-int AutoplayBot::firstHit(int jumpAt, const std::vector<std::vector<Box>>& crossings) const {
-    for (int step = 1; step <= kHorizon; ++step) {
-        float rise = 0.0f;
-        if (jumpAt >= 0 && step > jumpAt) {
-            const auto inAir = static_cast<std::size_t>(step - jumpAt - 1);
-            if (inAir < _jumpRise.size()) rise = _jumpRise[inAir];
-        }
-        const float low = _groundY + rise - _playerHalfHeight, high = _groundY + rise + _playerHalfHeight;
-        for (const Box& box : crossings[static_cast<std::size_t>(step - 1)])
-            if (box.maxY > low && box.minY < high) return step;
+ThreatForecast::Choice AutoplayBot::withLessRoom(const ThreatForecast::Choice& plan) {
+    ThreatForecast::Choice best = plan;
+    for (const float room : {kTightMargin, 0.0f}) {
+        if (best.clearFrames >= ThreatForecast::kHorizon) break;
+        _forecast->run(room, std::min(room, kBulletMargin));
+        const ThreatForecast::Choice tighter = _forecast->choose();
+        if (tighter.clearFrames > best.clearFrames) best = tighter;
     }
-    return kHorizon + 1;
-}
-
-bool AutoplayBot::shouldJump() const {
-    const int stay = firstHit(-1);
-    if (stay > kReactFrames) return false;
-    // The jumps that clear everything until a while after landing; of those the middle of the
-    // earliest stretch, where a small error in the prediction matters least.
-    const int airFrames = static_cast<int>(_jumpRise.size());
-    int safeFrom = -1, safeTo = -1, bestAt = 0, bestHit = 0;
-    for (int at = 0; at < stay; ++at) {
-        const int hit = firstHit(at);
-        if (hit > bestHit) {
-            bestHit = hit;
-            bestAt = at;
-        }
-        const bool safe = hit > std::min(at + airFrames + kAfterLanding, kHorizon);
-        if (safe && safeFrom < 0) safeFrom = at;
-        if (safe && safeFrom >= 0) safeTo = at;
-        if (!safe && safeFrom >= 0) break;
-    }
-    if (safeFrom < 0) return bestAt == 0; // no way clear: put the hit off as long as possible
-    return (safeFrom + safeTo) / 2 == 0;
-}
-
-bool AutoplayBot::canClearWhatComes() const {
-    // The bot's own bullets do not count: they are what firing anyway risks.
-    const int stay = firstHit(-1, _enemyCrossings);
-    if (stay > kHorizon) return true;
-    const int airFrames = static_cast<int>(_jumpRise.size());
-    for (int at = 0; at < stay; ++at)
-        if (firstHit(at, _enemyCrossings) > std::min(at + airFrames + kAfterLanding, kHorizon)) return true;
-    return false;
+    return best;
 }
 
 bool AutoplayBot::wantsToFire(const GameSence& scene) {
@@ -257,68 +297,161 @@ bool AutoplayBot::wantsToFire(const GameSence& scene) {
     return _frame >= _nextIdleShot;
 }
 
-bool AutoplayBot::fireIsSafe(const GameSence& scene) const {
-    // The shot's two bullets, as they will fly: out from beside the player, back across.
-    const Player& player = *scene.player;
-    const float speed = Bullet::kSpeed * scene.scaleFactorX;
-    const float playerHalf = sizeOf(player).width * 0.5f;
-    const float reach = kShotWidth * 0.5f + _playerHalfWidth + kMargin;
-    const float lineY = player.getPositionY() + kShotHeight;
-    int newFirst = -1, newLast = -1;
-    for (int side = 0; side < 2; ++side) {
-        const float startX =
-            side == 0 ? _playerX - playerHalf - kShotWidth : _playerX + playerHalf + kShotWidth;
-        // A bullet that meets something on its way out bursts there and never comes back, unless
-        // a shield turns it.
-        if (stopsOnItsWayOut(scene, startX, side == 0 ? -1.0f : 1.0f, lineY)) continue;
-        const float turnX = side == 0 ? 0.0f : scene.winSize.width;
-        const float vx = side == 0 ? -speed : speed;
-        for (int step = 1; step <= kHorizon; ++step) {
-            float x = startX + vx * static_cast<float>(step) * kFrameTime;
-            if ((x - turnX) * vx > 0.0f)
-                x = 2.0f * turnX - x;
-            else
-                continue; // still on its way out, away from the player
-            if (std::fabs(x - _playerX) >= reach) continue;
-            if (newFirst < 0 || step < newFirst) newFirst = step;
-            newLast = std::max(newLast, step);
-        }
-    }
-    if (newFirst < 0) return true; // back beyond the horizon: the next look decides
-    // Every crossing must fall in a jump: one jump clears what crosses within kClusterFrames of
-    // its first crossing, and the next jump's first crossing comes kJumpCycleFrames later at the
-    // earliest.
-    int groupStart = -kJumpCycleFrames;
-    for (int step = 1; step <= kHorizon; ++step) {
-        const bool crossing =
-            !_crossings[static_cast<std::size_t>(step - 1)].empty() || (step >= newFirst && step <= newLast);
-        if (!crossing || step <= groupStart + kClusterFrames) continue;
-        if (step < groupStart + kJumpCycleFrames) return false;
-        groupStart = step;
-    }
-    return true;
-}
-
-bool AutoplayBot::stopsOnItsWayOut(const GameSence& scene, float startX, float direction, float lineY) {
+bool AutoplayBot::hasTargetInLine(const GameSence& scene) const {
+    const float lineY = scene.player->getPositionY() + kShotHeight;
     for (const GameObject* object : scene.gameObjects) {
         if (object->objectState != GameObject::kStateInPlay || !object->shape || !object->shape->active)
             continue;
-        const auto* enemy = dynamic_cast<const Enemy*>(object);
-        if (enemy && enemy->shieldUp) continue;
-        const engine::Size size = sizeOf(*object);
-        if (std::fabs(object->getPositionY() - lineY) >= size.height * 0.5f + kShotHalfHeight) continue;
-        const float x = object->getPositionX();
-        if ((x - startX) * direction <= -size.width * 0.5f) continue;
-        // The shots already on their way out there take its last hits first.
-        const int side = direction < 0.0f ? 0 : 1;
-        int coming = 0;
-        for (const Bullet* bullet : scene.bullets)
-            if (bullet->objectState == GameObject::kStateInPlay && bullet->side == side && !bullet->bounced &&
-                (x - bullet->getPositionX()) * direction >= 0.0f)
-                ++coming;
-        if (coming < hitsToStop(*object)) return true;
+        const float halfHeight = sizeOf(*object).height * 0.5f;
+        if (std::fabs(object->getPositionY() - lineY) < halfHeight + kShotHalfHeight) return true;
     }
     return false;
+}
+
+bool AutoplayBot::hasTargetInReachOfJump(const GameSence& scene) const {
+    const float apex = _jumpRise.empty() ? 0.0f : *std::max_element(_jumpRise.begin(), _jumpRise.end());
+    const float low = _groundY + kShotHeight, high = low + apex;
+    for (const GameObject* object : scene.gameObjects) {
+        if (object->objectState != GameObject::kStateInPlay || !object->shape || !object->shape->active)
+            continue;
+        // Only what is worth the jump: a boss or a thrower, not a projectile passing by.
+        if (object->shape->categoryBits != CollisionBits::kEnemy) continue;
+        const auto* enemy = dynamic_cast<const Enemy*>(object);
+        if (enemy && enemy->shieldUp) continue;
+        const float halfHeight = sizeOf(*object).height * 0.5f;
+        const float y = object->getPositionY();
+        if (y + halfHeight + kShotHalfHeight > low && y - halfHeight - kShotHalfHeight < high) return true;
+    }
+    return false;
+}
+
+AutoplayBot::Climb AutoplayBot::climbing(const GameSence& scene) const {
+    bool ships = false, left = false, right = false;
+    const float lineY = scene.player->getPositionY() + kShotHeight;
+    for (const GameObject* object : scene.gameObjects) {
+        if (object->objectState != GameObject::kStateInPlay || !object->shape || !object->shape->active)
+            continue;
+        if (object->objectType == ObjectKind::kAlienShip) ships = true;
+        if (object->objectType != ObjectKind::kParachutist) continue;
+        // A drop that a bullet meets on its way out, before the edge where it would turn.
+        const float x = object->getPositionX();
+        const float halfHeight = sizeOf(*object).height * 0.5f;
+        if (x <= 0.0f || x >= scene.winSize.width || std::fabs(object->getPositionY() - lineY) >= halfHeight)
+            continue;
+        (x < _playerX ? left : right) = true;
+    }
+    // Each of a shot's bullets must meet a drop, or it comes back.
+    if (!ships) return Climb::None;
+    return left && right ? Climb::Fire : Climb::Hold;
+}
+
+void AutoplayBot::noteKiller(const GameSence& scene) {
+    if (!_killer.empty() || !scene.player) return;
+    // The figure as it stands: a quarter of its picture's width, its height.
+    struct {
+        float minX, minY, maxX, maxY;
+    } player{_playerX - _playerHalfWidth, scene.player->getPositionY() - _playerHalfHeight,
+             _playerX + _playerHalfWidth, scene.player->getPositionY() + _playerHalfHeight};
+    auto touches = [&](const GameObject& object) {
+        if (!object.shape) return false;
+        object.shape->preparingShapeBeforeCollision();
+        const auto& box = object.shape->worldBounds();
+        // A frame's motion of slack: the hit was found before this frame's steps.
+        constexpr float slack = 12.0f;
+        return !(box.maxX + slack < player.minX || player.maxX + slack < box.minX ||
+                 box.maxY + slack < player.minY || player.maxY + slack < box.minY);
+    };
+    const int32_t cause = scene.getRunEndCause();
+    if (cause == GameSence::kEndedByBullet) {
+        for (const Bullet* bullet : scene.bullets)
+            if (touches(*bullet)) {
+                _killer = "own-bullet";
+                _killerX = bullet->getPositionX();
+                return;
+            }
+    }
+    for (const GameObject* object : scene.gameObjects) {
+        if (!touches(*object)) continue;
+        const bool projectile = object->shape->categoryBits == CollisionBits::kEnemyProjectile;
+        if ((cause == GameSence::kEndedByProjectile) != projectile) continue;
+        _killer = killerName(*object, projectile);
+        _killerX = object->getPositionX();
+        return;
+    }
+    _killer = "unseen";
+    _killerX = _playerX;
+}
+
+const char* AutoplayBot::killerName(const GameObject& object, bool projectile) {
+    using namespace ObjectKind;
+    if (projectile) {
+        switch (object.objectType) {
+        case kProjectileBall:
+            return "ball-shot";
+        case kProjectileStone:
+            return "stone";
+        case kProjectileThunder:
+            return "thunder";
+        case kProjectileHook:
+            return "hook";
+        default:
+            return "projectile";
+        }
+    }
+    switch (object.objectType) {
+    case kRunner:
+        return "runner";
+    case kLeaper:
+        return "leaper";
+    case kParachutist:
+        return "parachutist";
+    case kBallFigure:
+        return "ball-figure";
+    case kTower:
+        return "tower";
+    case kDice:
+        return "dice";
+    case kCapWearer:
+        return "cap-wearer";
+    case kDemon:
+        return "demon";
+    case kBall:
+        return "ball";
+    case kSquare:
+        return "square";
+    case kStoneGiant:
+        return "stone-giant";
+    case kHelicopter:
+        return "helicopter";
+    case kBallDropper:
+        return "ball-dropper";
+    case kAlienShip:
+        return "alien-ship";
+    case kCatapult:
+        return "catapult";
+    case kToughRunner:
+        return "tough-runner";
+    case kWall:
+        return "wall";
+    case kDinosaur:
+        return "dinosaur";
+    case kPirate:
+        return "pirate";
+    case kShieldRunner:
+        return "shield-runner";
+    case kGunner:
+        return "gunner";
+    case kGrowingShield:
+        return "growing-shield";
+    case kMagnet:
+        return "magnet";
+    case kCloud:
+        return "cloud";
+    case kTank:
+        return "tank";
+    default:
+        return "enemy";
+    }
 }
 
 int AutoplayBot::hitsToStop(const GameObject& object) {
@@ -339,23 +472,67 @@ int AutoplayBot::hitsToStop(const GameObject& object) {
 }
 
 void AutoplayBot::decide(const GameSence& scene, std::vector<engine::InputEvent>& events) {
-    if (!_onGround) return;
-    if (shouldJump()) {
-        tap(kJumpPoint, events);
-        ++_jumps;
-        return;
-    }
-    // With no jump clear of what comes, shooting it down is the one way left, returning bullets
-    // or not.
-    if (wantsToFire(scene) && (fireIsSafe(scene) || !canClearWhatComes())) {
+    ThreatForecast::Choice plan = forecast(scene, false);
+    // What no jump clears is shot at: the bullets that meet it do not come back.
+    const bool cornered = _cornered;
+    // A shot when there is something to hit at this height (on the ground also now and then with
+    // nothing in sight: enemies walk in from the edges, where the bullets go), and only when a
+    // way of jumping stays clear of its bullets on their way back as of all the rest; or when
+    // the shot itself clears the way, by what it hits.
+    const bool cooled = _shots == 0 || _frame >= _lastShot + kShotGapFrames;
+    if (_onGround) _jumpShots = 0;
+    // The alien ships fly higher than any shot from the ground or a jump, and their drops come
+    // down on the player as they cross the middle; but every parachutist shot lifts the player
+    // by a hop. Held fire climbs on hops to the ships' height and brings them down first.
+    // Until the drops are in the line on both sides, a shot would come back or hop the player
+    // low: none is fired.
+    const Climb climb = climbing(scene);
+    if (climb == Climb::Fire && cooled) {
         fire(events);
-        if (++_volley < kVolleyShots) {
-            _nextIdleShot = _frame + kShotGapFrames;
-        } else {
-            _volley = 0;
-            _nextIdleShot = _frame + idleBreak();
+    } else if (climb == Climb::None && cooled && (_onGround || hasTargetInLine(scene) || shotKeepsRoom()) &&
+               wantsToFire(scene)) {
+        const ThreatForecast::Choice withShot = forecast(scene, true);
+        if ((withShot.clearFrames >= ThreatForecast::kHorizon && shotKeepsRoom()) ||
+            withShot.clearFrames > plan.clearFrames ||
+            (cornered && hasTargetInLine(scene) && withShot.clearFrames >= plan.clearFrames)) {
+            fire(events);
+            if (_onGround) {
+                std::erase_if(_groundShots,
+                              [this](unsigned long long at) { return at + kBurstFrames <= _frame; });
+                _groundShots.push_back(_frame);
+            } else {
+                ++_jumpShots;
+            }
+            if (++_volley < kVolleyShots) {
+                _nextIdleShot = _frame + kShotGapFrames;
+            } else {
+                _volley = 0;
+                _nextIdleShot = _frame + idleBreak();
+            }
+            plan = withShot;
         }
     }
+    if (!_onGround) return;
+    // No way keeps the full room: the way that is clear with less room is still a way
+    // (predictions are close to exact).
+    if (plan.clearFrames < ThreatForecast::kHorizon) plan = withLessRoom(plan);
+    // A jump now when the best way ahead starts with one; or to shoot something only a mid-jump
+    // shot reaches (a helicopter, a cloud), when that jump stays clear of what comes.
+    if (plan.jumpNow || (plan.jumpNowClear && !hasTargetInLine(scene) && hasTargetInReachOfJump(scene))) {
+        tap(kJumpPoint, events);
+        ++_jumps;
+    }
+}
+
+bool AutoplayBot::shotKeepsRoom() const {
+    if (!_onGround) {
+        const float rise = _playerY - _groundY;
+        return rise + kShotHeight - kShotHalfHeight - kBulletMargin > _playerHalfHeight &&
+               _jumpShots < kBurstShots;
+    }
+    const auto recent = std::count_if(_groundShots.begin(), _groundShots.end(),
+                                      [this](unsigned long long at) { return at + kBurstFrames > _frame; });
+    return recent < kBurstShots;
 }
 
 void AutoplayBot::pressPlay(const HomeScene& home, std::vector<engine::InputEvent>& events) {

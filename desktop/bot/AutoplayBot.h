@@ -6,9 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "ThreatForecast.h"
 #include "engine/FixedStep.h"
 #include "engine/ForwardingBackend.h"
 
@@ -44,23 +47,19 @@ public:
     // Taps made so far.
     int getJumps() const { return _jumps; }
     int getShots() const { return _shots; }
+    // What touched the player when it was last hit, as a player saw it ("runner", "stone",
+    // "own-bullet", ...; empty while it was never hit), and that thing's x then.
+    const std::string& getKiller() const { return _killer; }
+    float getKillerX() const { return _killerX; }
+    // Looks for what touches the player of a run that is over (the bot's own look comes a frame
+    // later, which an off-screen run never plays).
+    void noteKiller(const GameSence& scene);
 
     // Live input is dropped (only closing the window gets through); the bot's touches take its
     // place.
     void pollInput(std::vector<engine::InputEvent>& events) override;
 
 private:
-    // Something that can hit the player, predicted frame by frame.
-    struct Threat {
-        float x, y, halfWidth, halfHeight, vx, vy;
-        // A bullet on its way out turns back at this x; NaN for anything else.
-        float turnX;
-        bool isBullet;
-    };
-    // The height a threat takes up as it crosses the player's column.
-    struct Box {
-        float minY, maxY;
-    };
     struct Touch {
         int id;
         engine::Vec2 location;
@@ -72,23 +71,24 @@ private:
     bool closeGiftDialog(std::vector<engine::InputEvent>& events);
     void look(const GameSence& scene);
     void decide(const GameSence& scene, std::vector<engine::InputEvent>& events);
-    // For every frame of the horizon, the heights at which threats cross the player's column.
-    void predictCrossings();
-    // The first frame (1-based) at which the player, jumping `jumpAt` frames from now (never when
-    // negative), meets a threat; kHorizon + 1 when none.
-    int firstHit(int jumpAt) const { return firstHit(jumpAt, _crossings); }
-    int firstHit(int jumpAt, const std::vector<std::vector<Box>>& crossings) const;
-    bool shouldJump() const;
-    // Whether staying or some jump soon keeps the player clear of every enemy and projectile
-    // predicted.
-    bool canClearWhatComes() const;
+    // The forecast of what is on screen now, with the two bullets of a shot fired now or not.
+    ThreatForecast::Choice forecast(const GameSence& scene, bool withShot);
+    // The plan again with less room around everything, step by step, while it is not clear.
+    ThreatForecast::Choice withLessRoom(const ThreatForecast::Choice& plan);
+    // With alien ships in play (reached only by climbing on hops): a shot at every chance while
+    // there is a drop in the bullets' line on either side, which the shot's two bullets meet on
+    // their way out; none while there is not. None: no ships.
+    enum class Climb { None, Fire, Hold };
+    Climb climbing(const GameSence& scene) const;
+    // Whether a shot now meets something at the bullets' height.
+    bool hasTargetInLine(const GameSence& scene) const;
+    // Whether an enemy sits above the bullets' line but within reach of a shot fired mid-jump.
+    bool hasTargetInReachOfJump(const GameSence& scene) const;
+    static const char* killerName(const GameObject& object, bool projectile);
     bool wantsToFire(const GameSence& scene);
-    // Whether the two bullets of a shot now come back at a moment the player can jump over them
-    // together with what already comes.
-    bool fireIsSafe(const GameSence& scene) const;
-    // Whether a bullet leaving startX in `direction` (-1 left) at lineY meets something before
-    // its edge that bursts it.
-    static bool stopsOnItsWayOut(const GameSence& scene, float startX, float direction, float lineY);
+    // Whether a shot now keeps the returning bullets in bursts that one jump clears with room to
+    // spare, or (mid-jump) flies back over a standing player's head.
+    bool shotKeepsRoom() const;
     // Hits that something still takes before it stops no more bullets (a tower never does).
     static int hitsToStop(const GameObject& object);
     void tap(const engine::Vec2& designPoint, std::vector<engine::InputEvent>& events);
@@ -98,8 +98,6 @@ private:
     // Lets go of what the last look kept.
     void forgetSeen();
     unsigned long long idleBreak();
-
-    static constexpr int kHorizon = 150;
 
     engine::FixedStep _step;
     uint64_t _random;
@@ -111,19 +109,29 @@ private:
     unsigned long long _nextIdleShot = 0;
     unsigned long long _lastShot = 0;
     int _volley = 0; // shots of the current volley
-    // Last frame's positions, to see how things move.
+    // The frames of the latest shots fired from the ground, and the shots of the current jump.
+    std::vector<unsigned long long> _groundShots;
+    int _jumpShots = 0;
+    // Last frame's positions and motion (per frame), to see how things move.
     std::unordered_map<const void*, engine::Vec2> _seen;
-    std::vector<Threat> _threats;
-    // Per frame of the horizon: the height bands crossing the player's column.
-    std::vector<std::vector<Box>> _crossings;
-    // The same, of the enemies and their projectiles only.
-    std::vector<std::vector<Box>> _enemyCrossings;
+    std::unordered_map<const void*, engine::Vec2> _seenMotion;
+    // What is on screen as the forecast steps it.
+    std::vector<ThreatForecast::Body> _bodies;
+    std::unique_ptr<ThreatForecast> _forecast;
+    ThreatForecast::PlayerState _playerState;
+    // What no jump clears comes within the horizon (from the last forecast without a shot).
+    bool _cornered = false;
+    float _lastPlayerY = 0.0f;
     // The player's rise above the ground, frame by frame after a jump; its box and the ground.
     std::vector<float> _jumpRise;
     float _groundY = 0.0f;
     float _playerHalfWidth = 0.0f;
     float _playerHalfHeight = 0.0f;
     float _playerX = 0.0f;
+    float _playerY = 0.0f;
+    int _framesInAir = 0;
+    std::string _killer;
+    float _killerX = 0.0f;
     bool _onGround = true;
     std::vector<Touch> _down; // tapped this frame, released on the next
 };

@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/View.h"
+#include "objects/Playfield.h"
 
 namespace desktop {
 
@@ -19,7 +20,8 @@ bool DemoApplication::applicationDidFinishLaunching() {
         director->setOpenGLView(view);
     }
     const engine::Size frame = view->getFrameSize();
-    view->setDesignResolutionSize(kDesignWidth, kDesignWidth * frame.height / frame.width,
+    view->setDesignResolutionSize(Playfield::kDesignWidth,
+                                  Playfield::kDesignWidth * frame.height / frame.width,
                                   engine::ResolutionPolicy::SHOW_ALL);
     GameResources::useSearchPaths();
     if (sceneName == "enemies")

@@ -14,7 +14,6 @@ namespace desktop {
 class DemoApplication : public engine::Application {
 public:
     static constexpr const char* kWindowName = "VornelReborn";
-    static constexpr float kDesignWidth = 1136.0f;
 
     explicit DemoApplication(std::string scene = {}) : sceneName(std::move(scene)) {}
 

@@ -25,6 +25,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Touch.h"
+#include "objects/Playfield.h"
 
 namespace desktop {
 
@@ -88,12 +89,12 @@ bool DemoScene::init() {
     if (!frames.empty())
         runner->runAction(
             RepeatForever::create(Animate::create(Animation::createWithSpriteFrames(frames, 0.1f))));
-    runner->setPosition(700, 296 + runner->getContentSize().height / 2);
+    runner->setPosition(700, Playfield::standOnGround(runner->getContentSize().height));
     addChild(runner, 2);
     Sprite* walker = Sprite::createWithSpriteFrameName("Man Run1.png");
     walker->setScale(0.5f);
     walker->setFlippedX(true);
-    walker->setPosition(840, 296 + walker->getContentSize().height * 0.25f);
+    walker->setPosition(840, Playfield::kGroundY + walker->getContentSize().height * 0.25f);
     addChild(walker, 2);
     Sprite* turning = Sprite::createWithSpriteFrameName("cap guy00.png");
     turning->setScale(0.45f);

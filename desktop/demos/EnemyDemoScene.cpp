@@ -13,6 +13,7 @@
 #include "objects/MyObjectFactory.h"
 #include "objects/ObjectKinds.h"
 #include "objects/PathPoint.h"
+#include "objects/Playfield.h"
 #include "objects/enemies/BallEnemy.h"
 #include "objects/enemies/BulletEnemy.h"
 #include "objects/enemies/RunningEnemy.h"
@@ -22,8 +23,6 @@ namespace desktop {
 using namespace engine;
 
 namespace {
-
-constexpr float kGroundY = Enemy::kGroundY;
 
 // Each round's kinds; the plain running kinds (0, 1, 6, 8) are made as the spawner makes them.
 const std::vector<std::vector<int>> kGroups = {
@@ -74,7 +73,7 @@ EnemyDemoScene::EnemyDemoScene() {
     resolver.setOwnerWidth(
         [](void* owner) { return static_cast<GameObject*>(owner)->getContentSize().width; });
     initBackground("bgGame.png", true);
-    Sprite* path = addObjToSceneNoScale("path.png", {winSize.width / 2, kGroundY - 5}, 0);
+    Sprite* path = addObjToSceneNoScale("path.png", {winSize.width / 2, Playfield::kPathTopY}, 0);
     if (path->getContentSize().width > 0) path->setScaleX(winSize.width / path->getContentSize().width);
     boxes = DrawNode::create();
     addChild(boxes, 5);
@@ -138,11 +137,11 @@ void EnemyDemoScene::bring(int kind, int side) {
     const float h = enemy->getContentSize().height * enemy->getScaleY();
     if (falls(kind)) {
         const float x = side == 0 ? w / 4 + 100.0f * static_cast<float>(round % 3) : w * 3 / 4;
-        play(enemy, {x, kGroundY + winSize.height + h / 2});
+        play(enemy, {x, Playfield::kGroundY + winSize.height + h / 2});
         enemy->fallingToGround();
         return;
     }
-    const float y = kGroundY + 2 * heightOffset(kind) + h / 2;
+    const float y = Playfield::kGroundY + 2 * heightOffset(kind) + h / 2;
     play(enemy, {side == 0 ? -40.0f : w + 40.0f, y});
     if (side == 1) enemy->pathReversed = true;
     const float speed = kind == ObjectKind::kBall ? 200.0f : 60.0f;
@@ -238,7 +237,7 @@ void EnemyDemoScene::throwEnemyFromFly(int side, Enemy* thrower) {
     runner->initRunningEnemy(kind, side, 0, this);
     const Vec2 from = thrower->getPosition();
     play(runner, from);
-    const float groundY = kGroundY + runner->getContentSize().height * runner->getScaleY() / 2;
+    const float groundY = Playfield::standOnGround(runner->getContentSize().height * runner->getScaleY());
     std::vector<std::string> points{pointToString(from.x, from.y), pointToString(from.x, groundY)};
     if (kind != ObjectKind::kParachutist)
         points.push_back(pointToString(from.x > winSize.width / 2 ? 0.0f : winSize.width, groundY));

@@ -483,18 +483,39 @@ std::string Gallery::sizesPage(const std::vector<std::string>& sizes,
                                const std::vector<std::vector<GalleryFinding>>& findings) {
     std::string page = std::string(kPageHead) + "<table class=\"sizes\">\n<tr><th>screen</th>";
     for (const std::string& size : sizes)
-        page +=
-            "<th><a href=\"" + escapeHtml(size) + "/" + kIndexName + "\">" + escapeHtml(size) + "</a></th>";
+        page.append("<th><a href=\"")
+            .append(escapeHtml(size))
+            .append("/")
+            .append(kIndexName)
+            .append("\">")
+            .append(escapeHtml(size))
+            .append("</a></th>");
     page += "</tr>\n";
     for (const GalleryShot& shot : shots()) {
         for (const std::string& language : languages()) {
             const std::string name = escapeHtml(shot.name);
-            page += "<tr id=\"" + name + "-" + language + "\"><th>" + name + "<br>" + languageName(language) +
-                    "</th>";
+            page.append("<tr id=\"")
+                .append(name)
+                .append("-")
+                .append(language)
+                .append("\"><th>")
+                .append(name)
+                .append("<br>")
+                .append(languageName(language))
+                .append("</th>");
             for (std::size_t i = 0; i < sizes.size(); ++i) {
                 const std::string file = escapeHtml(sizes[i] + "/" + fileName(shot.name, language));
-                page += "<td><a href=\"" + file + "\"><img src=\"" + file + "\" alt=\"" + name + " (" +
-                        language + ", " + escapeHtml(sizes[i]) + ")\"></a>";
+                page.append("<td><a href=\"")
+                    .append(file)
+                    .append("\"><img src=\"")
+                    .append(file)
+                    .append("\" alt=\"")
+                    .append(name)
+                    .append(" (")
+                    .append(language)
+                    .append(", ")
+                    .append(escapeHtml(sizes[i]))
+                    .append(")\"></a>");
                 if (i < findings.size()) putFindings(page, findings[i], shot.name, language);
                 page += "</td>";
             }
@@ -532,6 +553,7 @@ int Gallery::runSizes(const std::string& self, const std::string& dir,
             const std::string out = (std::filesystem::path(dir) / sizes[i]).string();
             std::vector<std::string> args = {self, "--gallery", out, "--size", sizes[i]};
             std::vector<char*> argv;
+            argv.reserve(args.size() + 1);
             for (std::string& arg : args) argv.push_back(arg.data());
             argv.push_back(nullptr);
             pid_t pid = 0;
@@ -548,6 +570,7 @@ int Gallery::runSizes(const std::string& self, const std::string& dir,
         }
     }
     std::vector<std::vector<GalleryFinding>> findings;
+    findings.reserve(sizes.size());
     for (const std::string& size : sizes)
         findings.push_back(readFindings((std::filesystem::path(dir) / size / kFindingsName).string()));
     const std::string indexPath = (std::filesystem::path(dir) / kIndexName).string();

@@ -87,6 +87,7 @@ std::string quoted(const std::string& text) {
 }
 
 std::string describe(const engine::Node* node) {
+    if (node == nullptr) return "nothing";
     if (const auto* label = dynamic_cast<const engine::Label*>(node)) return quoted(label->getString());
     if (dynamic_cast<const engine::MenuItem*>(node)) {
         for (const engine::Node* child : node->getChildren())

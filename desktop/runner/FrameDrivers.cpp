@@ -164,9 +164,10 @@ public:
     }
 
 private:
-    void report() const {
+    void report() {
         auto* run = dynamic_cast<GameSence*>(runningScene());
         const char* cause = "none";
+        if (run && run->runOver) _bot.noteKiller(*run);
         if (run) {
             switch (run->getRunEndCause()) {
             case GameSence::kEndedByBullet:
@@ -188,12 +189,14 @@ private:
         const unsigned long long start = _bot.getRunStartFrame();
         const unsigned long long frames = start > 0 && end >= start ? end - start : 0;
         std::printf("autoplay seed=%llu frames=%llu seconds=%.2f end=%s cause=%s score=%d wave=%d jumps=%d "
-                    "shots=%d state=%016llx\n",
+                    "shots=%d state=%016llx killer=%s killer_x=%.0f\n",
                     static_cast<unsigned long long>(_options.seed), frames,
                     static_cast<double>(frames) * AutoplayBot::kFrameTime,
                     _runOverFrame > 0 ? "over" : "limit", cause, run ? run->score.getNumber() : 0,
                     run ? run->wave : 0, _bot.getJumps(), _bot.getShots(),
-                    static_cast<unsigned long long>(run ? hashRunState(*run) : 0));
+                    static_cast<unsigned long long>(run ? hashRunState(*run) : 0),
+                    _runOverFrame > 0 && !_bot.getKiller().empty() ? _bot.getKiller().c_str() : "none",
+                    static_cast<double>(_bot.getKillerX()));
         std::fflush(stdout);
     }
 

@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "SettingsFormat.h"
 #include "engine/FileUtils.h"
+#include "engine/IntegerText.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -28,14 +30,6 @@ UserDefault*& instanceSlot() {
 std::mutex& instanceMutex() {
     static std::mutex mutex;
     return mutex;
-}
-
-bool parseLong(const std::string& text, long long& out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    out = std::strtoll(text.c_str(), &end, 10);
-    return errno == 0 && end && *end == '\0';
 }
 
 bool parseDouble(const std::string& text, double& out) {
@@ -119,11 +113,11 @@ bool UserDefault::getBoolForKey(const char* key, bool defaultValue) {
 
 int UserDefault::getIntegerForKey(const char* key, int defaultValue) {
     std::string text;
-    long long number = 0;
-    if (!lookup(key, text) || !parseLong(text, number)) return defaultValue;
-    if (number > std::numeric_limits<int>::max() || number < std::numeric_limits<int>::min())
+    if (!lookup(key, text)) return defaultValue;
+    const std::optional<long long> number = parseInteger(text);
+    if (!number || *number > std::numeric_limits<int>::max() || *number < std::numeric_limits<int>::min())
         return defaultValue;
-    return static_cast<int>(number);
+    return static_cast<int>(*number);
 }
 
 float UserDefault::getFloatForKey(const char* key, float defaultValue) {

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
+#include "objects/Playfield.h"
 #include "online/AccountSystem.h"
 #include "persistence/DataEncrypt.h"
 #include "platform/AnalyticsService.h"
@@ -34,9 +35,9 @@ engine::Size GameApplication::designSizeForFrame(const engine::Size& frameSize) 
         // No usable frame: the shape of the reference device, so layout still works.
         engine::debugLog("GameApplication: frame %.1f x %.1f is empty, using 1136 x 640",
                          static_cast<double>(frameSize.width), static_cast<double>(frameSize.height));
-        return {kDesignWidth, 640.0f};
+        return {Playfield::kDesignWidth, Playfield::kDesignHeight};
     }
-    return {kDesignWidth, kDesignWidth * frameSize.height / frameSize.width};
+    return {Playfield::kDesignWidth, Playfield::kDesignWidth * frameSize.height / frameSize.width};
 }
 
 bool GameApplication::applicationDidFinishLaunching() {

@@ -15,7 +15,6 @@ class Scene;
 
 class GameApplication : public engine::Application, public ReviewPromptListener {
 public:
-    static constexpr float kDesignWidth = 1136.0f;
     static constexpr const char* kWindowName = "VornelReborn";
 
     GameApplication() = default;

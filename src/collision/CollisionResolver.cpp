@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 #include <typeinfo>
@@ -32,7 +33,8 @@ struct CollisionResolver::Candidate {
     const PolygonShape* quad;     // a polygon with a prepared outline of four points
     float minX, minY, maxX, maxY; // unbounded for shapes without a box
 
-    _point first; // world point 0
+    _point first;          // world point 0
+    quad_pair::Quad lanes; // of a quad: its world points, for the pair test without a visit
     // Not boxed, or the coarse point rule may count it from afar: every pair with it is examined.
     bool special;
 };
@@ -439,6 +441,7 @@ void CollisionResolver::gather(const CollisionGroup& group, std::vector<Candidat
             c.special = b.leftHitCount != 0;
             const std::type_info& kind = typeid(*p);
             c.quad = p->isQuad && (kind == typeid(RectShape) || kind == typeid(PolygonShape)) ? p : nullptr;
+            if (c.quad) c.lanes = p->quad;
         } else {
             c.polygon = nullptr;
             c.quad = nullptr;
@@ -480,8 +483,18 @@ void CollisionResolver::testPair(const Candidate& a, const Candidate& b) {
         !PolygonShape::mayContainOutside(a.polygon->worldBounds(), b.first)) {
         return;
     }
-    // Two outlines of four points: the polygon pair test's own lanes, without its two calls.
-    const bool hit = a.quad && b.quad ? a.quad->quadVsQuad(*b.quad) : a.shape->isCollisionWithShape(b.shape);
+    // Two outlines of four points: the polygon pair test's own lanes, without its two calls, and
+    // for boxes that meet, its steps from here on the lanes copied into the candidates.
+    bool hit;
+    if (a.quad && b.quad) {
+        const bool apart = a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY;
+        hit = apart
+                  ? a.quad->quadVsQuad(*b.quad)
+                  : quad_pair::coarseInside(b.lanes, a.first) || quad_pair::coarseInside(a.lanes, b.first) ||
+                        quad_pair::edgesCross(a.lanes, b.lanes);
+    } else {
+        hit = a.shape->isCollisionWithShape(b.shape);
+    }
     if (hit) appendPair(currentPairs, {a.shape, b.shape}, "current");
 }
 
@@ -530,13 +543,31 @@ void CollisionResolver::collectPairs(const CollisionGroup& groupA, const Collisi
         sortedB.push_back({b.minX, b.maxX, b.minY, b.maxY, j});
         widestB = std::max(widestB, double(b.maxX) - double(b.minX));
         // Shapes the coarse point rule may hit from afar, filed by the heights at which it can.
-        const PolygonShape::WorldBounds& bounds = b.polygon->worldBounds();
-        if (bounds.leftHitCount < 0) alwaysB.push_back(j);
-        for (int h = 0; h < bounds.leftHitCount; ++h) heightsB.emplace_back(bounds.leftHitHeights[h], j);
+        if (b.special) {
+            const PolygonShape::WorldBounds& bounds = b.polygon->worldBounds();
+            if (bounds.leftHitCount < 0) alwaysB.push_back(j);
+            for (int h = 0; h < bounds.leftHitCount; ++h) heightsB.emplace_back(bounds.leftHitHeights[h], j);
+        }
     }
     std::sort(sortedB.begin(), sortedB.end(),
               [](const SortedBox& l, const SortedBox& r) { return l.minX < r.minX; });
     std::sort(heightsB.begin(), heightsB.end());
+    // Each run of one height found through a small hash.
+    heightSlots.clear();
+    if (!heightsB.empty()) {
+        size_t slots = 16;
+        while (slots < 2 * heightsB.size()) slots *= 2;
+        heightSlots.assign(slots, HeightSlot{});
+        for (size_t k = 0; k < heightsB.size();) {
+            size_t end = k + 1;
+            while (end < heightsB.size() && heightsB[end].first == heightsB[k].first) ++end;
+            const uint32_t key = heightKey(heightsB[k].first);
+            size_t h = heightHash(key);
+            while (heightSlots[h & (slots - 1)].end != 0) ++h;
+            heightSlots[h & (slots - 1)] = {key, uint32_t(k), uint32_t(end)};
+            k = end;
+        }
+    }
     sortedBoxes.fill(sortedB);
     // Where each stretch of left edges starts in the sorted boxes, for a window's first box
     // without a search.
@@ -562,12 +593,18 @@ void CollisionResolver::collectPairs(const CollisionGroup& groupA, const Collisi
             continue;
         }
         candidates.assign(alwaysB.begin(), alwaysB.end());
-        if (!heightsB.empty()) {
-            auto [from, to] =
-                std::equal_range(heightsB.begin(), heightsB.end(), std::make_pair(a.first.y, 0u),
-                                 [](const auto& l, const auto& r) { return l.first < r.first; });
-            for (; from != to; ++from) {
-                if (a.first.x < scratchB[from->second].minX) candidates.push_back(from->second);
+        if (!heightSlots.empty()) {
+            // The shapes the coarse point rule may count this shape's first point in from afar.
+            const uint32_t key = heightKey(a.first.y);
+            for (size_t h = heightHash(key);; ++h) {
+                const HeightSlot& slot = heightSlots[h & (heightSlots.size() - 1)];
+                if (slot.end == 0) break;
+                if (slot.key != key) continue;
+                for (uint32_t k = slot.begin; k < slot.end; ++k) {
+                    const uint32_t j = heightsB[k].second;
+                    if (a.first.x < scratchB[j].minX) candidates.push_back(j);
+                }
+                break;
             }
         }
         // Only the boxes' run gives each of its shapes once.
@@ -607,6 +644,18 @@ void CollisionResolver::collectPairs(const CollisionGroup& groupA, const Collisi
         }
         for (uint32_t j : candidates) testPair(a, scratchB[j]);
     }
+}
+
+uint32_t CollisionResolver::heightKey(float y) {
+    // Equal heights have equal keys: 0 and -0 are one.
+    uint32_t key;
+    const float v = y == 0.0f ? 0.0f : y;
+    std::memcpy(&key, &v, sizeof key);
+    return key;
+}
+
+size_t CollisionResolver::heightHash(uint32_t key) {
+    return size_t((uint64_t{key} * 0x9E3779B97F4A7C15ull) >> 40);
 }
 
 void CollisionResolver::removeHandler(int typeA, int typeB) {

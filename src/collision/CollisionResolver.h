@@ -4,6 +4,7 @@
 
 #include "collision/CollisionCallbackInfo.h"
 #include "collision/CollisionGroup.h"
+#include "collision/QuadPair.h"
 #include "collision/ShapeCollision.h"
 
 #include <cstdint>
@@ -175,6 +176,13 @@ private:
     double bucketBase = 0, bucketsPerUnit = 0;
     std::vector<uint32_t> alwaysB, candidates;
     std::vector<std::pair<float, uint32_t>> heightsB;
+    // The runs of equal heights in heightsB by height.
+    struct HeightSlot {
+        uint32_t key = 0, begin = 0, end = 0; // end 0: empty
+    };
+    std::vector<HeightSlot> heightSlots;
+    static uint32_t heightKey(float y);
+    static size_t heightHash(uint32_t key);
     struct PairSlot {
         std::pair<uintptr_t, uintptr_t> key;
         uint32_t head = 0;

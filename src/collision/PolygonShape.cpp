@@ -5,6 +5,7 @@
 #include "collision/CollisionHooks.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 PolygonShape::PolygonShape() {
@@ -35,23 +36,6 @@ void PolygonShape::getPoint(_point& point, int index) const {
     ShapeCollision::getPoint(point);
 }
 
-namespace {
-
-template <class T> bool sameBits(const T& a, const T& b) {
-    using Int4 = int32_t __attribute__((vector_size(16)));
-    static_assert(sizeof(T) % sizeof(Int4) == 0);
-    Int4 differ{};
-    for (size_t at = 0; at < sizeof(T); at += sizeof(Int4)) {
-        Int4 x, y;
-        std::memcpy(&x, reinterpret_cast<const char*>(&a) + at, sizeof x);
-        std::memcpy(&y, reinterpret_cast<const char*>(&b) + at, sizeof y);
-        differ |= x ^ y;
-    }
-    return (differ[0] | differ[1] | differ[2] | differ[3]) == 0;
-}
-
-} // namespace
-
 void PolygonShape::preparingShapeBeforeCollision() {
     const size_t n = points.size();
     if (n == 0) {
@@ -60,18 +44,39 @@ void PolygonShape::preparingShapeBeforeCollision() {
     }
     if (n == 4) {
         // Compared bit for bit: -0 and 0, or two NaNs of different bits, are worked out again.
-        PreparedFrom from;
-        std::memcpy(from.points, points.data(), sizeof from.points);
-        from.rotateCos = rotateCos;
-        from.rotateSin = rotateSin;
-        from.shapeX = shapeX;
-        from.shapeY = shapeY;
-        from.centerX = centerX;
-        from.centerY = centerY;
-        from.mirrorX = flipX ? -1.0f : 1.0f;
-        from.mirrorY = flipY ? -1.0f : 1.0f;
-        if (preparedValid && worldPoints.size() == 4 && sameBits(from, preparedFrom)) return;
-        preparedFrom = from;
+        // Read straight from the fields, without a copy on the stack: the freshly written copy
+        // would stall the wide reads of the comparison.
+        using Int4 = int32_t __attribute__((vector_size(16)));
+        auto load = [](const void* from) {
+            Int4 v;
+            std::memcpy(&v, from, sizeof v);
+            return v;
+        };
+        auto bits = [](float a, float b, float c, float d) {
+            const float f[4] = {a, b, c, d};
+            Int4 v;
+            std::memcpy(&v, f, sizeof v);
+            return v;
+        };
+        const float mirrorX = flipX ? -1.0f : 1.0f, mirrorY = flipY ? -1.0f : 1.0f;
+        const Int4 place = bits(rotateCos, rotateSin, shapeX, shapeY);
+        const Int4 pivot = bits(centerX, centerY, mirrorX, mirrorY);
+        const char* was = reinterpret_cast<const char*>(&preparedFrom);
+        const char* now = reinterpret_cast<const char*>(points.data());
+        static_assert(sizeof(PreparedFrom) == 64 && offsetof(PreparedFrom, rotateCos) == 32);
+        const Int4 differ = (load(now) ^ load(was)) | (load(now + 16) ^ load(was + 16)) |
+                            (place ^ load(was + 32)) | (pivot ^ load(was + 48));
+        if (preparedValid && worldPoints.size() == 4 && (differ[0] | differ[1] | differ[2] | differ[3]) == 0)
+            return;
+        std::memcpy(preparedFrom.points, points.data(), sizeof preparedFrom.points);
+        preparedFrom.rotateCos = rotateCos;
+        preparedFrom.rotateSin = rotateSin;
+        preparedFrom.shapeX = shapeX;
+        preparedFrom.shapeY = shapeY;
+        preparedFrom.centerX = centerX;
+        preparedFrom.centerY = centerY;
+        preparedFrom.mirrorX = mirrorX;
+        preparedFrom.mirrorY = mirrorY;
         preparedValid = true;
     } else {
         preparedValid = false;

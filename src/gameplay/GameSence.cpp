@@ -24,6 +24,7 @@
 #include "objects/GameController.h"
 #include "objects/PathPoint.h"
 #include "objects/Player.h"
+#include "objects/Playfield.h"
 #include "platform/Achievements.h"
 #include "platform/AnalyticsEvents.h"
 #include "platform/ButtonPlatformSupport.h"
@@ -33,7 +34,8 @@
 namespace {
 
 // The bullets' flight in design x values: out to the near edge, then across to the far one.
-constexpr float kBulletPathX[2][3] = {{508.0f, 0.0f, 1136.0f}, {628.0f, 1136.0f, 0.0f}};
+constexpr float kBulletPathX[2][3] = {{508.0f, 0.0f, Playfield::kDesignWidth},
+                                      {628.0f, Playfield::kDesignWidth, 0.0f}};
 // How far above the player's centre the bullets fly.
 constexpr float kBulletHeight = 20.0f;
 
@@ -85,23 +87,23 @@ void GameSence::initComponent() {
 
     engine::Sprite* wall = engine::Sprite::create("wall.png");
     wall->setAnchorPoint({0.0f, 1.0f});
-    wall->setPosition(0.0f, kPathTopY);
-    wall->setScaleY(h / 640.0f);
+    wall->setPosition(0.0f, Playfield::kPathTopY);
+    wall->setScaleY(h / Playfield::kDesignHeight);
     contentLayer->addChild(wall);
 
     engine::Sprite* theme = engine::Sprite::create("theme.png");
     theme->setAnchorPoint({0.0f, 0.0f});
-    theme->setPosition(0.0f, kGroundY);
-    theme->setScaleY(h / 640.0f);
+    theme->setPosition(0.0f, Playfield::kGroundY);
+    theme->setScaleY(h / Playfield::kDesignHeight);
     contentLayer->addChild(theme);
 
-    engine::Sprite* path = addObjToSceneNoScale("path.png", {w / 2, kPathTopY}, 0);
+    engine::Sprite* path = addObjToSceneNoScale("path.png", {w / 2, Playfield::kPathTopY}, 0);
     if (path->getContentSize().width > 0) path->setScaleX(w / path->getContentSize().width);
 
     for (float x : {200.0f, w - 200.0f}) {
         engine::Sprite* ladder = engine::Sprite::createWithSpriteFrameName("Thang.png");
         ladder->setAnchorPoint({0.5f, 1.0f});
-        ladder->setPosition(x, kPathTopY);
+        ladder->setPosition(x, Playfield::kPathTopY);
         contentLayer->addChild(ladder);
     }
 
@@ -133,7 +135,7 @@ void GameSence::addPlayerAndPad(engine::Node* padParent) {
     player->setGame(this);
     player->initPlayer(0);
     player->initCollision(resolver);
-    player->setPosition(winSize.width / 2, player->getContentSize().height / 2 + kGroundY);
+    player->setPosition(winSize.width / 2, Playfield::standOnGround(player->getContentSize().height));
     contentLayer->addChild(player);
 
     controller = GameController::create();

@@ -50,10 +50,6 @@ struct _GameData {
 
 class GameSence : public BaseHomeScene, public SocialListener {
 public:
-    // Playfield lines in design units: objects stand on y = 296, the path's top edge is 291.
-    static constexpr float kGroundY = 296.0f;
-    static constexpr float kPathTopY = 291.0f;
-
     // Autoreleased: constructed with the record, then initColision and initComponent.
     static GameSence* create(_GameData data);
 

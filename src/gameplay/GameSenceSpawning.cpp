@@ -19,6 +19,7 @@
 #include "objects/ObjectKinds.h"
 #include "objects/PathPoint.h"
 #include "objects/Player.h"
+#include "objects/Playfield.h"
 #include "objects/enemies/BulletEnemy.h"
 #include "objects/enemies/RunningEnemy.h"
 #include "ui/DialogKit.h"
@@ -52,7 +53,7 @@ std::string warningFrame(int number) {
 } // namespace
 
 float GameSence::groundYOf(const GameObject* object) {
-    return kGroundY + object->getContentSize().height * object->getScaleY() / 2;
+    return Playfield::standOnGround(object->getContentSize().height * object->getScaleY());
 }
 
 void GameSence::updateGenMap(float dt) {

@@ -17,6 +17,7 @@
 #include "objects/CollisionBits.h"
 #include "objects/GameController.h"
 #include "objects/Player.h"
+#include "objects/Playfield.h"
 #include "platform/AnalyticsEvents.h"
 #include "ui/DialogKit.h"
 #include "ui/MenuItemSpriteScale.h"
@@ -90,7 +91,7 @@ void HowToPlayScene::initComponent() {
     const float w = winSize.width;
     initBackground("bgGame.png", true);
 
-    engine::Sprite* path = addObjToSceneNoScale("path.png", {w / 2, kGroundY}, 0);
+    engine::Sprite* path = addObjToSceneNoScale("path.png", {w / 2, Playfield::kGroundY}, 0);
     if (path->getContentSize().width > 0) path->setScaleX(w / path->getContentSize().width);
 
     spareLayer = engine::Layer::create();

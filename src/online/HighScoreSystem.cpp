@@ -1,12 +1,13 @@
 // The high-score requests over the gateway.
 #include "online/HighScoreSystem.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "engine/IntegerText.h"
 #include "engine/Log.h"
 #include "online/AccountSystem.h"
 #include "online/GatewayClient.h"
@@ -20,11 +21,9 @@ namespace {
 constexpr std::size_t kMaxRowsRead = 10000;
 
 int tagOf(const std::string& text) {
-    errno = 0;
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || end == text.c_str() || value < INT_MIN || value > INT_MAX) return 0;
-    return static_cast<int>(value);
+    const std::optional<long long> value = engine::parseLeadingInteger(text);
+    if (!value || *value < INT_MIN || *value > INT_MAX) return 0;
+    return static_cast<int>(*value);
 }
 
 } // namespace

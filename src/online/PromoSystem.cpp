@@ -1,7 +1,6 @@
 // The promotion catalogue and the quit popup.
 #include "online/PromoSystem.h"
 
-#include <cerrno>
 #include <cstdlib>
 
 #include "engine/ActionEase.h"
@@ -10,6 +9,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
+#include "engine/IntegerText.h"
 #include "engine/LayerColor.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
@@ -124,11 +124,7 @@ PromoObject* PromoSystem::getRandomAds() {
 
 long PromoSystem::getLastTimeUpdate() {
     const std::string text = engine::UserDefault::getInstance()->getStringForKey(kLastUpdateKey, "0");
-    errno = 0;
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || end == text.c_str()) return 0;
-    return value;
+    return static_cast<long>(engine::parseLeadingInteger(text).value_or(0));
 }
 
 long PromoSystem::getCurrentTime() {

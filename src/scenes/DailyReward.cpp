@@ -2,10 +2,10 @@
 #include "scenes/DailyReward.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "engine/ActionEase.h"
@@ -15,6 +15,7 @@
 #include "engine/Animation.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
+#include "engine/IntegerText.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
@@ -60,14 +61,12 @@ std::string dayClaimedKey(int d) {
 // by an overflow) reads as never shown, so the next day's gift is not held back.
 std::int64_t storedTime() {
     const std::string text = settings()->getStringForKey(DailyReward::kTimeKey, "0");
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || end == text.c_str() || *end != '\0' || value < 0) {
+    const std::optional<long long> value = engine::parseInteger(text);
+    if (!value || *value < 0) {
         engine::debugLog("DailyReward: stored time \"%s\" unreadable, taken as 0", text.c_str());
         return 0;
     }
-    return value;
+    return *value;
 }
 
 // Decimal text, as an int setting is written, but wide enough to go past 2038.

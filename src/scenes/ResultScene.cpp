@@ -33,7 +33,7 @@ constexpr float kGap = 8.0f;
 
 // A row of the board: its picture, the caption on the left and the number on the right.
 void addScoreRow(engine::Node* board, Vec2 position, const char* caption, int value) {
-    constexpr DialogKit::TextStyle kRowText{DialogKit::kTitleFont, 40, engine::Color3B::BLACK};
+    const DialogKit::TextStyle kRowText{DialogKit::kTitleFont, 40, engine::Color3B::BLACK};
     engine::Sprite* row = engine::Sprite::createWithSpriteFrameName("menu_score.png");
     row->setAnchorPoint({0.0f, 0.5f});
     row->setPosition(position);

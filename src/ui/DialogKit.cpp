@@ -72,7 +72,7 @@ engine::Label* captionOf(engine::Node* button) {
 
 void addGemRow(engine::Node* panel, const char* picture, engine::Vec2 at, const std::string& caption,
                int value) {
-    constexpr TextStyle kRowText{kTitleFont, 40, engine::Color3B::BLACK};
+    const TextStyle kRowText{kTitleFont, 40, engine::Color3B::BLACK};
     engine::Sprite* row = engine::Sprite::create(picture);
     row->setPosition(at);
     panel->addChild(row);

@@ -51,7 +51,7 @@ struct TextStyle {
     float size;
     engine::Color3B colour;
 };
-inline constexpr TextStyle kTitle{kTitleFont, 50, kTitleColour};
+inline const TextStyle kTitle{kTitleFont, 50, kTitleColour};
 
 // The label's text box: its measured size, widened to the ink where marks stick out of it.
 engine::Size textSize(engine::Label* label);

@@ -44,7 +44,7 @@ struct JournalPrompt : RecordingReviewPrompt {
     void initialize() override { journal.push_back("prompt initialize"); }
 };
 
-class Launch : public ::testing::Test {
+class GameApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         journal.clear();
@@ -83,7 +83,7 @@ std::vector<std::string> promptTexts() {
 
 } // namespace
 
-TEST(LanguageRule, OnlyExactlyViSelectsVietnamese) {
+TEST(GameApplicationLanguageRule, OnlyExactlyViSelectsVietnamese) {
     const char* english = "Rate";
     const char* vietnamese = "Đánh giá";
     const struct {
@@ -97,7 +97,7 @@ TEST(LanguageRule, OnlyExactlyViSelectsVietnamese) {
     }
 }
 
-TEST_F(Launch, RunsItsStepsInOrderAndStartsTheFirstScene) {
+TEST_F(GameApplicationTest, RunsItsStepsInOrderAndStartsTheFirstScene) {
     EngineHarness harness({1136.0f, 640.0f});
     launch(harness);
 
@@ -126,7 +126,7 @@ TEST_F(Launch, RunsItsStepsInOrderAndStartsTheFirstScene) {
 
 #ifdef VORNEL_HAS_JNI
 // The login dialog's answer, as the host sends it, reaches the account client after the launch.
-TEST_F(Launch, SendsTheLoginDialogsAnswerToTheAccountClient) {
+TEST_F(GameApplicationTest, SendsTheLoginDialogsAnswerToTheAccountClient) {
     struct Recorder : AccountListener {
         void onLoginMessage(int code, const char*, const char*) override { codes.push_back(code); }
         std::vector<int> codes;
@@ -142,7 +142,7 @@ TEST_F(Launch, SendsTheLoginDialogsAnswerToTheAccountClient) {
 }
 #endif
 
-TEST_F(Launch, ViGivesTheVietnamesePromptTextsAndAnyOtherCodeTheEnglish) {
+TEST_F(GameApplicationTest, ViGivesTheVietnamesePromptTextsAndAnyOtherCodeTheEnglish) {
     const std::vector<std::string> vietnamese = {
         "prompt title Kadrin Vornel", "prompt message Bạn có thể dánh giá game này ko?",
         "prompt cancel Đóng",         "prompt rate Đánh giá",
@@ -162,7 +162,7 @@ TEST_F(Launch, ViGivesTheVietnamesePromptTextsAndAnyOtherCodeTheEnglish) {
     }
 }
 
-TEST_F(Launch, DesignHeightFollowsTheFrameAspect) {
+TEST_F(GameApplicationTest, DesignHeightFollowsTheFrameAspect) {
     const struct {
         Size frame;
         Size design;
@@ -183,7 +183,7 @@ TEST_F(Launch, DesignHeightFollowsTheFrameAspect) {
     }
 }
 
-TEST_F(Launch, BackgroundStopsTheLoopAndMusicAndTheSessionStaysStoppedAfterReturning) {
+TEST_F(GameApplicationTest, BackgroundStopsTheLoopAndMusicAndTheSessionStaysStoppedAfterReturning) {
     EngineHarness harness({1136.0f, 640.0f});
     launch(harness);
     auto* audio = dynamic_cast<engine::AudioNullBackend*>(engine::AudioEngine::getInstance()->getBackend());
@@ -212,9 +212,9 @@ TEST_F(Launch, BackgroundStopsTheLoopAndMusicAndTheSessionStaysStoppedAfterRetur
     EXPECT_TRUE(audio->calls("pauseAllEffects").empty());
 }
 
-TEST_F(Launch, StartsOnTheSplashGoesHomeAndPlayStartsARun) {
+TEST_F(GameApplicationTest, StartsOnTheSplashGoesHomeAndPlayStartsARun) {
+    online_test::ServiceCallsNowhere serviceCallsNowhere;
     EngineHarness harness({1136.0f, 640.0f});
-    shell_test::sendServiceCallsNowhere();
     launch(harness);
     ASSERT_NE(dynamic_cast<LoadingScene*>(harness.runningScene()), nullptr);
     const bool home = harness.stepUntil([&] {

@@ -25,7 +25,7 @@ using engine::testing::EngineHarness;
 
 namespace {
 
-class Home : public shell_test::SceneFlowTest {
+class HomeSceneTest : public shell_test::SceneFlowTest {
 protected:
     HomeScene* enterHome() {
         HomeScene* home = HomeScene::scene();
@@ -49,7 +49,7 @@ protected:
 
 } // namespace
 
-TEST_F(Home, FirstPlayOpensTheTutorialAndTheNextPlayARun) {
+TEST_F(HomeSceneTest, FirstPlayOpensTheTutorialAndTheNextPlayARun) {
     HomeScene* home = enterHome();
     harness.tap(centreOf(home->playButton));
     harness.step();
@@ -65,7 +65,7 @@ TEST_F(Home, FirstPlayOpensTheTutorialAndTheNextPlayARun) {
     EXPECT_EQ(runsBuilt(), 1);
 }
 
-TEST_F(Home, OnlyTheFirstPressThatLeavesTheSceneCounts) {
+TEST_F(HomeSceneTest, OnlyTheFirstPressThatLeavesTheSceneCounts) {
     HomeScene* home = enterHome();
     // Two Play presses in one frame on a fresh install: the tutorial, and nothing more.
     home->playButtonHander(nullptr);
@@ -79,7 +79,7 @@ TEST_F(Home, OnlyTheFirstPressThatLeavesTheSceneCounts) {
     EXPECT_NE(dynamic_cast<HowToPlayScene*>(harness.runningScene()), nullptr);
 }
 
-TEST_F(Home, ButtonsReachTheGameServiceAndAnalytics) {
+TEST_F(HomeSceneTest, ButtonsReachTheGameServiceAndAnalytics) {
     const struct {
         const char* button;
         void (HomeScene::*press)(engine::Ref*);
@@ -106,7 +106,7 @@ TEST_F(Home, ButtonsReachTheGameServiceAndAnalytics) {
     EXPECT_TRUE(log.contains("begin show leather borad"));
 }
 
-TEST_F(Home, CaptionsAreVietnameseOnlyForExactlyVi) {
+TEST_F(HomeSceneTest, CaptionsAreVietnameseOnlyForExactlyVi) {
     for (const char* code : {"vi", "vi-VN", "VI", "en"}) {
         engine::Application::setCurrentLanguageCode(code);
         HomeScene* home = enterHome();
@@ -117,7 +117,7 @@ TEST_F(Home, CaptionsAreVietnameseOnlyForExactlyVi) {
     }
 }
 
-TEST_F(Home, BackKeyClosesAnOpenDialogAndOtherwiseEndsTheApplication) {
+TEST_F(HomeSceneTest, BackKeyClosesAnOpenDialogAndOtherwiseEndsTheApplication) {
     HomeScene* home = enterHome();
     home->switchButtonHandler(nullptr);
     ASSERT_NE(home->popupLayer, nullptr);
@@ -140,7 +140,7 @@ TEST_F(Home, BackKeyClosesAnOpenDialogAndOtherwiseEndsTheApplication) {
     EXPECT_TRUE(harness.director()->isEnded());
 }
 
-TEST_F(Home, TouchingTheBackgroundCutsAHoleAndButtonsCutNone) {
+TEST_F(HomeSceneTest, TouchingTheBackgroundCutsAHoleAndButtonsCutNone) {
     HomeScene* home = enterHome();
     home->onTouchesBegan({}, nullptr); // an empty touch set
     harness.tap(centreOf(home->rateButton));
@@ -166,7 +166,7 @@ TEST_F(Home, TouchingTheBackgroundCutsAHoleAndButtonsCutNone) {
     }
 }
 
-TEST_F(Home, SwitchDialogPointsAtTheStoredCharacterAndStoresTheChosenOne) {
+TEST_F(HomeSceneTest, SwitchDialogPointsAtTheStoredCharacterAndStoresTheChosenOne) {
     const struct {
         int stored;
         int shown;

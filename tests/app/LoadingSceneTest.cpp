@@ -20,12 +20,11 @@ using engine::testing::EngineHarness;
 
 namespace {
 
-class Loading : public shell_test::ShellTest {
+class LoadingSceneTest : public shell_test::ShellTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        shell_test::sendServiceCallsNowhere();
-    }
+    online_test::ServiceCallsNowhere serviceCallsNowhere;
+
+    void SetUp() override { ShellTest::SetUp(); }
     void TearDown() override {
         shell_test::finishServiceCalls();
         ShellTest::TearDown();
@@ -49,7 +48,7 @@ protected:
 
 } // namespace
 
-TEST_F(Loading, FastLoadsWaitForThreeSecondsOfFrameTimeAndGoHomeOnce) {
+TEST_F(LoadingSceneTest, FastLoadsWaitForThreeSecondsOfFrameTimeAndGoHomeOnce) {
     LoadingScene* scene = LoadingScene::scene();
     scene->retain();
     harness.runScene(scene);
@@ -96,7 +95,7 @@ TEST_F(Loading, FastLoadsWaitForThreeSecondsOfFrameTimeAndGoHomeOnce) {
     scene->release();
 }
 
-TEST_F(Loading, SlowLoadsGoHomeOnTheFrameAfterTheLastCompletion) {
+TEST_F(LoadingSceneTest, SlowLoadsGoHomeOnTheFrameAfterTheLastCompletion) {
     LoadingScene* scene = LoadingScene::scene();
     harness.runScene(scene);
     harness.step(1, 1.0f); // issues the loads
@@ -113,7 +112,7 @@ TEST_F(Loading, SlowLoadsGoHomeOnTheFrameAfterTheLastCompletion) {
     EXPECT_NE(dynamic_cast<HomeScene*>(harness.runningScene()), nullptr);
 }
 
-TEST_F(Loading, AMissingTextureStillCountsAndReachesHome) {
+TEST_F(LoadingSceneTest, AMissingTextureStillCountsAndReachesHome) {
     shell_test::strictResources(false);
     // Each of the eight names resolves to nothing: its completion carries no texture.
     engine::FileUtils::getInstance()->setSearchPaths({harness.tempDir()});
@@ -127,7 +126,7 @@ TEST_F(Loading, AMissingTextureStillCountsAndReachesHome) {
     EXPECT_NE(dynamic_cast<HomeScene*>(harness.runningScene()), nullptr);
 }
 
-TEST_F(Loading, ASceneReleasedBeforeItsLoadsFinishIsNotCalledBack) {
+TEST_F(LoadingSceneTest, ASceneReleasedBeforeItsLoadsFinishIsNotCalledBack) {
     {
         LoadingScene* scene = LoadingScene::scene();
         scene->retain();
@@ -142,7 +141,7 @@ TEST_F(Loading, ASceneReleasedBeforeItsLoadsFinishIsNotCalledBack) {
     EXPECT_EQ(homeScenesBuilt(), 0);
 }
 
-TEST_F(Loading, SplashIsScaledUpToTheWindowHeightOnly) {
+TEST_F(LoadingSceneTest, SplashIsScaledUpToTheWindowHeightOnly) {
     const struct {
         engine::Size window;
         float scale;
@@ -156,7 +155,7 @@ TEST_F(Loading, SplashIsScaledUpToTheWindowHeightOnly) {
     }
 }
 
-TEST_F(Loading, AMissingSplashKeepsScaleOne) {
+TEST_F(LoadingSceneTest, AMissingSplashKeepsScaleOne) {
     shell_test::strictResources(false);
     engine::FileUtils::getInstance()->setSearchPaths({harness.tempDir()});
     LoadingScene* scene = LoadingScene::scene();

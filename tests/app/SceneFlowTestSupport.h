@@ -12,22 +12,12 @@
 #include "engine/MainThreadQueue.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/UserDefault.h"
-#include "engine/http/LoopbackServer.h"
-#include "online/GatewayClient.h"
+#include "online/ServiceCallsNowhere.h"
 #include "persistence/DataEncrypt.h"
 #include "platform/PlatformSettings.h"
 
 namespace shell_test {
 
-// Whatever may run at the build's default address, the home scene's calls to the web service
-// (the daily gift's time check, the remote configuration) go where nothing listens and their
-// refusals change nothing. Set per harness: each has settings of its own.
-inline void sendServiceCallsNowhere() {
-    unsetenv(GatewayClient::kBaseAddressEnvironment);
-    engine::UserDefault::getInstance()->setStringForKey(
-        PlatformSettings::webServiceAddressKey,
-        "http://127.0.0.1:" + std::to_string(testing_support::LoopbackServer::closedPort()));
-}
 // Joins the HTTP client's thread and drops what it delivered, before the harness goes.
 inline void finishServiceCalls() {
     engine::HttpClient::destroyInstance();
@@ -36,9 +26,10 @@ inline void finishServiceCalls() {
 
 class SceneFlowTest : public ShellTest {
 protected:
+    online_test::ServiceCallsNowhere serviceCallsNowhere;
+
     void SetUp() override {
         ShellTest::SetUp();
-        sendServiceCallsNowhere();
         GameResources::addGameSheets();
         DataEncrypt::share()->createNewData();
     }

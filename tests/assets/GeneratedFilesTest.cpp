@@ -97,7 +97,7 @@ Wav readWav(const std::string& path) {
 
 } // namespace
 
-TEST(GeneratedAssets, FileListMatchesTheManifestExactly) {
+TEST(GeneratedFiles, FileListMatchesTheManifestExactly) {
     // What the generator recorded is what the manifest names: nothing missing, nothing stale.
     const auto& m = manifest();
     std::set<std::string> expected;
@@ -124,7 +124,7 @@ TEST(GeneratedAssets, FileListMatchesTheManifestExactly) {
                 << entry.path() << " is not in the manifest";
 }
 
-TEST(GeneratedAssets, LoosePicturesArePngsOfTheirManifestSize) {
+TEST(GeneratedFiles, LoosePicturesArePngsOfTheirManifestSize) {
     // "bg.jpg" too: the engine decodes pictures by content, and only PNG.
     for (const auto& file : manifest().files) {
         auto [w, h] = pngSize(picturePath(file.name));
@@ -133,7 +133,7 @@ TEST(GeneratedAssets, LoosePicturesArePngsOfTheirManifestSize) {
     }
 }
 
-TEST(GeneratedAssets, SheetsHoldEveryFrameAtItsSizeWithoutOverlaps) {
+TEST(GeneratedFiles, SheetsHoldEveryFrameAtItsSizeWithoutOverlaps) {
     for (const auto& sheet : manifest().sheets) {
         SCOPED_TRACE(sheet.name);
         SheetText text = readSheet(picturePath(sheet.name + ".plist"));
@@ -161,7 +161,7 @@ TEST(GeneratedAssets, SheetsHoldEveryFrameAtItsSizeWithoutOverlaps) {
     }
 }
 
-TEST(GeneratedAssets, FramesOfOneAnimationShareOneSize) {
+TEST(GeneratedFiles, FramesOfOneAnimationShareOneSize) {
     // A sprite switching between frames of different sizes would jump on screen.
     std::map<std::string, std::pair<int, int>> sizes;
     auto check = [&](const assets_test::Picture& p) {
@@ -175,7 +175,7 @@ TEST(GeneratedAssets, FramesOfOneAnimationShareOneSize) {
     for (const auto& file : manifest().files) check(file);
 }
 
-TEST(GeneratedAssets, EffectsAreShortDistinctUnclippedPcm) {
+TEST(GeneratedFiles, EffectsAreShortDistinctUnclippedPcm) {
     std::vector<std::pair<std::string, Wav>> effects;
     for (const std::string& name : manifest().sounds) {
         if (!name.ends_with(".wav")) continue;
@@ -199,7 +199,7 @@ TEST(GeneratedAssets, EffectsAreShortDistinctUnclippedPcm) {
     EXPECT_FALSE(effects.empty());
 }
 
-TEST(GeneratedAssets, TuneIsAnMp3OfSomeSeconds) {
+TEST(GeneratedFiles, TuneIsAnMp3OfSomeSeconds) {
     for (const std::string& name : manifest().sounds) {
         if (!name.ends_with(".mp3")) continue;
         const std::string data = readFile(resourceRoot() + manifest().soundFolder + "/" + name);
@@ -215,7 +215,7 @@ TEST(GeneratedAssets, TuneIsAnMp3OfSomeSeconds) {
     }
 }
 
-TEST(GeneratedAssets, FontMapPointsEveryTrueTypeNameAtARealFont) {
+TEST(GeneratedFiles, FontMapPointsEveryTrueTypeNameAtARealFont) {
     const std::string text = readFile(resourceRoot() + manifest().fontFolder + "/fontmap.plist");
     for (const std::string& name : manifest().truetype) {
         std::smatch m;
@@ -229,7 +229,7 @@ TEST(GeneratedAssets, FontMapPointsEveryTrueTypeNameAtARealFont) {
     }
 }
 
-TEST(GeneratedAssets, BitmapFontHasThePageAndEveryGlyphTheLabelsUse) {
+TEST(GeneratedFiles, BitmapFontHasThePageAndEveryGlyphTheLabelsUse) {
     for (std::size_t i = 0; i < manifest().bitmapFonts.size(); ++i) {
         const std::string folder = resourceRoot() + manifest().fontFolder + "/";
         const std::string fnt = readFile(folder + manifest().bitmapFonts[i]);

@@ -21,7 +21,7 @@ using engine::FileUtils;
 
 namespace {
 
-class StrictAssetLoad : public ::testing::Test {
+class StrictLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FileUtils* files = FileUtils::getInstance();
@@ -50,7 +50,7 @@ private:
 
 } // namespace
 
-TEST_F(StrictAssetLoad, EveryFrameComesFromItsSheetAtItsSize) {
+TEST_F(StrictLoadTest, EveryFrameComesFromItsSheetAtItsSize) {
     auto* cache = engine::SpriteFrameCache::getInstance();
     for (const auto& sheet : manifest().sheets) {
         cache->addSpriteFramesWithFile(sheet.name + ".plist");
@@ -72,7 +72,7 @@ TEST_F(StrictAssetLoad, EveryFrameComesFromItsSheetAtItsSize) {
     EXPECT_TRUE(misses.empty()) << ::testing::PrintToString(misses);
 }
 
-TEST_F(StrictAssetLoad, EveryPictureFileResolvesThroughTheSearchPathsAtItsSize) {
+TEST_F(StrictLoadTest, EveryPictureFileResolvesThroughTheSearchPathsAtItsSize) {
     for (const auto& file : manifest().files) {
         SCOPED_TRACE(file.name);
         const std::string path = FileUtils::getInstance()->fullPathForFilename(file.name);
@@ -88,7 +88,7 @@ TEST_F(StrictAssetLoad, EveryPictureFileResolvesThroughTheSearchPathsAtItsSize) 
     EXPECT_TRUE(misses.empty()) << ::testing::PrintToString(misses);
 }
 
-TEST_F(StrictAssetLoad, SoundsAndFontsResolve) {
+TEST_F(StrictLoadTest, SoundsAndFontsResolve) {
     for (const std::string& sound : manifest().sounds) {
         EXPECT_FALSE(FileUtils::getInstance()->fullPathForFilename(sound).empty()) << sound;
         engine::AudioEngine::getInstance()->preloadEffect(sound.c_str());
@@ -105,7 +105,7 @@ TEST_F(StrictAssetLoad, SoundsAndFontsResolve) {
     EXPECT_TRUE(misses.empty()) << ::testing::PrintToString(misses);
 }
 
-TEST_F(StrictAssetLoad, EveryNameInTheGamesResourceListsIsThere) {
+TEST_F(StrictLoadTest, EveryNameInTheGamesResourceListsIsThere) {
     auto* cache = engine::SpriteFrameCache::getInstance();
     for (const char* sheet : {GameResources::kSplashSheet, GameResources::kPromotionSheet}) {
         cache->addSpriteFramesWithFile(sheet);
@@ -121,7 +121,7 @@ TEST_F(StrictAssetLoad, EveryNameInTheGamesResourceListsIsThere) {
     EXPECT_TRUE(misses.empty()) << ::testing::PrintToString(misses);
 }
 
-TEST_F(StrictAssetLoad, StrictModeReportsANameThatIsNotThere) {
+TEST_F(StrictLoadTest, StrictModeReportsANameThatIsNotThere) {
     // Without this the checks above could pass against a mode that reports nothing.
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("vornel47.plist");
     engine::Sprite::createWithSpriteFrameName("no such frame.png");

@@ -14,7 +14,7 @@ std::unique_ptr<CircleShape> makeCircle(float r, float x, float y) {
     return c;
 }
 
-TEST(CirclePoint, RimCountsAndTheCentreOffsetApplies) {
+TEST(CircleShapePoint, RimCountsAndTheCentreOffsetApplies) {
     auto c = makeCircle(1, 0, 0);
     EXPECT_TRUE(c->isCollisionWithPoint(1, 0));
     EXPECT_FALSE(c->isCollisionWithPoint(1.01f, 0));
@@ -25,7 +25,7 @@ TEST(CirclePoint, RimCountsAndTheCentreOffsetApplies) {
     EXPECT_TRUE(c->isCollisionWithPoint(&p));
 }
 
-TEST(CircleSegment, FollowsTheFootAndDistanceRule) {
+TEST(CircleShapeSegment, FollowsTheFootAndDistanceRule) {
     struct Case {
         const char* name;
         _point p1, p2;
@@ -51,19 +51,19 @@ TEST(CircleSegment, FollowsTheFootAndDistanceRule) {
     }
 }
 
-TEST(CircleSegment, FootIsMeasuredFromThePositionWithoutTheOffset) {
+TEST(CircleShapeSegment, FootIsMeasuredFromThePositionWithoutTheOffset) {
     auto c = makeCircle(1, 0, 0);
     c->setCenter(10, 0);
     // The centre is at (10, 0), but the perpendicular is taken from the position.
     EXPECT_TRUE(c->isCollisionWithLine(_point{-2, 0.5f}, _point{2, 0.5f}));
 }
 
-TEST(CircleSegment, FarAwaySegmentIsDefined) {
+TEST(CircleShapeSegment, FarAwaySegmentIsDefined) {
     auto c = makeCircle(1, 0, 0);
     EXPECT_FALSE(c->isCollisionWithLine(_point{-1e20f, 1e19f}, _point{1e20f, 1e19f}));
 }
 
-TEST(CircleCircle, TouchingContainedAndApart) {
+TEST(CircleShapeCircle, TouchingContainedAndApart) {
     auto a = makeCircle(1, 0, 0);
     EXPECT_TRUE(a->isCollisionWithShape(makeCircle(1, 2, 0).get()));
     EXPECT_FALSE(a->isCollisionWithShape(makeCircle(1, 2.01f, 0).get()));
@@ -71,7 +71,7 @@ TEST(CircleCircle, TouchingContainedAndApart) {
     EXPECT_TRUE(makeCircle(0.1f, 0.5f, 0)->isCollisionWithShape(a.get()));
 }
 
-TEST(CirclePolygon, SameAnswerFromEitherSide) {
+TEST(CircleShapePolygon, SameAnswerFromEitherSide) {
     auto rect = makeRect(10, 10, 0, 0);
     struct Case {
         float r, x, y;
@@ -90,7 +90,7 @@ TEST(CirclePolygon, SameAnswerFromEitherSide) {
     }
 }
 
-TEST(CirclePolygon, PolygonUsesThePositionNotTheOffsetCentre) {
+TEST(CircleShapePolygon, PolygonUsesThePositionNotTheOffsetCentre) {
     auto rect = makeRect(10, 10, 0, 0);
     auto c = makeCircle(0.5f, 20, 0);
     c->setCenter(-20, 0); // the circle's centre sits inside the rectangle

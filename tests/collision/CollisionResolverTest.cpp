@@ -8,6 +8,8 @@
 
 namespace {
 
+using CollisionResolverTest = ResolverTest;
+
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Pair;
@@ -47,7 +49,7 @@ TEST(CollisionResolverCreate, DestructionDeletesEveryShapeWhateverItsState) {
     EXPECT_EQ(deleted, 3);
 }
 
-TEST_F(ResolverTest, FilesByBitsAtTheNextResolveOnly) {
+TEST_F(CollisionResolverTest, FilesByBitsAtTheNextResolveOnly) {
     RectShape* e1 = addRect(enemyBits, 0, 0);
     RectShape* b1 = addRect(bulletBits, 100, 0);
     RectShape* e2 = addRect(enemyBits, 200, 0);
@@ -66,7 +68,7 @@ TEST_F(ResolverTest, FilesByBitsAtTheNextResolveOnly) {
     EXPECT_THAT(resolver.getGroups()[0]->shapes, ElementsAre(e1, e2));
 }
 
-TEST_F(ResolverTest, ShapeCreatedAfterTheFramesResolveWaitsForTheNext) {
+TEST_F(CollisionResolverTest, ShapeCreatedAfterTheFramesResolveWaitsForTheNext) {
     listen(2, 4);
     addRect(enemyBits, 0, 0);
     resolver.resolve();
@@ -77,7 +79,7 @@ TEST_F(ResolverTest, ShapeCreatedAfterTheFramesResolveWaitsForTheNext) {
     EXPECT_EQ(recorder.begins[0].first, bullet);
 }
 
-TEST_F(ResolverTest, ShapesOfOneGroupAreNeverPaired) {
+TEST_F(CollisionResolverTest, ShapesOfOneGroupAreNeverPaired) {
     listen(4, 4);
     addRect(enemyBits, 0, 0);
     addRect(enemyBits, 0, 0);
@@ -87,7 +89,7 @@ TEST_F(ResolverTest, ShapesOfOneGroupAreNeverPaired) {
     EXPECT_THAT(recorder.begins, IsEmpty());
 }
 
-TEST_F(ResolverTest, GroupsWhoseMasksMissEachOtherAreNotTested) {
+TEST_F(CollisionResolverTest, GroupsWhoseMasksMissEachOtherAreNotTested) {
     listen(1, 16);
     listen(8, 16);
     addRect(playerBits, 0, 0);
@@ -118,7 +120,7 @@ TEST(CollisionResolverHandlers, HandlerGetsTheShapeOfItsFirstTypeFirstWhicheverG
     }
 }
 
-TEST_F(ResolverTest, WithSeveralGroupPairsALastingOverlapIsReportedEveryFrame) {
+TEST_F(CollisionResolverTest, WithSeveralGroupPairsALastingOverlapIsReportedEveryFrame) {
     listen(2, 4);
     listen(4, 1);
     addRect(playerBits, 500, 0);
@@ -130,7 +132,7 @@ TEST_F(ResolverTest, WithSeveralGroupPairsALastingOverlapIsReportedEveryFrame) {
     EXPECT_THAT(recorder.ends, ElementsAre(Pair(bullet, enemy), Pair(bullet, enemy)));
 }
 
-TEST_F(ResolverTest, WithOneGroupPairALastingOverlapIsReportedOnceUntilItEnds) {
+TEST_F(CollisionResolverTest, WithOneGroupPairALastingOverlapIsReportedOnceUntilItEnds) {
     listen(4, 1);
     RectShape* player = addRect(playerBits, 0, 0);
     RectShape* enemy = addRect(enemyBits, 3, 0);
@@ -156,7 +158,7 @@ TEST_F(ResolverTest, WithOneGroupPairALastingOverlapIsReportedOnceUntilItEnds) {
     EXPECT_THAT(recorder.begins, ElementsAre(Pair(enemy, player), Pair(enemy, player)));
 }
 
-TEST_F(ResolverTest, InactiveShapeIsPreparedButNeverReported) {
+TEST_F(CollisionResolverTest, InactiveShapeIsPreparedButNeverReported) {
     listen(2, 4);
     RectShape* enemy = addRect(enemyBits, 0, 0);
     RectShape* bullet = addRect(bulletBits, 500, 0);
@@ -171,7 +173,7 @@ TEST_F(ResolverTest, InactiveShapeIsPreparedButNeverReported) {
     EXPECT_THAT(recorder.begins, IsEmpty());
 }
 
-TEST_F(ResolverTest, ClearingAShapeInAHandlerKeepsPairsAlreadyCollected) {
+TEST_F(CollisionResolverTest, ClearingAShapeInAHandlerKeepsPairsAlreadyCollected) {
     struct Burst {
         void hit(ShapeCollision* bullet, ShapeCollision* enemy) {
             seen.emplace_back(bullet, enemy);
@@ -189,7 +191,7 @@ TEST_F(ResolverTest, ClearingAShapeInAHandlerKeepsPairsAlreadyCollected) {
     EXPECT_THAT(burst.seen, SizeIs(2));
 }
 
-TEST_F(ResolverTest, ShapesCreatedInAHandlerWaitForTheNextFrame) {
+TEST_F(CollisionResolverTest, ShapesCreatedInAHandlerWaitForTheNextFrame) {
     struct Spawner {
         void hit(ShapeCollision*, ShapeCollision*) {
             ++calls;
@@ -210,7 +212,7 @@ TEST_F(ResolverTest, ShapesCreatedInAHandlerWaitForTheNextFrame) {
     EXPECT_THAT(resolver.getPendingShapes(), SizeIs(1));
 }
 
-TEST_F(ResolverTest, RemovingAShapeInAHandlerDropsItsRemainingPairs) {
+TEST_F(CollisionResolverTest, RemovingAShapeInAHandlerDropsItsRemainingPairs) {
     struct Remover {
         void hit(ShapeCollision* bullet, ShapeCollision* enemy) {
             seen.emplace_back(bullet, enemy);
@@ -234,7 +236,7 @@ TEST_F(ResolverTest, RemovingAShapeInAHandlerDropsItsRemainingPairs) {
     EXPECT_THAT(remover.seen, SizeIs(1));
 }
 
-TEST_F(ResolverTest, RemoveShapeLeavesNoEntryAnywhere) {
+TEST_F(CollisionResolverTest, RemoveShapeLeavesNoEntryAnywhere) {
     listen(2, 4);
     RectShape* enemy = addRect(enemyBits, 0, 0);
     RectShape* bullet = addRect(bulletBits, 0, 0);
@@ -260,7 +262,7 @@ TEST_F(ResolverTest, RemoveShapeLeavesNoEntryAnywhere) {
     EXPECT_THAT(recorder.ends, IsEmpty()); // a removed shape does not end its contacts
 }
 
-TEST_F(ResolverTest, RemoveShapeIgnoresWhatItDoesNotOwn) {
+TEST_F(CollisionResolverTest, RemoveShapeIgnoresWhatItDoesNotOwn) {
     std::vector<std::string> log;
     setCollisionLogSink([&](const std::string& line) { log.push_back(line); });
     RectShape stranger;
@@ -270,7 +272,7 @@ TEST_F(ResolverTest, RemoveShapeIgnoresWhatItDoesNotOwn) {
     EXPECT_THAT(log, SizeIs(1));
 }
 
-TEST_F(ResolverTest, HandlerRegistrationKeepsTheFirstAndRemovalTakesBothModes) {
+TEST_F(CollisionResolverTest, HandlerRegistrationKeepsTheFirstAndRemovalTakesBothModes) {
     ContactRecorder second;
     listen(2, 4);
     resolver.addHandler(&second, &ContactRecorder::onBegin, 2, 4, 1);
@@ -290,7 +292,7 @@ TEST_F(ResolverTest, HandlerRegistrationKeepsTheFirstAndRemovalTakesBothModes) {
     EXPECT_THAT(recorder.ends, IsEmpty());
 }
 
-TEST_F(ResolverTest, EveryPairOfTypesHasAHandlerOfItsOwn) {
+TEST_F(CollisionResolverTest, EveryPairOfTypesHasAHandlerOfItsOwn) {
     // Types at and beyond 16 bits: (1, 0) and (0, 65536) once shared a key.
     resolver.addHandler(&recorder, &ContactRecorder::onBegin, 1, 0, 1);
     resolver.addHandler(&recorder, &ContactRecorder::onBegin, 40000, 70000, 1);
@@ -314,7 +316,7 @@ TEST_F(ResolverTest, EveryPairOfTypesHasAHandlerOfItsOwn) {
     }
 }
 
-TEST_F(ResolverTest, HandlerMayBeAMemberOfTheTargetsBaseClass) {
+TEST_F(CollisionResolverTest, HandlerMayBeAMemberOfTheTargetsBaseClass) {
     struct Scene {
         void bulletVsEnemy(ShapeCollision*, ShapeCollision*) { ++hits; }
         int hits = 0;
@@ -328,7 +330,7 @@ TEST_F(ResolverTest, HandlerMayBeAMemberOfTheTargetsBaseClass) {
     EXPECT_EQ(tutorial.hits, 1);
 }
 
-TEST_F(ResolverTest, MoreThanThreeHundredPairsAreAllReportedAndLogged) {
+TEST_F(CollisionResolverTest, MoreThanThreeHundredPairsAreAllReportedAndLogged) {
     std::vector<std::string> log;
     setCollisionLogSink([&](const std::string& line) { log.push_back(line); });
     listen(2, 4);

@@ -16,9 +16,9 @@ struct RectPair {
     bool collide;
 };
 
-class RectangleOverlap : public testing::TestWithParam<RectPair> {};
+class PolygonShapeRectangleOverlap : public testing::TestWithParam<RectPair> {};
 
-TEST_P(RectangleOverlap, GivesTheSameAnswerInBothArgumentOrders) {
+TEST_P(PolygonShapeRectangleOverlap, GivesTheSameAnswerInBothArgumentOrders) {
     const RectPair& c = GetParam();
     auto a = makeRect(c.w1, c.h1, c.x1, c.y1, c.deg1);
     auto b = makeRect(c.w2, c.h2, c.x2, c.y2, c.deg2);
@@ -27,7 +27,7 @@ TEST_P(RectangleOverlap, GivesTheSameAnswerInBothArgumentOrders) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RectangleOverlap,
+    Cases, PolygonShapeRectangleOverlap,
     testing::Values(
         RectPair{"identicalSamePlace", 2, 2, 0, 0, 0, 2, 2, 0, 0, 0, true},
         RectPair{"smallWhollyInside", 10, 10, 0, 0, 0, 2, 2, 1, 1, 0, true},
@@ -57,7 +57,7 @@ bool edgeByEdge(PolygonShape& a, PolygonShape& b) {
     return b.isCollisionWithPoint(&a.worldPoints[0]) || a.isCollisionWithPoint(&b.worldPoints[0]);
 }
 
-TEST(PolygonPair, MatchesTheEdgeByEdgeRule) {
+TEST(PolygonShapePair, MatchesTheEdgeByEdgeRule) {
     // Whole-number sizes and places make shared corners, T-junctions and collinear edges common.
     std::mt19937 rng(99);
     std::uniform_int_distribution<int> size(1, 12), place(-12, 12), quarter(0, 3), kind(0, 3);
@@ -83,7 +83,7 @@ TEST(PolygonPair, MatchesTheEdgeByEdgeRule) {
     EXPECT_TRUE(triangle->isCollisionWithShape(pentagon.get()));
 }
 
-TEST(PolygonPoint, AxisAlignedRectangleCountsTheRightEdgeButNotTheLeft) {
+TEST(PolygonShapePoint, AxisAlignedRectangleCountsTheRightEdgeButNotTheLeft) {
     auto r = makeRect(2, 2, 0, 0);
     struct Case {
         _point p;
@@ -94,7 +94,7 @@ TEST(PolygonPoint, AxisAlignedRectangleCountsTheRightEdgeButNotTheLeft) {
     for (const Case& c : cases) EXPECT_EQ(r->isCollisionWithPoint(&c.p), c.inside) << c.p.x << ", " << c.p.y;
 }
 
-TEST(PolygonPoint, CoarseRuleCountsPointsRightOfASlopedEdge) {
+TEST(PolygonShapePoint, CoarseRuleCountsPointsRightOfASlopedEdge) {
     auto diamond = makePolygon({{0, 1}, {1, 0}, {0, -1}, {-1, 0}});
     const _point outside{0.8f, 0.5f};
     EXPECT_TRUE(diamond->isCollisionWithPoint(&outside));
@@ -102,7 +102,7 @@ TEST(PolygonPoint, CoarseRuleCountsPointsRightOfASlopedEdge) {
     EXPECT_FALSE(diamond->isCollisionWithPoint(&farRight));
 }
 
-TEST(PolygonPoint, CoarseRuleCountsAPointFarLeftAtTheHeightOfASideVertex) {
+TEST(PolygonShapePoint, CoarseRuleCountsAPointFarLeftAtTheHeightOfASideVertex) {
     // Of a turned rectangle, the edges meeting at a side vertex both count at its height, and so
     // does the opposite edge: an odd count, whatever the distance.
     auto r = makeRect(40, 20, 500, 400, 30);
@@ -117,7 +117,7 @@ TEST(PolygonPoint, CoarseRuleCountsAPointFarLeftAtTheHeightOfASideVertex) {
     EXPECT_EQ(makeRect(40, 20, 500, 400)->worldBounds().leftHitCount, 0);
 }
 
-TEST(PolygonPlacement, RotationIsClockwiseInEngineDegrees) {
+TEST(PolygonShapePlacement, RotationIsClockwiseInEngineDegrees) {
     auto r = makeRect(4, 2, 10, 20, 90);
     _point p{1, 0};
     r->ShapeCollision::getPoint(p);
@@ -126,7 +126,7 @@ TEST(PolygonPlacement, RotationIsClockwiseInEngineDegrees) {
     EXPECT_THAT(r->worldPoints, NearPoints({{9, 22}, {11, 22}, {11, 18}, {9, 18}}));
 }
 
-TEST(PolygonPlacement, PivotIsTakenOffAfterMirroring) {
+TEST(PolygonShapePlacement, PivotIsTakenOffAfterMirroring) {
     auto p = makePolygon({{2, 0}, {2, 1}, {3, 1}});
     p->setFlipX(1);
     p->setCenter(1, 0);
@@ -137,7 +137,7 @@ TEST(PolygonPlacement, PivotIsTakenOffAfterMirroring) {
     EXPECT_THAT(unflipped, NearPoint(11, 10));
 }
 
-TEST(PolygonPlacement, FlipTakesEffectAtTheNextPreparation) {
+TEST(PolygonShapePlacement, FlipTakesEffectAtTheNextPreparation) {
     auto p = makePolygon({{1, -1}, {1, 1}, {3, 1}, {3, -1}});
     p->setFlipX(1.0f);
     EXPECT_THAT(p->worldPoints, NearPoints({{1, -1}, {1, 1}, {3, 1}, {3, -1}}));
@@ -148,7 +148,7 @@ TEST(PolygonPlacement, FlipTakesEffectAtTheNextPreparation) {
     EXPECT_THAT(p->worldPoints, NearPoints({{1, -1}, {1, 1}, {3, 1}, {3, -1}}));
 }
 
-TEST(PolygonPlacement, EdgesRunFromTheLastPointThenAlongTheOutline) {
+TEST(PolygonShapePlacement, EdgesRunFromTheLastPointThenAlongTheOutline) {
     auto p = makePolygon({{0, 0}, {0, 1}, {1, 1}});
     ASSERT_EQ(p->lines.size(), 3u);
     const ShapeLine& edge0 = p->lines[0];
@@ -163,7 +163,7 @@ TEST(PolygonPlacement, EdgesRunFromTheLastPointThenAlongTheOutline) {
     EXPECT_EQ(p->lines[2].y1, 1);
 }
 
-TEST(PolygonLine, PreparedFormSeesTheFlipTwoEndpointFormAndRayCastDoNot) {
+TEST(PolygonShapeLine, PreparedFormSeesTheFlipTwoEndpointFormAndRayCastDoNot) {
     auto p = makePolygon({{1, -1}, {1, 1}, {3, 1}, {3, -1}});
     p->setFlipX(1);
     p->setShapePosition(0, 0);
@@ -218,7 +218,7 @@ TEST(PolygonShapeTest, OutlineWithoutPointsIsNeitherPreparedNorColliding) {
     }
 }
 
-TEST(PolygonPair, FourPointsOnOneLineAreNotTakenForARectangle) {
+TEST(PolygonShapePair, FourPointsOnOneLineAreNotTakenForARectangle) {
     // Three of the line's edges count at height 1, so the rectangle's corner there is inside.
     auto line = makePolygon({{0, 0}, {0, 1}, {0, 2}, {0, 3}});
     auto r = makeRect(1, 0.5f, -5.5f, 1.25f);
@@ -257,7 +257,7 @@ TEST(PolygonShapeTest, ANewOutlineWaitsForPreparation) {
     EXPECT_EQ(r->lines.size(), 3u);
 }
 
-TEST(RectShapeTest, BuildsAndResizesItsFourCorners) {
+TEST(PolygonShapeRect, BuildsAndResizesItsFourCorners) {
     RectShape r;
     r.initRect(4, 2);
     EXPECT_EQ(r.pointCount, 4);
@@ -269,7 +269,7 @@ TEST(RectShapeTest, BuildsAndResizesItsFourCorners) {
     EXPECT_EQ(r.shapeType, 1);
 }
 
-TEST(RectShapeTest, ResizingBeforeItHasCornersIsIgnored) {
+TEST(PolygonShapeRect, ResizingBeforeItHasCornersIsIgnored) {
     RectShape r;
     r.setWith(6);
     r.setHeight(8);

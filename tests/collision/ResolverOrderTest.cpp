@@ -18,6 +18,8 @@
 
 namespace {
 
+using ResolverOrderTest = ResolverTest;
+
 // One call as both sides see it: begin or end, and the two shapes' numbers in handler order.
 struct Call {
     bool begin;
@@ -295,7 +297,7 @@ TEST(ResolverOrder, HandlersAreCalledAsByThePlainRulesInEveryRandomStory) {
     setCollisionLogSink({});
 }
 
-TEST_F(ResolverTest, TablesGiveTheirRoomBackWhenTheCrowdGoes) {
+TEST_F(ResolverOrderTest, TablesGiveTheirRoomBackWhenTheCrowdGoes) {
     setCollisionLogSink([](const std::string&) {});
     listen(2, 4);
     std::vector<ShapeCollision*> crowd;

@@ -11,7 +11,9 @@
 
 namespace {
 
-class PairSearch : public ResolverTest, public testing::WithParamInterface<int> {
+using ResolverPairSearchTest = ResolverTest;
+
+class ResolverPairSearch : public ResolverTest, public testing::WithParamInterface<int> {
 protected:
     // A polygon of the given group whose world point 0 is exactly p.
     ShapeCollision* addPointer(ShapeBits bits, _point p) {
@@ -59,7 +61,7 @@ protected:
     }
 };
 
-TEST_P(PairSearch, ReportsWhatTestingEveryPairFinds) {
+TEST_P(ResolverPairSearch, ReportsWhatTestingEveryPairFinds) {
     setCollisionLogSink([](const std::string&) {}); // dense scenes grow the tables
     const int perGroup = GetParam();
     std::mt19937 rng(1234u + perGroup);
@@ -95,9 +97,9 @@ TEST_P(PairSearch, ReportsWhatTestingEveryPairFinds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SmallAndLargeGroups, PairSearch, testing::Values(8, 40, 160, 400));
+INSTANTIATE_TEST_SUITE_P(SmallAndLargeGroups, ResolverPairSearch, testing::Values(8, 40, 160, 400));
 
-TEST_F(ResolverTest, OutlineOfFourPointsOnOneLineIsPairedByThePlainRule) {
+TEST_F(ResolverPairSearchTest, OutlineOfFourPointsOnOneLineIsPairedByThePlainRule) {
     listen(2, 4);
     auto* line = static_cast<PolygonShape*>(resolver.createShape(1));
     const _point outline[4] = {{0, 0}, {0, 1}, {0, 2}, {0, 3}};
@@ -110,7 +112,7 @@ TEST_F(ResolverTest, OutlineOfFourPointsOnOneLineIsPairedByThePlainRule) {
     EXPECT_THAT(recorder.begins, testing::ElementsAre(testing::Pair(line, enemy)));
 }
 
-TEST_F(ResolverTest, FarApartOutlinesWithCollinearEdgesAreNotAContact) {
+TEST_F(ResolverPairSearchTest, FarApartOutlinesWithCollinearEdgesAreNotAContact) {
     // Two equally turned rectangles about 150 apart, one edge of each on a common line: the float
     // edge equations can call such far edges crossing. That is rounding, not a contact.
     listen(2, 4);

@@ -8,10 +8,12 @@
 
 namespace {
 
+using ResolverQueriesTest = ResolverTest;
+
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-TEST_F(ResolverTest, ExplosionTestWantsTheCategoryToEqualTheFirstFilter) {
+TEST_F(ResolverQueriesTest, ExplosionTestWantsTheCategoryToEqualTheFirstFilter) {
     RectShape* enemy = addRect(enemyBits, 0, 0);           // category 4, mask 27
     RectShape* far = addRect(enemyBits, 100, 0);           // outside the blast
     RectShape* projectile = addRect(projectileBits, 0, 0); // category 8, mask 7
@@ -32,7 +34,7 @@ TEST_F(ResolverTest, ExplosionTestWantsTheCategoryToEqualTheFirstFilter) {
     EXPECT_THAT(hit, IsEmpty());
 }
 
-TEST_F(ResolverTest, BlastRingHitsOnlyShapesWhoseBandStraddlesTheRadius) {
+TEST_F(ResolverQueriesTest, BlastRingHitsOnlyShapesWhoseBandStraddlesTheRadius) {
     // Owner width 10: the band runs from (90, 0) to (110, 0), squared distances 8100 and 12100.
     float width = 10;
     resolver.setOwnerWidth([](void* owner) { return *static_cast<float*>(owner); });
@@ -55,7 +57,7 @@ TEST_F(ResolverTest, BlastRingHitsOnlyShapesWhoseBandStraddlesTheRadius) {
     EXPECT_THAT(hit, IsEmpty());
 }
 
-TEST_F(ResolverTest, BlastRingFallsBackToTheOutlineWidth) {
+TEST_F(ResolverQueriesTest, BlastRingFallsBackToTheOutlineWidth) {
     RectShape* bullet = addRect(bulletBits, 100, 0, 10, 4);
     std::vector<ShapeCollision*> hit;
     resolver.explosionWithCatBit(2, 0, 0, 109, hit);
@@ -64,7 +66,7 @@ TEST_F(ResolverTest, BlastRingFallsBackToTheOutlineWidth) {
     EXPECT_THAT(hit, IsEmpty());
 }
 
-TEST_F(ResolverTest, RayCastAppendsMatchingActiveShapesInCreationOrder) {
+TEST_F(ResolverQueriesTest, RayCastAppendsMatchingActiveShapesInCreationOrder) {
     RectShape* near = addRect(enemyBits, 50, 0);
     RectShape* behind = addRect(enemyBits, -50, 0);
     RectShape* wall = addRect(wallBits, 80, 0);
@@ -80,7 +82,7 @@ TEST_F(ResolverTest, RayCastAppendsMatchingActiveShapesInCreationOrder) {
     EXPECT_THAT(hit, ElementsAre(wall));
 }
 
-TEST_F(ResolverTest, DebugPassDrawsActiveShapesOnly) {
+TEST_F(ResolverQueriesTest, DebugPassDrawsActiveShapesOnly) {
     struct Recording : CollisionDebugDraw {
         void drawPolygon(const _point* points, int count, bool closed, ShapeColor color) override {
             lines.push_back({points[0].x, count, closed, color.g});

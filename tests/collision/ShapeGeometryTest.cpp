@@ -11,9 +11,9 @@ struct SegmentCase {
     bool cross;
 };
 
-class SegmentCrossing : public testing::TestWithParam<SegmentCase> {};
+class ShapeGeometrySegmentCrossing : public testing::TestWithParam<SegmentCase> {};
 
-TEST_P(SegmentCrossing, MatchesRuleInBothArgumentOrdersAndBothForms) {
+TEST_P(ShapeGeometrySegmentCrossing, MatchesRuleInBothArgumentOrdersAndBothForms) {
     const SegmentCase& c = GetParam();
     const ShapeLine l1 = ShapeLine::between(c.p1, c.p2);
     const ShapeLine l2 = ShapeLine::between(c.q1, c.q2);
@@ -23,7 +23,7 @@ TEST_P(SegmentCrossing, MatchesRuleInBothArgumentOrdersAndBothForms) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SegmentCrossing,
+    Cases, ShapeGeometrySegmentCrossing,
     testing::Values(SegmentCase{"proper", {0, 0}, {2, 2}, {0, 2}, {2, 0}, true},
                     SegmentCase{"apart", {0, 0}, {1, 0}, {0, 1}, {1, 1}, false},
                     SegmentCase{"sharedFirstFirst", {0, 0}, {1, 0}, {0, 0}, {0, 1}, true},
@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SegmentCase{"linesCrossOutsideSegments", {0, 0}, {1, 1}, {3, 0}, {2, 1}, false}),
     [](const testing::TestParamInfo<SegmentCase>& p) { return std::string(p.param.name); });
 
-TEST(PointQuarter, NumbersEveryRegionAndAxis) {
+TEST(ShapeGeometryPointQuarter, NumbersEveryRegionAndAxis) {
     struct Case {
         float x, y;
         int quarter;
@@ -46,7 +46,7 @@ TEST(PointQuarter, NumbersEveryRegionAndAxis) {
     for (const Case& c : cases) EXPECT_EQ(_point_int_quarter(c.x, c.y), c.quarter) << c.x << ", " << c.y;
 }
 
-TEST(RayCastWithLine, CountsOnlySegmentsAheadOfTheOrigin) {
+TEST(ShapeGeometryRayCastWithLine, CountsOnlySegmentsAheadOfTheOrigin) {
     struct Case {
         const char* name;
         _point p1, p2;
@@ -73,7 +73,7 @@ TEST(RayCastWithLine, CountsOnlySegmentsAheadOfTheOrigin) {
     }
 }
 
-TEST(RayCastWithLine, UsesTheGivenOrigin) {
+TEST(ShapeGeometryRayCastWithLine, UsesTheGivenOrigin) {
     EXPECT_TRUE(_ray_cast_with_line({15, 9}, {15, 11}, 10, 10, 1, 0));
     EXPECT_FALSE(_ray_cast_with_line({5, 9}, {5, 11}, 10, 10, 1, 0));
 }

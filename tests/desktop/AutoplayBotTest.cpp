@@ -13,6 +13,7 @@
 #include "gameplay/RunStateHash.h"
 #include "objects/ObjectKinds.h"
 #include "objects/Player.h"
+#include "objects/Playfield.h"
 #include "objects/enemies/BulletEnemy.h"
 
 namespace {
@@ -50,7 +51,7 @@ protected:
         BulletEnemy* stone = BulletEnemy::create();
         stone->initBulletEnemy(ObjectKind::kProjectileStone, 1, 0, &scene);
         // Where a standing player's middle is.
-        stone->setPosition(1100.0f, GameSence::kGroundY + scene.player->getContentSize().height / 2);
+        stone->setPosition(1100.0f, Playfield::kGroundY + scene.player->getContentSize().height / 2);
         stone->initCollision(scene.resolver);
         stone->pushAction(engine::MoveBy::create(3.0f, {-1200.0f, 0.0f}));
         scene.enemyLayer->addChild(stone);

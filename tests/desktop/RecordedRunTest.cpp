@@ -19,7 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "../online/ServiceProcess.h"
+#ifdef VORNEL_SERVER_BINARY
+#include "server/ServerProcess.h"
+#endif
 #include "engine/InputRecording.h"
 #include "persistence/StoreTestSupport.h"
 
@@ -92,6 +94,15 @@ private:
     std::thread _thread;
 };
 
+#ifdef VORNEL_SERVER_BINARY
+// The real web service on a store of its own in `folder`.
+struct RealService : vornel::servertest::ServerProcess {
+    explicit RealService(const std::string& folder)
+        : ServerProcess("sqlite:" + folder + "/vornel.sqlite", {"--rate-limit", "0", "--log-level", "warn"}) {
+    }
+};
+#endif
+
 class RecordedRun : public testing::Test {
 protected:
     // `vornel --headless` with the service at `service` and no Java host.
@@ -147,9 +158,9 @@ TEST_F(RecordedRun, TheGoldenRunReplaysToItsEndWhateverTheServiceDoes) {
         silent(FixtureService::Way::Silent);
     std::vector<std::string> services = {kRefused, error500.base(), garbage.base(), silent.base()};
 #ifdef VORNEL_SERVER_BINARY
-    const online_test::ServiceProcess real(VORNEL_SERVER_BINARY, folder() + "/", false, false);
-    ASSERT_FALSE(real.base().empty()) << "the real service did not start";
-    services.push_back(real.base());
+    const RealService real(folder());
+    ASSERT_TRUE(real.started()) << "the real service did not start: " << real.errors();
+    services.push_back(real.baseUrl());
 #endif
     for (const std::string& service : services) {
         SCOPED_TRACE(service);
@@ -167,11 +178,11 @@ TEST_F(RecordedRun, ARunRecordedAgainstTheRealServiceReplaysWithoutIt) {
 #else
     const std::string path = dir.path() + "served.rec";
     {
-        const online_test::ServiceProcess real(VORNEL_SERVER_BINARY, folder() + "/", false, false);
-        ASSERT_FALSE(real.base().empty()) << "the real service did not start";
+        const RealService real(folder());
+        ASSERT_TRUE(real.started()) << "the real service did not start: " << real.errors();
         // Drawn, so that the frames take some wall time and the replies come while they go by.
-        const Outcome recorded = vornel(real.base(), "--frames 900 --record " + path + " --screenshot " +
-                                                         dir.path() + "served.png");
+        const Outcome recorded = vornel(real.baseUrl(), "--frames 900 --record " + path + " --screenshot " +
+                                                            dir.path() + "served.png");
         ASSERT_EQ(recorded.status, 0) << recorded.log;
         // The server's time opened the daily gift on a fresh store: a replay without the reply
         // would end without it.

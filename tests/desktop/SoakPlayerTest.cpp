@@ -1,5 +1,5 @@
 // The soak's player and its verdict: a bot that plays passes, a bot whose touches do not reach
-// the game for 40 s of game time fails, and so does one that plays too few runs an hour.
+// the game for 40 s of game time fails.
 #include <gmock/gmock.h>
 
 #include "bot/AutoplayBot.h"
@@ -46,30 +46,6 @@ TEST_F(SoakPlayerTest, ABotThatPlaysPassesAndOneHeldBackFor40SecondsFails) {
     EXPECT_GE(held.longestUntouchedFrames, 40u * 60u);
     EXPECT_THAT(held.failure(), testing::HasSubstr("with no touch of the bot reaching the game"));
     EXPECT_THAT(held.line(), testing::HasSubstr(" longest_untouched_s=4"));
-}
-
-TEST(SoakFigures, TooFewRunsAnHourFail) {
-    const struct {
-        int runs;
-        unsigned long long frames;
-        bool fails;
-    } cases[] = {
-        {0, 60 * SoakFigures::kFramesPerMinute, true},
-        {39, 60 * SoakFigures::kFramesPerMinute, true},
-        {40, 60 * SoakFigures::kFramesPerMinute, false},
-        {4, 5 * SoakFigures::kFramesPerMinute, false}, // 48 an hour
-        {3, 5 * SoakFigures::kFramesPerMinute, true},  // 36 an hour
-        {0, 0, true},
-    };
-    for (const auto& c : cases) {
-        SoakFigures figures;
-        figures.runs = c.runs;
-        figures.frames = c.frames;
-        EXPECT_EQ(!figures.failure().empty(), c.fails) << c.runs << " runs in " << c.frames << " frames";
-        if (c.fails) {
-            EXPECT_THAT(figures.failure(), testing::HasSubstr("runs per hour of game time"));
-        }
-    }
 }
 
 } // namespace

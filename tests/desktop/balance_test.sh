@@ -7,7 +7,7 @@ trap 'rm -rf "$out"' EXIT
 "$balance" -n 3 -j 3 --minutes 0.2 --first-seed 5 --out "$out" --vornel "$vornel" >"$out/stdout"
 
 fail() { echo "balance_test: $*" >&2; exit 1; }
-[ "$(head -1 "$out/balance.csv")" = "seed,frames,seconds,end,cause,score,wave,jumps,shots,wall_seconds" ] ||
+[ "$(head -1 "$out/balance.csv")" = "seed,frames,seconds,end,cause,score,wave,jumps,shots,wall_seconds,killer,killer_x" ] ||
   fail "CSV header: $(head -1 "$out/balance.csv")"
 [ "$(tail -n +2 "$out/balance.csv" | cut -d, -f1 | tr '\n' ' ')" = "5 6 7 " ] || fail "not one row per seed"
 # Every run played (it fired and jumped) and reached the limit or a known cause.

@@ -22,7 +22,7 @@ using gameplay_test::GameplayTest;
 // The fingerprint of tests/gameplay/data/golden-run.rec. It changes when the run plays out
 // differently: after a deliberate change, check the replay by eye (vornel --replay FILE
 // --screenshot) before taking the new value from the failure message.
-constexpr uint64_t kGoldenRunHash = 0x322f7217567756af;
+constexpr uint64_t kGoldenRunHash = 0x2f1f42afd20c422a;
 
 // Every frame's state folded into one value, so that a drift that later evens out still shows.
 uint64_t combine(uint64_t running, uint64_t frame) {

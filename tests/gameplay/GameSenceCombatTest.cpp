@@ -14,7 +14,7 @@
 
 namespace {
 
-class Combat : public gameplay_test::GameplayTest {
+class GameSenceCombat : public gameplay_test::GameplayTest {
 protected:
     // A player bullet in play (not moving), listed by the scene.
     static Bullet* bulletIn(GameSence* scene) {
@@ -53,7 +53,7 @@ protected:
     engine::Vector<GameObject*> kept;
 };
 
-TEST_F(Combat, EachBossAsItFirstComesTakesItsHitsAndScores) {
+TEST_F(GameSenceCombat, EachBossAsItFirstComesTakesItsHitsAndScores) {
     struct Row {
         int kind;
         int objects;
@@ -122,7 +122,7 @@ TEST_F(Combat, EachBossAsItFirstComesTakesItsHitsAndScores) {
     EXPECT_EQ(scene->plainKills, 0) << "only plain enemies count";
 }
 
-TEST_F(Combat, ABulletOverlappingTwoEnemiesHurtsOnlyTheFirst) {
+TEST_F(GameSenceCombat, ABulletOverlappingTwoEnemiesHurtsOnlyTheFirst) {
     GameSence* scene = startQuietRun();
     scene->fireBullet();
     harness.step(1);
@@ -147,7 +147,7 @@ TEST_F(Combat, ABulletOverlappingTwoEnemiesHurtsOnlyTheFirst) {
     EXPECT_EQ(soundsOf("object-destroy-1.wav"), 1);
 }
 
-TEST_F(Combat, AShieldTurnsTheBulletBackUnhurt) {
+TEST_F(GameSenceCombat, AShieldTurnsTheBulletBackUnhurt) {
     GameSence* scene = startQuietRun();
     scene->createBoss(11);
     auto* runner = static_cast<Enemy*>(newest(scene));
@@ -159,7 +159,7 @@ TEST_F(Combat, AShieldTurnsTheBulletBackUnhurt) {
     EXPECT_EQ(runner->hitPoints, 6);
 }
 
-TEST_F(Combat, AWallWithTwoHitPointsTurnsKindZeroThenDiesAndScoresOnce) {
+TEST_F(GameSenceCombat, AWallWithTwoHitPointsTurnsKindZeroThenDiesAndScoresOnce) {
     GameSence* scene = startQuietRun();
     scene->createBoss(8);
     auto* wall = static_cast<Enemy*>(newest(scene));
@@ -182,7 +182,7 @@ TEST_F(Combat, AWallWithTwoHitPointsTurnsKindZeroThenDiesAndScoresOnce) {
     EXPECT_EQ(scene->score.getNumber(), 80);
 }
 
-TEST_F(Combat, WallsStopEachEnemyOnceUntilTheyFall) {
+TEST_F(GameSenceCombat, WallsStopEachEnemyOnceUntilTheyFall) {
     GameSence* scene = startQuietRun();
     scene->createBoss(8);
     auto* wall = static_cast<Enemy*>(newest(scene));
@@ -197,7 +197,7 @@ TEST_F(Combat, WallsStopEachEnemyOnceUntilTheyFall) {
     EXPECT_FALSE(enemy->stoppedByWall) << "stopped once only";
 }
 
-TEST_F(Combat, ProjectilesKillLeapersWearCloudsDownAndPassOthers) {
+TEST_F(GameSenceCombat, ProjectilesKillLeapersWearCloudsDownAndPassOthers) {
     GameSence* scene = startQuietRun();
     RunningEnemy* leaper = RunningEnemy::create();
     leaper->initRunningEnemy(ObjectKind::kLeaper, 0, 0, scene);
@@ -232,7 +232,7 @@ TEST_F(Combat, ProjectilesKillLeapersWearCloudsDownAndPassOthers) {
     EXPECT_EQ(giant->hitPoints, 10);
 }
 
-TEST_F(Combat, ShotProjectilesEndWithoutPointsAndAThunderIsKnockedAway) {
+TEST_F(GameSenceCombat, ShotProjectilesEndWithoutPointsAndAThunderIsKnockedAway) {
     GameSence* scene = startQuietRun();
     BulletEnemy* hook = projectileIn(scene, ObjectKind::kProjectileHook);
     Bullet* bullet = bulletIn(scene);
@@ -246,7 +246,7 @@ TEST_F(Combat, ShotProjectilesEndWithoutPointsAndAThunderIsKnockedAway) {
     EXPECT_EQ(thunder->objectState, GameObject::kStateInPlay) << "it flies off instead";
 }
 
-TEST_F(Combat, TwoContactsWithThePlayerInOneFrameEndTheRunOnce) {
+TEST_F(GameSenceCombat, TwoContactsWithThePlayerInOneFrameEndTheRunOnce) {
     GameSence* scene = startQuietRun();
     RunningEnemy* enemy = scene->makePlainEnemy(0);
     enemy->setPosition(scene->player->getPosition());
@@ -261,7 +261,7 @@ TEST_F(Combat, TwoContactsWithThePlayerInOneFrameEndTheRunOnce) {
     EXPECT_EQ(soundsOf("die-effect.wav"), 1);
 }
 
-TEST_F(Combat, MeetingAKindEarnsItsAchievement) {
+TEST_F(GameSenceCombat, MeetingAKindEarnsItsAchievement) {
     struct Case {
         int kind;
         int achievement;
@@ -273,7 +273,7 @@ TEST_F(Combat, MeetingAKindEarnsItsAchievement) {
         EXPECT_EQ(GameSence::achievementOfKind(c.kind), c.achievement) << "kind " << c.kind;
 }
 
-TEST_F(Combat, AReturningBulletEndsTheRunOnceAndStopsSpawning) {
+TEST_F(GameSenceCombat, AReturningBulletEndsTheRunOnceAndStopsSpawning) {
     GameSence* scene = startQuietRun();
     harness.tap(kRight);
     // Out to the edges and back to the middle: about 1.8 s; standing still, the player is hit.
@@ -291,7 +291,7 @@ TEST_F(Combat, AReturningBulletEndsTheRunOnceAndStopsSpawning) {
     EXPECT_EQ(scene->getRunEndCause(), GameSence::kEndedByBullet);
 }
 
-TEST_F(Combat, JumpingOverTheReturningBulletsKeepsTheRunGoing) {
+TEST_F(GameSenceCombat, JumpingOverTheReturningBulletsKeepsTheRunGoing) {
     GameSence* scene = startQuietRun();
     harness.tap(kRight);
     harness.advance(1.55f);

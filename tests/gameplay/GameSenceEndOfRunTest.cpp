@@ -22,7 +22,7 @@ namespace {
 
 using Offer = GameSence::Offer;
 
-class EndOfRun : public gameplay_test::GameplayTest {
+class GameSenceEndOfRun : public gameplay_test::GameplayTest {
 protected:
     void SetUp() override {
         GameplayTest::SetUp();
@@ -57,7 +57,7 @@ protected:
 // The pad's fire button, where initController puts it.
 constexpr engine::Vec2 kFireButton{1136.0f - 120.0f, 190.0f};
 
-TEST_F(EndOfRun, TheOfferGoesFromVideoToInvitationToGemsOverTheDeathsOfARun) {
+TEST_F(GameSenceEndOfRun, TheOfferGoesFromVideoToInvitationToGemsOverTheDeathsOfARun) {
     struct Case {
         bool videoReady;
         std::vector<Offer> offers; // at the first, second and third death
@@ -82,7 +82,7 @@ TEST_F(EndOfRun, TheOfferGoesFromVideoToInvitationToGemsOverTheDeathsOfARun) {
     }
 }
 
-TEST_F(EndOfRun, GemRevivalsCostOneMoreEachTimeAndTooFewGemsKeepTheOffer) {
+TEST_F(GameSenceEndOfRun, GemRevivalsCostOneMoreEachTimeAndTooFewGemsKeepTheOffer) {
     GameSence* scene = startRun();
     scene->gemRevivals = 1;
     setGems(1);
@@ -109,7 +109,7 @@ TEST_F(EndOfRun, GemRevivalsCostOneMoreEachTimeAndTooFewGemsKeepTheOffer) {
     EXPECT_EQ(scene->dialogLayer, nullptr);
 }
 
-TEST_F(EndOfRun, ARevivalClearsTheFieldAndReplaysAnInterruptedBossWave) {
+TEST_F(GameSenceEndOfRun, ARevivalClearsTheFieldAndReplaysAnInterruptedBossWave) {
     setGems(1);
     GameSence* scene = startRun();
     scene->plainKills = GameSence::kPlainKillsPerBossWave;
@@ -132,7 +132,7 @@ TEST_F(EndOfRun, ARevivalClearsTheFieldAndReplaysAnInterruptedBossWave) {
     EXPECT_TRUE(scene->bossWaveActive);
 }
 
-TEST_F(EndOfRun, GivingUpStoresTheScoreOnceAndHandsTheRunToTheResult) {
+TEST_F(GameSenceEndOfRun, GivingUpStoresTheScoreOnceAndHandsTheRunToTheResult) {
     GameSence* scene = startRun();
     scene->score.setNumber(120);
     die(scene);
@@ -155,7 +155,7 @@ TEST_F(EndOfRun, GivingUpStoresTheScoreOnceAndHandsTheRunToTheResult) {
     scene->release();
 }
 
-TEST_F(EndOfRun, TheRevivalVideoRevivesWhenWatchedAndEndsTheRunWhenSkipped) {
+TEST_F(GameSenceEndOfRun, TheRevivalVideoRevivesWhenWatchedAndEndsTheRunWhenSkipped) {
     // Watched, with the close coming after the reward or before it: play resumes 0.5 s after
     // both have come.
     for (bool closedFirst : {false, true}) {
@@ -191,7 +191,7 @@ TEST_F(EndOfRun, TheRevivalVideoRevivesWhenWatchedAndEndsTheRunWhenSkipped) {
     scene->release();
 }
 
-TEST_F(EndOfRun, ARewardFromAnotherThreadRevivesOnTheMainThread) {
+TEST_F(GameSenceEndOfRun, ARewardFromAnotherThreadRevivesOnTheMainThread) {
     videoReady = true;
     GameSence* scene = startRun();
     die(scene);
@@ -206,7 +206,7 @@ TEST_F(EndOfRun, ARewardFromAnotherThreadRevivesOnTheMainThread) {
     EXPECT_FALSE(scene->runOver);
 }
 
-TEST_F(EndOfRun, OfferTextsFollowTheLanguage) {
+TEST_F(GameSenceEndOfRun, OfferTextsFollowTheLanguage) {
     struct Case {
         const char* language;
         std::vector<std::string> texts;
@@ -228,7 +228,7 @@ TEST_F(EndOfRun, OfferTextsFollowTheLanguage) {
     }
 }
 
-TEST_F(EndOfRun, LateAndStrayAnswersChangeNothing) {
+TEST_F(GameSenceEndOfRun, LateAndStrayAnswersChangeNothing) {
     // A reward with no revival video started, a close with no reward, an invitation's answer
     // after a gem revival: the run stays as it is.
     setGems(5);
@@ -252,7 +252,7 @@ TEST_F(EndOfRun, LateAndStrayAnswersChangeNothing) {
     EXPECT_EQ(scene->gemRevivals, 1);
 }
 
-TEST_F(EndOfRun, TheInvitationLogsInFirstAndRevivesForFreeOrEndsTheRun) {
+TEST_F(GameSenceEndOfRun, TheInvitationLogsInFirstAndRevivesForFreeOrEndsTheRun) {
     GameSence* scene = startRun();
     die(scene);
     scene->inviteButtonHandler(nullptr);
@@ -275,7 +275,7 @@ TEST_F(EndOfRun, TheInvitationLogsInFirstAndRevivesForFreeOrEndsTheRun) {
     scene->release();
 }
 
-TEST_F(EndOfRun, PauseDialogResumesHalfASecondAfterResumeAndBackWaitsForItToLeave) {
+TEST_F(GameSenceEndOfRun, PauseDialogResumesHalfASecondAfterResumeAndBackWaitsForItToLeave) {
     GameSence* scene = startRun();
     harness.pressBack();
     EXPECT_FALSE(scene->running);
@@ -298,7 +298,7 @@ TEST_F(EndOfRun, PauseDialogResumesHalfASecondAfterResumeAndBackWaitsForItToLeav
     EXPECT_GT(shotsFired(), shots);
 }
 
-TEST_F(EndOfRun, FireHeldAcrossAPauseEndsWithTheFingerThatHeldIt) {
+TEST_F(GameSenceEndOfRun, FireHeldAcrossAPauseEndsWithTheFingerThatHeldIt) {
     // The pad's button lifted during the pause: no fire is left held.
     GameSence* scene = startRun();
     harness.touchBegan(kFireButton, 0);
@@ -329,7 +329,7 @@ TEST_F(EndOfRun, FireHeldAcrossAPauseEndsWithTheFingerThatHeldIt) {
     EXPECT_EQ(scene->heldFireTouches, 0);
 }
 
-TEST_F(EndOfRun, MenuLeavesWithoutStoringTheScore) {
+TEST_F(GameSenceEndOfRun, MenuLeavesWithoutStoringTheScore) {
     GameSence* scene = startRun();
     scene->score.setNumber(300);
     scene->pauseButtonHandler(nullptr);
@@ -341,7 +341,7 @@ TEST_F(EndOfRun, MenuLeavesWithoutStoringTheScore) {
     scene->release();
 }
 
-TEST_F(EndOfRun, FreeGemVideoPaysFiveOrResumesWhenSkipped) {
+TEST_F(GameSenceEndOfRun, FreeGemVideoPaysFiveOrResumesWhenSkipped) {
     videoReady = true;
     setGems(1);
     GameSence* scene = startRun();

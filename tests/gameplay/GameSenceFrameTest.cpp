@@ -13,12 +13,12 @@
 namespace {
 
 // The frame, the walks and firing.
-class Frame : public gameplay_test::GameplayTest {};
+class GameSenceFrame : public gameplay_test::GameplayTest {};
 
 // The pad's fire button, where initController puts it.
 constexpr engine::Vec2 kFireButton{1136.0f - 120.0f, 190.0f};
 
-TEST_F(Frame, LaysOutThePlayfieldWithEnemiesBelowBulletsAboveTheContent) {
+TEST_F(GameSenceFrame, LaysOutThePlayfieldWithEnemiesBelowBulletsAboveTheContent) {
     GameSence* scene = startRun();
     auto indexOf = [scene](engine::Node* node) { return childIndex(scene, node); };
     EXPECT_LT(indexOf(scene->contentLayer), indexOf(scene->spareLayer));
@@ -33,7 +33,7 @@ TEST_F(Frame, LaysOutThePlayfieldWithEnemiesBelowBulletsAboveTheContent) {
     EXPECT_EQ(scene->listeners.size(), 2u);
 }
 
-TEST_F(Frame, TwoRightHalfFingersFireTwiceAndHoldFireUntilBothLift) {
+TEST_F(GameSenceFrame, TwoRightHalfFingersFireTwiceAndHoldFireUntilBothLift) {
     GameSence* scene = startRun();
     harness.touchBegan(kRight, 0);
     harness.touchBegan({1000.0f, 400.0f}, 1);
@@ -54,7 +54,7 @@ TEST_F(Frame, TwoRightHalfFingersFireTwiceAndHoldFireUntilBothLift) {
     EXPECT_EQ(shotsFired(), afterBothLifted);
 }
 
-TEST_F(Frame, FingerSlidingFromLeftToRightJumpsAndNeverFires) {
+TEST_F(GameSenceFrame, FingerSlidingFromLeftToRightJumpsAndNeverFires) {
     GameSence* scene = startRun();
     harness.touchBegan(kLeft);
     EXPECT_EQ(scene->player->actionState, Player::kInAir);
@@ -67,7 +67,7 @@ TEST_F(Frame, FingerSlidingFromLeftToRightJumpsAndNeverFires) {
     EXPECT_TRUE(scene->bullets.empty());
 }
 
-TEST_F(Frame, FingerSlidingFromRightToLeftKeepsFiringUntilLifted) {
+TEST_F(GameSenceFrame, FingerSlidingFromRightToLeftKeepsFiringUntilLifted) {
     GameSence* scene = startRun();
     harness.touchBegan(kRight);
     harness.touchMoved(kLeft);
@@ -81,7 +81,7 @@ TEST_F(Frame, FingerSlidingFromRightToLeftKeepsFiringUntilLifted) {
     EXPECT_EQ(shotsFired(), 4);
 }
 
-TEST_F(Frame, CancelledRightHalfTouchStopsHeldFire) {
+TEST_F(GameSenceFrame, CancelledRightHalfTouchStopsHeldFire) {
     GameSence* scene = startRun();
     harness.touchBegan(kRight);
     harness.step(5);
@@ -92,7 +92,7 @@ TEST_F(Frame, CancelledRightHalfTouchStopsHeldFire) {
     EXPECT_EQ(shotsFired(), 1);
 }
 
-TEST_F(Frame, ReleasingThePadsFireButtonKeepsTheTimerWhileARightHalfTouchIsDown) {
+TEST_F(GameSenceFrame, ReleasingThePadsFireButtonKeepsTheTimerWhileARightHalfTouchIsDown) {
     GameSence* scene = startRun();
     harness.touchBegan(kFireButton, 0);
     EXPECT_TRUE(scene->fireButtonHeld);
@@ -111,7 +111,7 @@ TEST_F(Frame, ReleasingThePadsFireButtonKeepsTheTimerWhileARightHalfTouchIsDown)
     EXPECT_EQ(scene->autoFireTimer, 0.0f);
 }
 
-TEST_F(Frame, HeldFireShootsOnTheFirstFrameThatFindsTheTimerAtTheInterval) {
+TEST_F(GameSenceFrame, HeldFireShootsOnTheFirstFrameThatFindsTheTimerAtTheInterval) {
     struct Case {
         float dt;
         int spacing; // frames between shots
@@ -146,7 +146,7 @@ GameObject* enemyAt(GameSence* scene, const engine::Vec2& at) {
     return enemy;
 }
 
-TEST_F(Frame, BulletBurstInACollisionLeavesInTheSameFramesWalk) {
+TEST_F(GameSenceFrame, BulletBurstInACollisionLeavesInTheSameFramesWalk) {
     GameSence* scene = startQuietRun();
     harness.tap(kRight);
     harness.step(1);
@@ -174,7 +174,7 @@ TEST_F(Frame, BulletBurstInACollisionLeavesInTheSameFramesWalk) {
     enemy->release();
 }
 
-TEST_F(Frame, FinishedObjectLeavesItsLayerTheListAndTheResolver) {
+TEST_F(GameSenceFrame, FinishedObjectLeavesItsLayerTheListAndTheResolver) {
     struct Case {
         bool keepShapes;
         bool shapeStays;
@@ -203,7 +203,7 @@ TEST_F(Frame, FinishedObjectLeavesItsLayerTheListAndTheResolver) {
     }
 }
 
-TEST_F(Frame, BulletsFlyOutTurnAndAreRemovedAtTheFarEdgeWithTheirShapes) {
+TEST_F(GameSenceFrame, BulletsFlyOutTurnAndAreRemovedAtTheFarEdgeWithTheirShapes) {
     GameSence* scene = startQuietRun();
     scene->player->destroyCollision(); // the bullets coming back pass through
     harness.tap(kRight);

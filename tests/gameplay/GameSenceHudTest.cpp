@@ -8,9 +8,9 @@
 
 namespace {
 
-class Hud : public gameplay_test::GameplayTest {};
+class GameSenceHud : public gameplay_test::GameplayTest {};
 
-TEST_F(Hud, ScoreShowsZeroAtTheTopCentreAboveTheBullets) {
+TEST_F(GameSenceHud, ScoreShowsZeroAtTheTopCentreAboveTheBullets) {
     GameSence* scene = startRun();
     auto indexOf = [scene](engine::Node* node) { return childIndex(scene, node); };
     EXPECT_LT(indexOf(scene->bulletLayer), indexOf(scene->scoreLabel));
@@ -18,7 +18,7 @@ TEST_F(Hud, ScoreShowsZeroAtTheTopCentreAboveTheBullets) {
     EXPECT_EQ(scene->scoreLabel->getPosition(), engine::Vec2(568.0f, 600.0f));
 }
 
-TEST_F(Hud, GemLabelFollowsTheDailyGift) {
+TEST_F(GameSenceHud, GemLabelFollowsTheDailyGift) {
     DailyReward* gems = DailyReward::system();
     gems->increaseTotalGifs(3 - gems->getTotalGifs());
     GameSence* scene = startRun();
@@ -29,7 +29,7 @@ TEST_F(Hud, GemLabelFollowsTheDailyGift) {
     EXPECT_EQ(scene->gemLabel->getString(), "5");
 }
 
-TEST_F(Hud, FreeGemButtonShowsOnlyWithAVideoReadyAtTheStart) {
+TEST_F(GameSenceHud, FreeGemButtonShowsOnlyWithAVideoReadyAtTheStart) {
     bool (*saved)() = GameSence::videoAdsReady;
     for (bool ready : {false, true}) {
         static bool videoReady;

@@ -14,7 +14,7 @@
 
 namespace {
 
-class Spawning : public gameplay_test::GameplayTest {
+class GameSenceSpawning : public gameplay_test::GameplayTest {
 protected:
     static constexpr float kW = 1136.0f;
     // The warning flashes for 0.6 s and pauses 0.3 s before the boss comes.
@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(Spawning, TenthPlainKillBringsTheFirstBossWaveOnTheNextTickWithNoPlainEnemy) {
+TEST_F(GameSenceSpawning, TenthPlainKillBringsTheFirstBossWaveOnTheNextTickWithNoPlainEnemy) {
     GameSence* scene = startRun();
     scene->plainKills = 9;
     shootPlainEnemy(scene, {100.0f, 500.0f});
@@ -83,7 +83,7 @@ TEST_F(Spawning, TenthPlainKillBringsTheFirstBossWaveOnTheNextTickWithNoPlainEne
     EXPECT_LE(countOf(scene, ObjectKind::kRunner), plainBefore) << "plain spawning waits";
 }
 
-TEST_F(Spawning, BossWavesByIndex) {
+TEST_F(GameSenceSpawning, BossWavesByIndex) {
     struct Case {
         int wave;
         int kind;
@@ -114,7 +114,7 @@ TEST_F(Spawning, BossWavesByIndex) {
     }
 }
 
-TEST_F(Spawning, FallingBossesStartAWindowHeightAboveTheirGround) {
+TEST_F(GameSenceSpawning, FallingBossesStartAWindowHeightAboveTheirGround) {
     GameSence* scene = startQuietRun();
     scene->createBoss(8);
     ASSERT_EQ(scene->gameObjects.size(), 2u);
@@ -132,7 +132,7 @@ TEST_F(Spawning, FallingBossesStartAWindowHeightAboveTheirGround) {
     EXPECT_TRUE(harness.stepUntil(landed, 8 * 60));
 }
 
-TEST_F(Spawning, LadderAndSkyEntriesLandWhereTheLadderStandsThenWalkOn) {
+TEST_F(GameSenceSpawning, LadderAndSkyEntriesLandWhereTheLadderStandsThenWalkOn) {
     struct Case {
         int side;
         bool fromSky;
@@ -168,7 +168,7 @@ TEST_F(Spawning, LadderAndSkyEntriesLandWhereTheLadderStandsThenWalkOn) {
     }
 }
 
-TEST_F(Spawning, PlainWalkInCrossesFromItsEdgeAndWalkingOffIsNoKill) {
+TEST_F(GameSenceSpawning, PlainWalkInCrossesFromItsEdgeAndWalkingOffIsNoKill) {
     GameSence* scene = startQuietRun();
     RunningEnemy* enemy = scene->makePlainEnemy(1);
     enemy->retain();
@@ -184,7 +184,7 @@ TEST_F(Spawning, PlainWalkInCrossesFromItsEdgeAndWalkingOffIsNoKill) {
     enemy->release();
 }
 
-TEST_F(Spawning, ThrownEnemiesDropFromTheThrowerAndWalkToTheFarEdgeOfTheOtherHalf) {
+TEST_F(GameSenceSpawning, ThrownEnemiesDropFromTheThrowerAndWalkToTheFarEdgeOfTheOtherHalf) {
     struct Case {
         int throwerKind;
         float throwerX;
@@ -223,7 +223,7 @@ TEST_F(Spawning, ThrownEnemiesDropFromTheThrowerAndWalkToTheFarEdgeOfTheOtherHal
     }
 }
 
-TEST_F(Spawning, TowersEndingClearTheFieldAndFreeAStoppingWave) {
+TEST_F(GameSenceSpawning, TowersEndingClearTheFieldAndFreeAStoppingWave) {
     GameSence* scene = startRun();
     scene->createBoss(16);
     EXPECT_TRUE(scene->bossClearsField);

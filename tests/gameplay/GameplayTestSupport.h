@@ -18,32 +18,11 @@
 #include "engine/AudioEngine.h"
 #include "engine/SpriteFrameCache.h"
 #include "gameplay/GameSence.h"
+#include "online/ServiceCallsNowhere.h"
 #include "persistence/DataEncrypt.h"
 #include "platform/support/PlatformDoubles.h"
 
 namespace gameplay_test {
-
-// The gem balance's first use asks the web service for its time: while this lives, the
-// request goes where nothing answers, and no gift dialog can open over a run under test.
-class NoTimeService {
-public:
-    NoTimeService() {
-        if (const char* before = std::getenv(kName)) _before = before;
-        setenv(kName, "http://127.0.0.1:9", 1);
-    }
-    ~NoTimeService() {
-        if (_before)
-            setenv(kName, _before->c_str(), 1);
-        else
-            unsetenv(kName);
-    }
-    NoTimeService(const NoTimeService&) = delete;
-    NoTimeService& operator=(const NoTimeService&) = delete;
-
-private:
-    static constexpr const char* kName = "VORNEL_SERVICE_URL";
-    std::optional<std::string> _before;
-};
 
 class GameplayTest : public ::testing::Test {
 protected:
@@ -91,7 +70,8 @@ protected:
         return shots;
     }
 
-    NoTimeService noTimeService;
+    // The gem balance's first use asks the web service for its time.
+    online_test::ServiceCallsNowhere serviceCallsNowhere;
     engine::testing::EngineHarness harness{engine::testing::strictResources({1136.0f, 640.0f})};
     PlatformDoubles doubles;
     engine::AudioNullBackend* audio = nullptr;

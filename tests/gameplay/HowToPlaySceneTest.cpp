@@ -16,7 +16,7 @@
 
 namespace {
 
-class Tutorial : public gameplay_test::GameplayTest {
+class HowToPlaySceneTest : public gameplay_test::GameplayTest {
 protected:
     void TearDown() override { engine::Application::setCurrentLanguageCode(""); }
 
@@ -52,7 +52,7 @@ protected:
     }
 };
 
-TEST_F(Tutorial, FiringBeforeStepOneDoesNothingAndOnlyOnePairIsEverFired) {
+TEST_F(HowToPlaySceneTest, FiringBeforeStepOneDoesNothingAndOnlyOnePairIsEverFired) {
     HowToPlayScene* scene = startTutorial();
     harness.touchBegan(kRight, 0);
     harness.step(20);
@@ -74,7 +74,7 @@ TEST_F(Tutorial, FiringBeforeStepOneDoesNothingAndOnlyOnePairIsEverFired) {
     EXPECT_FLOAT_EQ(scene->autoFireTimer, 0.0f);
 }
 
-TEST_F(Tutorial, TheGuideFollowsThePairToTheEndAndShowsPlay) {
+TEST_F(HowToPlaySceneTest, TheGuideFollowsThePairToTheEndAndShowsPlay) {
     HowToPlayScene* scene = tutorialWithThePairFired();
     EXPECT_TRUE(scene->getChildByTag(HowToPlayScene::kClipperTag)->isVisible());
     EXPECT_FALSE(scene->menu->isVisible());
@@ -127,7 +127,7 @@ TEST_F(Tutorial, TheGuideFollowsThePairToTheEndAndShowsPlay) {
     EXPECT_FALSE(scene->hand->getBoundingBox().intersectsRect(scene->player->getBoundingBox()));
 }
 
-TEST_F(Tutorial, BouncedBulletMovesTheGuideOnAtTheThresholds) {
+TEST_F(HowToPlaySceneTest, BouncedBulletMovesTheGuideOnAtTheThresholds) {
     struct Case {
         int step;
         float x;  // the bounced bullet's x; for step 2, its distance right of the player
@@ -157,7 +157,7 @@ TEST_F(Tutorial, BouncedBulletMovesTheGuideOnAtTheThresholds) {
     }
 }
 
-TEST_F(Tutorial, LinesAndPlayCaptionAreVietnameseOnlyForVi) {
+TEST_F(HowToPlaySceneTest, LinesAndPlayCaptionAreVietnameseOnlyForVi) {
     for (const char* code : {"vi", "vi-VN", "en"}) {
         SCOPED_TRACE(code);
         engine::Application::setCurrentLanguageCode(code);
@@ -180,7 +180,7 @@ TEST_F(Tutorial, LinesAndPlayCaptionAreVietnameseOnlyForVi) {
     }
 }
 
-TEST_F(Tutorial, PlayStartsALevelOneRunAndBackGoesHome) {
+TEST_F(HowToPlaySceneTest, PlayStartsALevelOneRunAndBackGoesHome) {
     // Home's pictures come with the splash's sheet.
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(GameResources::kSplashSheet);
     HowToPlayScene* scene = startTutorial();

@@ -217,7 +217,7 @@ TEST_F(GameObjectTest, FinishingAMoveRetiresTheObject) {
     EXPECT_EQ(object->objectState, GameObject::kStateFinished);
 }
 
-TEST(MyObjectFactory, KindsWithoutAnEnemyClassGiveNull) {
+TEST(GameObjectFactory, KindsWithoutAnEnemyClassGiveNull) {
     engine::testing::EngineHarness harness;
     for (int kind : {0, 1, 6, 7, 8, 9, 10, 11, 15, 30, -1})
         EXPECT_EQ(MyObjectFactory::getObject(kind, 0, 1, nullptr), nullptr) << kind;

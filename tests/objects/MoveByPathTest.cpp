@@ -34,9 +34,9 @@ int updatesUntilFinished(GameObject* object, float dt = kFrame, int limit = 1000
     return updates;
 }
 
-using PathMoveTest = ObjectTest;
+using MoveByPathTest = ObjectTest;
 
-TEST_F(PathMoveTest, ThreeHundredUnitsAtSixHundredTakeHalfASecond) {
+TEST_F(MoveByPathTest, ThreeHundredUnitsAtSixHundredTakeHalfASecond) {
     for (float scale : {1.0f, 2.0f}) {
         SCOPED_TRACE(scale);
         GameObject* object = GameObject::create();
@@ -56,7 +56,7 @@ TEST_F(PathMoveTest, ThreeHundredUnitsAtSixHundredTakeHalfASecond) {
     }
 }
 
-TEST_F(PathMoveTest, CornersAreNotRoundedAndEmptySegmentsArePassedOver) {
+TEST_F(MoveByPathTest, CornersAreNotRoundedAndEmptySegmentsArePassedOver) {
     GameObject* object = GameObject::create();
     // 200 units in 2 s: 100 units per second of step time.
     object->applyPathMoveToEnemy({"{0,0}", "{100,0}", "{100,0}", "{100,100}"}, 1, 600, 2.0f);
@@ -69,7 +69,7 @@ TEST_F(PathMoveTest, CornersAreNotRoundedAndEmptySegmentsArePassedOver) {
     EXPECT_TRUE(object->getPosition().equals({100, 20})); // the finishing step does not move
 }
 
-TEST_F(PathMoveTest, HeadingAndFacingReflectTheSegmentReachedInThePreviousStep) {
+TEST_F(MoveByPathTest, HeadingAndFacingReflectTheSegmentReachedInThePreviousStep) {
     engine::Node* target = engine::Node::create();
     const PathPoint points[] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
     MoveByPath* move = MoveByPath::create(3.0f, points, 4); // 100 units per second
@@ -93,7 +93,7 @@ TEST_F(PathMoveTest, HeadingAndFacingReflectTheSegmentReachedInThePreviousStep) 
     EXPECT_EQ(listener.finished, 1);
 }
 
-TEST_F(PathMoveTest, AnObjectFacesLeftFromItsFirstStepOnALeftwardPath) {
+TEST_F(MoveByPathTest, AnObjectFacesLeftFromItsFirstStepOnALeftwardPath) {
     GameObject* object = GameObject::create();
     object->applyPathMoveToEnemy({"{500,300}", "{100,300}"}, 1, 600, 0);
     EXPECT_FALSE(object->isFlippedX());
@@ -101,7 +101,7 @@ TEST_F(PathMoveTest, AnObjectFacesLeftFromItsFirstStepOnALeftwardPath) {
     EXPECT_TRUE(object->isFlippedX());
 }
 
-TEST_F(PathMoveTest, AReversedListIsTravelledBackwards) {
+TEST_F(MoveByPathTest, AReversedListIsTravelledBackwards) {
     GameObject* object = GameObject::create();
     object->pathReversed = true;
     object->applyPathMoveToEnemy({"{0,50}", "{100,50}", "{300,50}"}, 1, 600, 0);
@@ -117,7 +117,7 @@ TEST_F(PathMoveTest, AReversedListIsTravelledBackwards) {
     EXPECT_FLOAT_EQ(object->getPositionX(), 0);
 }
 
-TEST_F(PathMoveTest, ABezierWithAllPointsEqualArrivesOnItsFirstUpdate) {
+TEST_F(MoveByPathTest, ABezierWithAllPointsEqualArrivesOnItsFirstUpdate) {
     GameObject* object = GameObject::create();
     object->applyBezierToEnemy({"{5,5}", "{5,5}", "{5,5}", "{5,5}"}, 1, 100);
     EXPECT_EQ(object->objectState, GameObject::kStateInPlay);
@@ -125,7 +125,7 @@ TEST_F(PathMoveTest, ABezierWithAllPointsEqualArrivesOnItsFirstUpdate) {
     EXPECT_EQ(object->objectState, GameObject::kStateFinished);
 }
 
-TEST_F(PathMoveTest, ABezierRunsItsLengthAtTheSpeedAndEndsOnTheLastPoint) {
+TEST_F(MoveByPathTest, ABezierRunsItsLengthAtTheSpeedAndEndsOnTheLastPoint) {
     GameObject* object = GameObject::create();
     // A straight curve 300 long (control points evenly spaced): 3 s at 100.
     object->applyBezierToEnemy({"{300,0}", "{200,0}", "{100,0}", "{0,0}"}, 2, 100);
@@ -140,7 +140,7 @@ TEST_F(PathMoveTest, ABezierRunsItsLengthAtTheSpeedAndEndsOnTheLastPoint) {
     EXPECT_EQ(object->getPosition(), engine::Vec2(0, 0));
 }
 
-TEST_F(PathMoveTest, ABezierAsksForFourPoints) {
+TEST_F(MoveByPathTest, ABezierAsksForFourPoints) {
     GameObject* object = GameObject::create();
     object->applyBezierToEnemy({"{0,0}", "{1,1}"}, 1, 100);
     EXPECT_TRUE(object->actions.empty());

@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(PointString, ReadsWholeNumbersBetweenTheFirstAndLastCharacter) {
+TEST(PathPointString, ReadsWholeNumbersBetweenTheFirstAndLastCharacter) {
     const struct Case {
         const char* text;
         float x, y;
@@ -29,7 +29,7 @@ TEST(PointString, ReadsWholeNumbersBetweenTheFirstAndLastCharacter) {
     }
 }
 
-TEST(PointString, WritesFloatsWithDefaultStreamFormatting) {
+TEST(PathPointString, WritesFloatsWithDefaultStreamFormatting) {
     EXPECT_EQ(pointToString(600, 12.5f), "{600,12.5}");
     EXPECT_EQ(pointToString(1136, -3), "{1136,-3}");
     EXPECT_EQ(pointToString(1234567, 0), "{1.23457e+06,0}");
@@ -38,7 +38,7 @@ TEST(PointString, WritesFloatsWithDefaultStreamFormatting) {
     EXPECT_EQ(back.y, 316);
 }
 
-TEST(Tokenize, RunsOfDelimitersCountAsOneAndEdgesGiveNoEmptyPieces) {
+TEST(PathPointTokenize, RunsOfDelimitersCountAsOneAndEdgesGiveNoEmptyPieces) {
     std::vector<std::string> pieces{"kept"};
     tokenize(",,12,,34,", pieces, ",");
     EXPECT_EQ(pieces, (std::vector<std::string>{"kept", "12", "34"}));
@@ -52,7 +52,7 @@ TEST(Tokenize, RunsOfDelimitersCountAsOneAndEdgesGiveNoEmptyPieces) {
     EXPECT_TRUE(none.empty());
 }
 
-TEST(PathLength, TruncatesTheRunningTotalAfterEverySegment) {
+TEST(PathPointLength, TruncatesTheRunningTotalAfterEverySegment) {
     const PathPoint corners[] = {{0, 0}, {3, 4}, {3, 4}, {9, 12}};
     EXPECT_EQ(getPathLength(corners, 4), 15.0f);
     const PathPoint halves[] = {{0, 0}, {0.5f, 0}, {1, 0}, {1.5f, 0}};
@@ -65,7 +65,7 @@ TEST(PathLength, TruncatesTheRunningTotalAfterEverySegment) {
     EXPECT_EQ(getPathLength(far, 3), std::trunc(3e9f + 4e9f));
 }
 
-TEST(PathLength, ReversePathTurnsTheOrderAround) {
+TEST(PathPointLength, ReversePathTurnsTheOrderAround) {
     PathPoint points[] = {{1, 2}, {3, 4}, {5, 6}};
     reversePath(points, 3);
     EXPECT_EQ(points[0].x, 5);

@@ -177,7 +177,7 @@ TEST(GatewayReplies, ScoresReadTheirLeadingDigitsSaturating) {
     EXPECT_EQ(gateway::leadingDigits(""), 0);
 }
 
-TEST(GatewayAddresses, ValuesArePercentEncodedAndTheChecksumIsMd5) {
+TEST(GatewayRepliesAddresses, ValuesArePercentEncodedAndTheChecksumIsMd5) {
     EXPECT_EQ(GatewayClient::percentEncode("p&w=1 %"), "p%26w%3D1%20%25");
     EXPECT_EQ(GatewayClient::percentEncode("a-b_c.d~\xC3\xA9/+?#"), "a-b_c.d~%C3%A9%2F%2B%3F%23");
     // RFC 1321's own vectors, and the lengths around the padding's block boundary.

@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 
 #include "OnlineTestSupport.h"
-#include "ServiceProcess.h"
 #include "engine/Clock.h"
 #include "engine/Scene.h"
 #include "online/AccountSystem.h"
@@ -12,10 +11,12 @@
 #include "online/OTFLayer.h"
 #include "online/PromoObject.h"
 #include "persistence/UserData.h"
+#ifdef VORNEL_SERVER_BINARY
+#include "server/ServerProcess.h"
+#endif
 
 namespace {
 
-using online_test::ServiceProcess;
 using ::testing::Contains;
 using ::testing::FieldsAre;
 
@@ -45,9 +46,14 @@ protected:
     }
     void start([[maybe_unused]] bool withAds = false, [[maybe_unused]] bool withPromo = false) {
 #ifdef VORNEL_SERVER_BINARY
-        service = std::make_unique<ServiceProcess>(VORNEL_SERVER_BINARY, folder, withAds, withPromo);
-        ASSERT_FALSE(service->base().empty()) << "vornel-server did not start";
-        useBase(service->base());
+        // The store and, when asked for, "ads.json" and "promo/" are the test's own.
+        std::vector<std::string> extra = {"--rate-limit", "0", "--log-level", "warn"};
+        if (withAds) extra.insert(extra.end(), {"--ads", folder + "ads.json"});
+        if (withPromo) extra.insert(extra.end(), {"--promo", folder + "promo"});
+        service =
+            std::make_unique<vornel::servertest::ServerProcess>("sqlite:" + folder + "vornel.sqlite", extra);
+        ASSERT_TRUE(service->started()) << "vornel-server did not start: " << service->errors();
+        useBase(service->baseUrl());
 #endif
     }
     std::vector<ScoreData> fetchTable() {
@@ -64,7 +70,9 @@ protected:
     }
 
     std::string folder;
-    std::unique_ptr<ServiceProcess> service;
+#ifdef VORNEL_SERVER_BINARY
+    std::unique_ptr<vornel::servertest::ServerProcess> service;
+#endif
 };
 
 TEST_F(RealServiceTest, ARandomAccountPostsItsBestAndALoginTiesIt) {

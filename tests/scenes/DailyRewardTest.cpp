@@ -66,7 +66,7 @@ Vec2 centreOf(const engine::Node* node) {
     return {box.getMidX(), box.getMidY()};
 }
 
-class DailyGift : public shell_test::ShellTest {
+class DailyRewardGift : public shell_test::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
@@ -154,7 +154,7 @@ protected:
 
 } // namespace
 
-TEST(ServerTime, ReadsLeadingDigitsAndRefusesNegativeOrOutOfRangeTimes) {
+TEST(DailyRewardServerTime, ReadsLeadingDigitsAndRefusesNegativeOrOutOfRangeTimes) {
     const struct {
         const char* body;
         std::optional<std::int64_t> seconds;
@@ -180,7 +180,7 @@ TEST(ServerTime, ReadsLeadingDigitsAndRefusesNegativeOrOutOfRangeTimes) {
     }
 }
 
-TEST_F(DailyGift, RepliesThatAreNoLaterDayShowNothingAndChangeNoSetting) {
+TEST_F(DailyRewardGift, RepliesThatAreNoLaterDayShowNothingAndChangeNoSetting) {
     const struct {
         const char* stored; // "DAILY_TIME_KEY" before the check, or null
         int status;
@@ -215,7 +215,7 @@ TEST_F(DailyGift, RepliesThatAreNoLaterDayShowNothingAndChangeNoSetting) {
     }
 }
 
-TEST_F(DailyGift, FirstDayOnAnEmptyStoreIsShownAndClaimingItPaysOneGem) {
+TEST_F(DailyRewardGift, FirstDayOnAnEmptyStoreIsShownAndClaimingItPaysOneGem) {
     LoopbackServer server(LoopbackServer::answering(200, "86400"));
     checkTimeAgainst(server);
 
@@ -247,7 +247,7 @@ TEST_F(DailyGift, FirstDayOnAnEmptyStoreIsShownAndClaimingItPaysOneGem) {
     EXPECT_TRUE(settings()->getBoolForKey(dayKey(1).c_str()));
 }
 
-TEST_F(DailyGift, CycleAdvancesOnePerDialogAndRestartsOnlyWhenEveryDayIsClaimed) {
+TEST_F(DailyRewardGift, CycleAdvancesOnePerDialogAndRestartsOnlyWhenEveryDayIsClaimed) {
     const struct {
         int storedDay;
         std::vector<int> claimed;
@@ -276,7 +276,7 @@ TEST_F(DailyGift, CycleAdvancesOnePerDialogAndRestartsOnlyWhenEveryDayIsClaimed)
     }
 }
 
-TEST_F(DailyGift, SeventhDayIsMarkedButPaysNothing) {
+TEST_F(DailyRewardGift, SeventhDayIsMarkedButPaysNothing) {
     settings()->setIntegerForKey(DailyReward::kCurrentDayKey, 6);
     DailyReward::system()->increaseTotalGifs(4);
     DailyReward::system()->showGiftDialog();
@@ -293,7 +293,7 @@ TEST_F(DailyGift, SeventhDayIsMarkedButPaysNothing) {
     EXPECT_EQ(gemNotifications, std::vector<bool>{true});
 }
 
-TEST_F(DailyGift, ClosingResumesOnlyTheSceneItPausedAndEndsTheHandAnimations) {
+TEST_F(DailyRewardGift, ClosingResumesOnlyTheSceneItPausedAndEndsTheHandAnimations) {
     settings()->setIntegerForKey(DailyReward::kCurrentDayKey, 2);
     DailyReward::system()->showGiftDialog();
     harness.advance(1.0f);
@@ -319,7 +319,7 @@ TEST_F(DailyGift, ClosingResumesOnlyTheSceneItPausedAndEndsTheHandAnimations) {
     EXPECT_TRUE(paused(home));
 }
 
-TEST_F(DailyGift, AReplyDuringTheLoadingSceneWaitsForTheSceneThatReplacesIt) {
+TEST_F(DailyRewardGift, AReplyDuringTheLoadingSceneWaitsForTheSceneThatReplacesIt) {
     engine::Scene* loading = engine::Scene::create(); // the one scene that is no BaseHomeScene
     harness.runScene(loading);
     LoopbackServer server(LoopbackServer::answering(200, "1431648000"));
@@ -335,7 +335,7 @@ TEST_F(DailyGift, AReplyDuringTheLoadingSceneWaitsForTheSceneThatReplacesIt) {
     EXPECT_EQ(settings()->getStringForKey(DailyReward::kTimeKey), "1431648000");
 }
 
-TEST_F(DailyGift, AReplyInTheFrameOfASceneChangeLandsOnTheNewScene) {
+TEST_F(DailyRewardGift, AReplyInTheFrameOfASceneChangeLandsOnTheNewScene) {
     LoopbackServer server(LoopbackServer::answering(200, "2147570047")); // a day after 2^31 − 1
     settings()->setStringForKey(DailyReward::kTimeKey, "2147483647");
     settings()->setStringForKey(PlatformSettings::webServiceAddressKey, server.url());
@@ -354,7 +354,7 @@ TEST_F(DailyGift, AReplyInTheFrameOfASceneChangeLandsOnTheNewScene) {
     EXPECT_EQ(settings()->getStringForKey(DailyReward::kTimeKey), "2147570047");
 }
 
-TEST_F(DailyGift, BalanceChangesAreStoredAtOnceAndMayGoBelowZero) {
+TEST_F(DailyRewardGift, BalanceChangesAreStoredAtOnceAndMayGoBelowZero) {
     DailyReward* reward = DailyReward::system();
     reward->increaseTotalGifs(5);
     reward->decreaseTotalGifs(7);

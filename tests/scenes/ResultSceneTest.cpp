@@ -23,7 +23,7 @@ using engine::testing::EngineHarness;
 
 namespace {
 
-class Result : public shell_test::SceneFlowTest {
+class ResultSceneTest : public shell_test::SceneFlowTest {
 protected:
     ResultScene* enterResult(int score = 80) {
         ResultData_ data;
@@ -56,7 +56,7 @@ protected:
 
 } // namespace
 
-TEST_F(Result, TheFirstWayOutWinsAndPlayAgainStartsOneRunAtTheStoredLevel) {
+TEST_F(ResultSceneTest, TheFirstWayOutWinsAndPlayAgainStartsOneRunAtTheStoredLevel) {
     UserData::setLevel(3);
     UserData::setPoint(40);
     const struct {
@@ -93,7 +93,7 @@ TEST_F(Result, TheFirstWayOutWinsAndPlayAgainStartsOneRunAtTheStoredLevel) {
     EXPECT_NE(dynamic_cast<HomeScene*>(harness.runningScene()), nullptr);
 }
 
-TEST_F(Result, BoardShowsTheScoreAndABestNeverBelowIt) {
+TEST_F(ResultSceneTest, BoardShowsTheScoreAndABestNeverBelowIt) {
     const struct {
         int storedBest;
         int score;
@@ -113,7 +113,7 @@ TEST_F(Result, BoardShowsTheScoreAndABestNeverBelowIt) {
     }
 }
 
-TEST_F(Result, CaptionsFollowTheLanguageCode) {
+TEST_F(ResultSceneTest, CaptionsFollowTheLanguageCode) {
     for (const char* code : {"vi", "vi-VN", "en"}) {
         engine::Application::setCurrentLanguageCode(code);
         ResultScene* result = enterResult();
@@ -126,7 +126,7 @@ TEST_F(Result, CaptionsFollowTheLanguageCode) {
     }
 }
 
-TEST_F(Result, SharingLoggedOutLogsInThenCapturesAndSharesOnce) {
+TEST_F(ResultSceneTest, SharingLoggedOutLogsInThenCapturesAndSharesOnce) {
     ResultScene* result = enterResult();
     ASSERT_EQ(doubles.social.listener(), result);
     result->shareButtonHandler(nullptr);
@@ -158,7 +158,7 @@ TEST_F(Result, SharingLoggedOutLogsInThenCapturesAndSharesOnce) {
     EXPECT_EQ(doubles.social.listener(), nullptr) << "the released scene is still the SDK's listener";
 }
 
-TEST_F(Result, ACaptureOutlivesAMenuPressInTheSameFrame) {
+TEST_F(ResultSceneTest, ACaptureOutlivesAMenuPressInTheSameFrame) {
     engine::LogCapture log;
     ResultScene* result = enterResult();
     doubles.social.loggedIn = true;
@@ -170,7 +170,7 @@ TEST_F(Result, ACaptureOutlivesAMenuPressInTheSameFrame) {
     EXPECT_TRUE(log.contains("##FB afterCaptureScreen: " + screenshot()));
 }
 
-TEST_F(Result, VideoNoticeIsHeardOnlyWhileTheSceneIsShown) {
+TEST_F(ResultSceneTest, VideoNoticeIsHeardOnlyWhileTheSceneIsShown) {
     engine::LogCapture log;
     enterResult();
     auto* center = engine::NotificationCenter::getInstance();

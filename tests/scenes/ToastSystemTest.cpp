@@ -8,7 +8,7 @@
 
 namespace {
 
-class Toast : public shell_test::ShellTest {
+class ToastSystemTest : public shell_test::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
@@ -19,7 +19,7 @@ protected:
 
 } // namespace
 
-TEST_F(Toast, SlidesDownStaysAndSurvivesASceneChange) {
+TEST_F(ToastSystemTest, SlidesDownStaysAndSurvivesASceneChange) {
     ToastSystem::system()->showText("Saved");
     auto* label = dynamic_cast<engine::Label*>(shown());
     ASSERT_NE(label, nullptr);
@@ -41,7 +41,7 @@ TEST_F(Toast, SlidesDownStaysAndSurvivesASceneChange) {
     EXPECT_EQ(shown(), nullptr);
 }
 
-TEST_F(Toast, ASecondToastReplacesTheFirstAndGoesWhenTheFirstOnesTimeIsUp) {
+TEST_F(ToastSystemTest, ASecondToastReplacesTheFirstAndGoesWhenTheFirstOnesTimeIsUp) {
     ToastSystem::system()->showText("first");
     harness.advance(1.0f);
     ToastSystem::system()->showText("second");
@@ -57,7 +57,7 @@ TEST_F(Toast, ASecondToastReplacesTheFirstAndGoesWhenTheFirstOnesTimeIsUp) {
     EXPECT_EQ(shown(), nullptr);
 }
 
-TEST_F(Toast, NullTextShowsAnEmptyToast) {
+TEST_F(ToastSystemTest, NullTextShowsAnEmptyToast) {
     ToastSystem::system()->showText(nullptr);
     auto* label = dynamic_cast<engine::Label*>(shown());
     ASSERT_NE(label, nullptr);

@@ -2,6 +2,7 @@
 // and on PostgreSQL. The fixtures are shared with the client's tests; their format is described in
 // server/contract/README.md.
 #include "ServerProcess.h"
+#include "ServerStores.h"
 
 #include <gtest/gtest.h>
 #include <json/reader.h>

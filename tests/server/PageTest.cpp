@@ -1,6 +1,7 @@
 // The leaderboard page in a real headless Chromium: it loads, lists the posted rows in rank order
 // after its own refresh, shows hostile names as text, and draws on a phone-sized screen.
 #include "ServerProcess.h"
+#include "ServerStores.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 namespace vornel::servertest {
 namespace {
 
-class LeaderboardPage : public testing::Test {
+class PageTest : public testing::Test {
 protected:
     void SetUp() override {
         if (std::string(VORNEL_CHROMIUM).empty())
@@ -64,7 +65,7 @@ protected:
     std::unique_ptr<ServerProcess> server_;
 };
 
-TEST_F(LeaderboardPage, ListsTheRowsInRankOrderWithNamesAsText) {
+TEST_F(PageTest, ListsTheRowsInRankOrderWithNamesAsText) {
     // The virtual time lets the page's own refresh run before the DOM is written out.
     std::string dom = chromium("--virtual-time-budget=3000 --dump-dom");
     ASSERT_NE(dom.find("Plinkard2 leaderboard"), std::string::npos) << dom;
@@ -83,7 +84,7 @@ TEST_F(LeaderboardPage, ListsTheRowsInRankOrderWithNamesAsText) {
     EXPECT_EQ(dom.find("<script>alert"), std::string::npos);
 }
 
-TEST_F(LeaderboardPage, ScreenshotOnAPhoneSizedScreen) {
+TEST_F(PageTest, ScreenshotOnAPhoneSizedScreen) {
     auto png = std::filesystem::path(VORNEL_TEST_OUTPUT_DIR) / "leaderboard.png";
     std::filesystem::remove(png);
     chromium("--window-size=412,915 --screenshot=" + png.string());

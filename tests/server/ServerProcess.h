@@ -1,4 +1,5 @@
-// Runs the real vornel-server as a child process for the tests, on a free loopback port.
+// Runs the real vornel-server as a child process for the tests, on a free loopback port: the
+// server's own tests and the game's clients against it (tests/online) start it the same way.
 #pragma once
 
 #include <httplib.h>
@@ -12,15 +13,6 @@
 
 namespace vornel::servertest {
 
-// The store a test runs against: a fresh SQLite file, or the shared test cluster of PostgreSQL.
-struct StoreChoice {
-    std::string name; // "sqlite" or "postgresql"
-    std::string argument;
-    std::string skipReason; // set when the store cannot be used here
-};
-StoreChoice sqliteStore(const std::filesystem::path& dir);
-StoreChoice postgresStore();
-
 std::filesystem::path freshTempDir(const std::string& tag);
 // A short random suffix, so that tests sharing one PostgreSQL database never meet.
 std::string uniqueTag(std::size_t hexDigits = 6);
@@ -29,7 +21,7 @@ std::string percentEncode(const std::string& text);
 class ServerProcess {
 public:
     // Starts vornel-server with the store and extra arguments; waits for "listening on".
-    ServerProcess(const std::string& store, std::vector<std::string> extra = {});
+    explicit ServerProcess(const std::string& store, std::vector<std::string> extra = {});
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
     ~ServerProcess();

@@ -2,6 +2,7 @@
 // several processes on one store, a kill in the middle of writes, the operator's pictures, what
 // reaches the log and the disk, TLS, and the command line.
 #include "ServerProcess.h"
+#include "ServerStores.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ std::string randomAccount(ServerProcess& server) {
     return server.gatewayJson("api=SUser.getrandom")["user_name"].asString();
 }
 
-class OnStore : public testing::TestWithParam<std::string> {
+class ServerOnStore : public testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         dir_ = freshTempDir("behaviour");
@@ -39,7 +40,7 @@ protected:
     std::string game_;
 };
 
-TEST_P(OnStore, TableIsLimitedTo100AndPagedInRankOrder) {
+TEST_P(ServerOnStore, TableIsLimitedTo100AndPagedInRankOrder) {
     ServerProcess server(store_.argument, {"--rate-limit", "0"});
     ASSERT_TRUE(server.started()) << server.errors();
     // 150 players; every third pair shares a score so that ties are part of the order.
@@ -68,7 +69,7 @@ TEST_P(OnStore, TableIsLimitedTo100AndPagedInRankOrder) {
     EXPECT_EQ(page("100", 3).size(), 0u);
 }
 
-TEST_P(OnStore, TwoProcessesRacingOnOneUserKeepTheTrueMaximum) {
+TEST_P(ServerOnStore, TwoProcessesRacingOnOneUserKeepTheTrueMaximum) {
     ServerProcess a(store_.argument, {"--rate-limit", "0"});
     ServerProcess b(store_.argument, {"--rate-limit", "0"});
     ASSERT_TRUE(a.started() && b.started()) << a.errors() << b.errors();
@@ -100,7 +101,7 @@ TEST_P(OnStore, TwoProcessesRacingOnOneUserKeepTheTrueMaximum) {
     EXPECT_EQ(table[0]["hs_score"].asString(), std::to_string(highest.load()));
 }
 
-TEST_P(OnStore, KilledServerKeepsEveryAcknowledgedBest) {
+TEST_P(ServerOnStore, KilledServerKeepsEveryAcknowledgedBest) {
     std::string name;
     std::atomic<long long> acknowledged{0};
     {
@@ -135,7 +136,7 @@ TEST_P(OnStore, KilledServerKeepsEveryAcknowledgedBest) {
     EXPECT_GE(std::stoll(table[0]["hs_score"].asString()), acknowledged.load());
 }
 
-TEST_P(OnStore, WritesBeyondTheRateLimitAreRefusedPerOperation) {
+TEST_P(ServerOnStore, WritesBeyondTheRateLimitAreRefusedPerOperation) {
     ServerProcess server(store_.argument, {"--rate-limit", "3"});
     ASSERT_TRUE(server.started()) << server.errors();
     std::string name;
@@ -152,10 +153,10 @@ TEST_P(OnStore, WritesBeyondTheRateLimitAreRefusedPerOperation) {
               "2");
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, OnStore, testing::Values("sqlite", "postgresql"),
+INSTANTIATE_TEST_SUITE_P(Stores, ServerOnStore, testing::Values("sqlite", "postgresql"),
                          [](const auto& p) { return p.param; });
 
-class Sqlite : public testing::Test {
+class ServerSqlite : public testing::Test {
 protected:
     void SetUp() override { dir_ = freshTempDir("sqlite"); }
     void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -163,7 +164,7 @@ protected:
     std::filesystem::path dir_;
 };
 
-TEST_F(Sqlite, RequestsOver4KiBGetStatusZero) {
+TEST_F(ServerSqlite, RequestsOver4KiBGetStatusZero) {
     ServerProcess server(store(), {"--rate-limit", "0"});
     ASSERT_TRUE(server.started()) << server.errors();
     std::string name = randomAccount(server);
@@ -175,7 +176,7 @@ TEST_F(Sqlite, RequestsOver4KiBGetStatusZero) {
     EXPECT_EQ(server.gatewayJson(query + "&pad=" + std::string(3000, 'x'))["status"].asInt(), 1);
 }
 
-TEST_F(Sqlite, SecretsReachNeitherTheLogNorTheDatabaseFile) {
+TEST_F(ServerSqlite, SecretsReachNeitherTheLogNorTheDatabaseFile) {
     const std::string password = "Correct-Horse-Battery";
     std::string token;
     {
@@ -218,7 +219,7 @@ TEST_F(Sqlite, SecretsReachNeitherTheLogNorTheDatabaseFile) {
     EXPECT_NE(bytes.find("$argon2id$"), std::string::npos);
 }
 
-TEST_F(Sqlite, PromotionPicturesComeOnlyFromTheOperatorFolder) {
+TEST_F(ServerSqlite, PromotionPicturesComeOnlyFromTheOperatorFolder) {
     std::filesystem::path promo = std::filesystem::path(VORNEL_CONTRACT_DIR) / "operator" / "promo";
     ServerProcess server(store(), {"--promo", promo.string()});
     ASSERT_TRUE(server.started()) << server.errors();
@@ -244,7 +245,7 @@ TEST_F(Sqlite, PromotionPicturesComeOnlyFromTheOperatorFolder) {
     }
 }
 
-TEST_F(Sqlite, AdConfigurationEditsApplyWhileRunningAndABrokenEditKeepsTheLastGoodOne) {
+TEST_F(ServerSqlite, AdConfigurationEditsApplyWhileRunningAndABrokenEditKeepsTheLastGoodOne) {
     auto ads = dir_ / "ads.json";
     auto write = [&](const std::string& text, int secondsAhead) {
         std::ofstream(ads) << text;
@@ -269,7 +270,7 @@ TEST_F(Sqlite, AdConfigurationEditsApplyWhileRunningAndABrokenEditKeepsTheLastGo
     EXPECT_EQ(server.gatewayJson("api=SAds.get&app_name=B_android"), Json::Value(Json::arrayValue));
 }
 
-TEST_F(Sqlite, ServesHttpsWithTheOperatorsCertificate) {
+TEST_F(ServerSqlite, ServesHttpsWithTheOperatorsCertificate) {
     std::string cert = (dir_ / "cert.pem").string(), key = (dir_ / "key.pem").string();
     std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " +
                           key + " -out " + cert + " >/dev/null 2>&1";
@@ -287,7 +288,7 @@ TEST_F(Sqlite, ServesHttpsWithTheOperatorsCertificate) {
     EXPECT_FALSE(plain.Get("/api/gateway.php?api=SDailyReward.getCurrentTimeInSeconds"));
 }
 
-TEST_F(Sqlite, StopsCleanlyOnSigtermAndRefusesBadStartups) {
+TEST_F(ServerSqlite, StopsCleanlyOnSigtermAndRefusesBadStartups) {
     ServerProcess server(store());
     ASSERT_TRUE(server.started()) << server.errors();
     EXPECT_EQ(server.firstLine(), "listening on 127.0.0.1:" + std::to_string(server.port()));

@@ -44,11 +44,11 @@ Vec2 centreOf(const engine::Node* node) {
     return {box.getMidX(), box.getMidY()};
 }
 
-class SceneBase : public shell_test::ShellTest {};
+class BaseHomeSceneTest : public shell_test::ShellTest {};
 
 } // namespace
 
-TEST_F(SceneBase, BackKeyClosesTheHighScoreTableFirstAndThenOpensTheQuitPopup) {
+TEST_F(BaseHomeSceneTest, BackKeyClosesTheHighScoreTableFirstAndThenOpensTheQuitPopup) {
     KeyedScene* scene = KeyedScene::create();
     harness.runScene(scene);
 
@@ -76,7 +76,7 @@ TEST_F(SceneBase, BackKeyClosesTheHighScoreTableFirstAndThenOpensTheQuitPopup) {
     EXPECT_FALSE(harness.director()->isEnded());
 }
 
-TEST_F(SceneBase, TheTablesCloseButtonEmptiesTheSlot) {
+TEST_F(BaseHomeSceneTest, TheTablesCloseButtonEmptiesTheSlot) {
     KeyedScene* scene = KeyedScene::create();
     harness.runScene(scene);
     scene->highScoreButtonHandler(nullptr);
@@ -89,7 +89,7 @@ TEST_F(SceneBase, TheTablesCloseButtonEmptiesTheSlot) {
     EXPECT_TRUE(EngineHarness::findAllOf<PopupTopLayer>(scene).empty());
 }
 
-TEST_F(SceneBase, APopupThatRemovedItselfLeavesTheSlotToTheNextBackKey) {
+TEST_F(BaseHomeSceneTest, APopupThatRemovedItselfLeavesTheSlotToTheNextBackKey) {
     KeyedScene* scene = KeyedScene::create();
     harness.runScene(scene);
     scene->highScoreButtonHandler(nullptr);
@@ -109,7 +109,7 @@ TEST_F(SceneBase, APopupThatRemovedItselfLeavesTheSlotToTheNextBackKey) {
     EXPECT_EQ(scene->popupLayer, nullptr);
 }
 
-TEST_F(SceneBase, BackgroundStretchesToTheWindowAndObjectsFollowItsScale) {
+TEST_F(BaseHomeSceneTest, BackgroundStretchesToTheWindowAndObjectsFollowItsScale) {
     harness.writePicture("half_bg.png", 568, 320);
     auto* scene = new BaseHomeScene();
     scene->autorelease();
@@ -130,7 +130,7 @@ TEST_F(SceneBase, BackgroundStretchesToTheWindowAndObjectsFollowItsScale) {
     EXPECT_TRUE(centreOf(centred).equals(Vec2(100, 50)));
 }
 
-TEST_F(SceneBase, BackgroundPartStretchesOnlyANarrowerStrip) {
+TEST_F(BaseHomeSceneTest, BackgroundPartStretchesOnlyANarrowerStrip) {
     harness.writePicture("strip_wide.png", 1400, 100);
     harness.writePicture("strip_narrow.png", 568, 100);
     const struct {
@@ -154,7 +154,7 @@ TEST_F(SceneBase, BackgroundPartStretchesOnlyANarrowerStrip) {
     }
 }
 
-TEST_F(SceneBase, MissingBackgroundKeepsTheScaleFactors) {
+TEST_F(BaseHomeSceneTest, MissingBackgroundKeepsTheScaleFactors) {
     shell_test::strictResources(false);
     engine::LogCapture log;
     auto* scene = new BaseHomeScene();
@@ -167,7 +167,7 @@ TEST_F(SceneBase, MissingBackgroundKeepsTheScaleFactors) {
     EXPECT_TRUE(log.contains("no_such_background.png"));
 }
 
-TEST_F(SceneBase, CaptionedButtonHasItsGreyLabelAtTheCentre) {
+TEST_F(BaseHomeSceneTest, CaptionedButtonHasItsGreyLabelAtTheCentre) {
     auto* scene = new BaseHomeScene();
     scene->autorelease();
     harness.runScene(scene);
@@ -189,7 +189,7 @@ TEST_F(SceneBase, CaptionedButtonHasItsGreyLabelAtTheCentre) {
     EXPECT_EQ(caption->getPosition(), Vec2(size.width / 2, size.height / 2));
 }
 
-TEST_F(SceneBase, LeavingTakesEveryListedListenerOffTheDispatcher) {
+TEST_F(BaseHomeSceneTest, LeavingTakesEveryListedListenerOffTheDispatcher) {
     auto* scene = new BaseHomeScene();
     scene->autorelease();
     harness.runScene(scene);
@@ -206,7 +206,7 @@ TEST_F(SceneBase, LeavingTakesEveryListedListenerOffTheDispatcher) {
     fixed->release();
 }
 
-TEST_F(SceneBase, VolumeFollowsTheCheckButtonAndIgnoresOtherSenders) {
+TEST_F(BaseHomeSceneTest, VolumeFollowsTheCheckButtonAndIgnoresOtherSenders) {
     auto* scene = new BaseHomeScene();
     scene->autorelease();
     harness.runScene(scene);

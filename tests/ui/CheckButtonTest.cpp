@@ -10,10 +10,10 @@
 using engine::Vec2;
 
 namespace {
-class Toggle : public shell_test::ShellTest {};
+class CheckButtonTest : public shell_test::ShellTest {};
 } // namespace
 
-TEST_F(Toggle, TapFlipsTheStateBeforeTheCallbackSeesIt) {
+TEST_F(CheckButtonTest, TapFlipsTheStateBeforeTheCallbackSeesIt) {
     engine::Sprite* on = engine::Sprite::createWithSpriteFrameName("like.png");
     engine::Sprite* off = engine::Sprite::createWithSpriteFrameName("fb.png");
     std::vector<bool> seen;
@@ -39,7 +39,7 @@ TEST_F(Toggle, TapFlipsTheStateBeforeTheCallbackSeesIt) {
     EXPECT_FALSE(off->isVisible());
 }
 
-TEST_F(Toggle, ReplacingASpriteRemovesTheOldOneAndTheSameOneStays) {
+TEST_F(CheckButtonTest, ReplacingASpriteRemovesTheOldOneAndTheSameOneStays) {
     engine::Sprite* on = engine::Sprite::createWithSpriteFrameName("like.png");
     CheckButton* button =
         CheckButton::buttonWithSprite(on, engine::Sprite::createWithSpriteFrameName("fb.png"), nullptr);

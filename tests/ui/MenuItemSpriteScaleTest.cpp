@@ -10,10 +10,10 @@ using engine::Vec2;
 using engine::testing::EngineHarness;
 
 namespace {
-class PressScale : public shell_test::ShellTest {};
+class MenuItemSpriteScaleTest : public shell_test::ShellTest {};
 } // namespace
 
-TEST_F(PressScale, PressedImageIsScaledWithTheCentringAnchor) {
+TEST_F(MenuItemSpriteScaleTest, PressedImageIsScaledWithTheCentringAnchor) {
     const struct {
         float scale;
         float anchor;

@@ -15,7 +15,7 @@ using engine::Vec2;
 
 namespace {
 
-class Backdrop : public shell_test::ShellTest {
+class PopupTopLayerTest : public shell_test::ShellTest {
 protected:
     // A scene with a button at (300, 200) and a whole-set touch listener, as the menus and
     // the game scene have.
@@ -58,7 +58,7 @@ protected:
 
 } // namespace
 
-TEST_F(Backdrop, TouchesStopAtTheBackdropAndTheDialogButtonsStillWork) {
+TEST_F(PopupTopLayerTest, TouchesStopAtTheBackdropAndTheDialogButtonsStillWork) {
     harness.tap({300, 200});
     ASSERT_EQ(sceneButton, 1);
     ASSERT_EQ(sceneTouches, 0) << "the menu swallows its own touches";
@@ -81,7 +81,7 @@ TEST_F(Backdrop, TouchesStopAtTheBackdropAndTheDialogButtonsStillWork) {
     EXPECT_EQ(sceneButton, 2);
 }
 
-TEST_F(Backdrop, ExitCallbackRunsWhenATouchEndsAndTheLayerGoes) {
+TEST_F(PopupTopLayerTest, ExitCallbackRunsWhenATouchEndsAndTheLayerGoes) {
     PopupTopLayer* popup = openPopup();
     int exits = 0;
     popup->setExitCallback([&] { ++exits; });

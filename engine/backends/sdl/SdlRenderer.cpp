@@ -3,6 +3,7 @@
 #include "sdl/SdlRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <string>
@@ -43,6 +44,8 @@ public:
     int leastAlpha = -1;
     // Alpha-tested copies for stencils, by the alpha they must exceed.
     std::map<std::uint8_t, SDL_Texture*> masks;
+    // The opaque middles of regions of the picture, by region (x, y, w, h).
+    std::map<std::array<int, 4>, SDL_Rect> cores;
 };
 
 SdlTextureHandle* handleOf(const Texture2D& texture, const std::shared_ptr<char>& owner) {
@@ -126,6 +129,8 @@ void SdlRenderer::begin(SDL_Texture* target, int width, int height, const View& 
     _sy = -view.getScaleY() * ry;
     _oy = static_cast<float>(height) - viewport.origin.y * ry;
     setTarget(target);
+    _heldCount = 0;
+    _pendingOccluders.clear();
     // Cleared to opaque black before the first draw, unless that draw covers the frame.
     _clearPending = true;
 }
@@ -133,6 +138,19 @@ void SdlRenderer::begin(SDL_Texture* target, int width, int height, const View& 
 void SdlRenderer::clearIfPending() {
     if (!_clearPending) return;
     _clearPending = false;
+    if (holdingBack()) {
+        // Held back as a batch of its own before what is being batched: a black quad over the
+        // whole frame, replacing.
+        const float w = static_cast<float>(_width), h = static_cast<float>(_height);
+        const SDL_Color black{0, 0, 0, 255};
+        std::vector<SDL_Vertex> quad;
+        for (const SDL_FPoint& q : {SDL_FPoint{0, 0}, SDL_FPoint{w, 0}, SDL_FPoint{w, h}, SDL_FPoint{0, h}})
+            quad.push_back(SDL_Vertex{q, black, SDL_FPoint{0.0f, 0.0f}});
+        std::vector<int> indices{0, 1, 2, 0, 2, 3};
+        std::vector<SDL_Rect> none;
+        holdBatch(nullptr, SDL_BLENDMODE_NONE, quad, indices, SDL_Rect{0, 0, _width, _height}, none);
+        return;
+    }
     SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
     if (previous != _frameTarget) SDL_SetRenderTarget(_renderer, _frameTarget);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
@@ -149,6 +167,7 @@ void SdlRenderer::end() {
         debugLog("SdlRenderer: %zu stencil clip(s) left open at the end of the frame", _clips.size());
         while (!_clips.empty()) endClip();
     }
+    drawHeldBack();
     if (!_clipRects.empty()) {
         _clipRects.clear();
         applyClipRect();
@@ -167,7 +186,11 @@ SDL_Rect SdlRenderer::visibleRect() const {
 
 double SdlRenderer::coveredPixels(const std::vector<SDL_Vertex>& vertices,
                                   const std::vector<int>& indices) const {
-    const SDL_Rect clip = visibleRect();
+    return coveredPixels(vertices, indices, visibleRect());
+}
+
+double SdlRenderer::coveredPixels(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices,
+                                  const SDL_Rect& clip) const {
     if (clip.w <= 0 || clip.h <= 0) return 0.0;
     const float x0 = static_cast<float>(clip.x), y0 = static_cast<float>(clip.y);
     const float x1 = static_cast<float>(clip.x + clip.w), y1 = static_cast<float>(clip.y + clip.h);
@@ -252,6 +275,58 @@ std::uint8_t SdlRenderer::leastAlphaOf(const Texture2D& texture) {
     return static_cast<std::uint8_t>(handle->leastAlpha);
 }
 
+SDL_Rect SdlRenderer::opaqueCoreOf(const Texture2D& texture, const SDL_Rect& region) {
+    const SDL_Rect none{0, 0, 0, 0};
+    SdlTextureHandle* handle = handleOf(texture, _alive);
+    if (!handle) return none;
+    const std::array<int, 4> key{region.x, region.y, region.w, region.h};
+    if (auto it = handle->cores.find(key); it != handle->cores.end()) return it->second;
+    SDL_Rect& core = handle->cores[key];
+    core = none;
+    const Image& image = texture.getImage();
+    const int w = image.getWidth(), h = image.getHeight();
+    const std::vector<std::uint8_t>& rgba = image.getData();
+    SDL_Rect inside;
+    const SDL_Rect whole{0, 0, w, h};
+    if (rgba.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 ||
+        !SDL_IntersectRect(&region, &whole, &inside))
+        return core;
+    auto opaqueAt = [&](int x, int y) {
+        return rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                     static_cast<std::size_t>(x)) *
+                        4 +
+                    3] == 255;
+    };
+    // The opaque run through the region's middle, each way; then the least inset of that
+    // rectangle whose every texel is opaque (a panel's rounded corners cost a little).
+    const int cx = inside.x + inside.w / 2, cy = inside.y + inside.h / 2;
+    if (!opaqueAt(cx, cy)) return core;
+    int x0 = cx, x1 = cx + 1, y0 = cy, y1 = cy + 1;
+    while (x0 > inside.x && opaqueAt(x0 - 1, cy)) --x0;
+    while (x1 < inside.x + inside.w && opaqueAt(x1, cy)) ++x1;
+    while (y0 > inside.y && opaqueAt(cx, y0 - 1)) --y0;
+    while (y1 < inside.y + inside.h && opaqueAt(cx, y1)) ++y1;
+    auto allOpaque = [&](int inset) {
+        for (int y = y0 + inset; y < y1 - inset; ++y)
+            for (int x = x0 + inset; x < x1 - inset; ++x)
+                if (!opaqueAt(x, y)) return false;
+        return true;
+    };
+    int lo = 0, hi = std::min(x1 - x0, y1 - y0) / 2;
+    if (!allOpaque(hi)) return core;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (allOpaque(mid)) {
+            hi = mid;
+        } else {
+            lo = mid + 1;
+        }
+    }
+    if (x1 - x0 - 2 * lo > 0 && y1 - y0 - 2 * lo > 0)
+        core = SDL_Rect{x0 + lo, y0 + lo, x1 - x0 - 2 * lo, y1 - y0 - 2 * lo};
+    return core;
+}
+
 SDL_Texture* SdlRenderer::maskTextureFor(const Texture2D& texture, std::uint8_t threshold) {
     if (!textureFor(texture)) return nullptr;
     SdlTextureHandle* handle = handleOf(texture, _alive);
@@ -279,6 +354,13 @@ void SdlRenderer::flush() {
         return;
     }
     clearIfPending();
+    if (holdingBack()) {
+        holdBatch(_batchTexture, _batchBlend, _vertices, _indices, visibleRect(), _pendingOccluders);
+        _vertices.clear();
+        _indices.clear();
+        _pendingOccluders.clear();
+        return;
+    }
     _stats.filledPixels += coveredPixels(_vertices, _indices);
     if (_batchTexture) {
         SDL_SetTextureBlendMode(_batchTexture, _batchBlend);
@@ -292,6 +374,28 @@ void SdlRenderer::flush() {
     ++_stats.drawCalls;
     _vertices.clear();
     _indices.clear();
+}
+
+void SdlRenderer::holdBatch(SDL_Texture* texture, SDL_BlendMode blend, std::vector<SDL_Vertex>& vertices,
+                            std::vector<int>& indices, const SDL_Rect& clip,
+                            std::vector<SDL_Rect>& occluders) {
+    if (_held.size() <= _heldCount) _held.emplace_back();
+    HeldBatch& held = _held[_heldCount++];
+    held.texture = texture;
+    held.blend = blend;
+    held.vertices.swap(vertices);
+    held.indices.swap(indices);
+    held.clip = clip;
+    Bounds box;
+    for (const SDL_Vertex& v : held.vertices) box.add(v.position);
+    // A pixel's margin: what the rasteriser may touch of it.
+    SDL_Rect pixels{static_cast<int>(std::floor(box.minX)) - 1, static_cast<int>(std::floor(box.minY)) - 1, 0,
+                    0};
+    pixels.w = static_cast<int>(std::ceil(box.maxX)) + 1 - pixels.x;
+    pixels.h = static_cast<int>(std::ceil(box.maxY)) + 1 - pixels.y;
+    if (box.empty() || !SDL_IntersectRect(&pixels, &held.clip, &held.bounds))
+        held.bounds = SDL_Rect{0, 0, 0, 0};
+    held.occluders.swap(occluders);
 }
 
 void SdlRenderer::queueQuad(SDL_Texture* texture, const Vec2 corners[4], const SDL_FPoint uv[4],
@@ -325,6 +429,7 @@ void SdlRenderer::queueQuad(SDL_Texture* texture, const Vec2 corners[4], const S
     if (inPlace() && stencilMode()) addStencilBox(p, 4, solid && axisAligned);
     batchFor(texture,
              opaque && _path == Path::Fast && !stencilMode() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (holdingBack() && axisAligned) addOccluder(p, uv, _quadTexture, color, opaque);
     const int base = static_cast<int>(_vertices.size());
     for (int i = 0; i < 4; ++i)
         _vertices.push_back(SDL_Vertex{p[i], color, texture ? uv[i] : SDL_FPoint{0.0f, 0.0f}});
@@ -415,7 +520,9 @@ void SdlRenderer::drawTexturedQuad(const TexturedQuad& quad, const AffineTransfo
         uv[i] = SDL_FPoint{x / tw, y / th};
     }
     if (textured && _software && copyQuad(sdlTexture, corners, texel, color, nodeToWorld)) return;
+    _quadTexture = textured ? &texture : nullptr;
     queueQuad(textured ? sdlTexture : nullptr, corners, uv, color, nodeToWorld, solid, opaque);
+    _quadTexture = nullptr;
 }
 
 bool SdlRenderer::copyQuad(SDL_Texture* texture, const Vec2 corners[4], const SDL_FPoint texel[4],
@@ -556,6 +663,7 @@ void SdlRenderer::popClipRect() {
 void SdlRenderer::addCommand(const CustomCommand& command) {
     clearIfPending();
     flush();
+    // What is held back stays held: a command draws through this renderer too, after it.
     ++_stats.commands;
     command.execute();
 }

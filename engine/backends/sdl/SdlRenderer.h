@@ -16,6 +16,11 @@
 // Clipping to a rectangle uses the renderer's clip rectangle. A fully opaque picture drawn
 // untinted is copied without blending, and the frame's clear is left out when its first draw
 // is such a picture covering the whole frame.
+// On the fast path with clipping in place, the frame's batches are held back until something
+// reads the frame (a masked clip, the frame's end) and then drawn only where
+// no later opaque draw hides them: each batch is cut, by clip rectangles, around the opaque
+// rectangles of the batches after it (opaque pictures, and the opaque middle of a picture
+// such as a panel), and left out where they hide it all.
 #pragma once
 
 #include <cstdint>
@@ -123,6 +128,16 @@ private:
         SDL_Texture* mask = nullptr;
         SDL_Texture* content = nullptr;
     };
+    struct HeldBatch {
+        SDL_Texture* texture = nullptr;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        SDL_Rect clip{0, 0, 0, 0};   // what is visible when it was queued
+        SDL_Rect bounds{0, 0, 0, 0}; // its pixels, within the clip
+        std::vector<SDL_Rect> occluders;
+        std::vector<SDL_Rect> pieces; // where it is drawn
+    };
 
     SDL_FPoint toPixels(const Vec2& world) const;
     bool stencilMode() const { return !_clips.empty() && _clips.back().inStencil; }
@@ -145,6 +160,20 @@ private:
     void clearIfPending();
     // The pixels a batch of triangles covers inside the clip, for the pass count.
     double coveredPixels(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) const;
+    double coveredPixels(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices,
+                         const SDL_Rect& clip) const;
+    // Held back batches (see above): whether this frame holds them back now, and the drawing
+    // of those held so far.
+    bool holdingBack() const { return inPlace() && !stencilMode(); }
+    void drawHeldBack();
+    // Takes the vertices, indices and occluders (leaving the vectors with old storage to reuse).
+    void holdBatch(SDL_Texture* texture, SDL_BlendMode blend, std::vector<SDL_Vertex>& vertices,
+                   std::vector<int>& indices, const SDL_Rect& clip, std::vector<SDL_Rect>& occluders);
+    // A rectangle of pixels the quad being queued leaves opaque, in the batch it goes to.
+    void addOccluder(const SDL_FPoint p[4], const SDL_FPoint uv[4], const Texture2D* texture,
+                     const SDL_Color& color, bool opaque);
+    // The largest rectangle of fully opaque texels inside `region` of the picture (cached).
+    SDL_Rect opaqueCoreOf(const Texture2D& texture, const SDL_Rect& region);
     SDL_Rect visibleRect() const;
     void pushPixelClip(const SDL_Rect& rect);
     bool inPlace() const { return _clipping == Clipping::InPlace; }
@@ -191,6 +220,11 @@ private:
     Path _path = Path::Reference;
     Clipping _clipping = Clipping::InPlace;
     bool _clearPending = false;
+    std::vector<HeldBatch> _held;
+    std::size_t _heldCount = 0;
+    std::vector<SDL_Rect> _pendingOccluders;
+    // The texture of the quad being queued, for its opaque middle.
+    const Texture2D* _quadTexture = nullptr;
     std::vector<std::uint32_t> _maskPixels;
     std::vector<std::uint32_t> _contentPixels;
     std::vector<SDL_Rect> _clipRects;

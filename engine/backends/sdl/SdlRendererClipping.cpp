@@ -362,6 +362,8 @@ void SdlRenderer::beginInPlaceContent(ClipLevel& level) {
         }
     }
     level.kind = InPlaceKind::Masked;
+    // What is held back goes to the frame first: its pixels are kept aside below.
+    drawHeldBack();
     SDL_Rect all = boxes.front();
     for (const SDL_Rect& box : boxes) all = unite(all, box);
     // Not inverted, the content shows nowhere outside the stencil's boxes: one box for all.
@@ -418,6 +420,7 @@ void SdlRenderer::endInPlaceClip(ClipLevel& level) {
         applyClipRect();
     }
     if (level.kind != InPlaceKind::Masked) return;
+    drawHeldBack();
     const std::size_t depth = _clips.size();
     if (depth >= _layers.size() || !_layers[depth].content) return;
     // The kept pixels back over the content, as premultiplied colour.

@@ -1,5 +1,6 @@
 // The ball's spin, its shrinking and its roll.
 #include "objects/enemies/BallEnemy.h"
+#include "objects/Playfield.h"
 
 #include "engine/ActionsComposite.h"
 #include "engine/ActionsInterval.h"
@@ -42,7 +43,7 @@ void BallEnemy::actionWithBullet() {
     if (scale < kSmallest || scale > kLargest) return;
     setScale(getScale() - 0.1f);
     resizeShape();
-    const float groundY = contentSize.height * getScaleY() / 2 + kGroundY;
+    const float groundY = Playfield::standOnGround(contentSize.height * getScaleY());
     float edgeX = winSize.width;
     if (side == 1) {
         pathReversed = false;

@@ -1,5 +1,6 @@
 // The enemy projectiles: pictures by kind, the flights of the movement modes, the thunder's run.
 #include "objects/enemies/BulletEnemy.h"
+#include "objects/Playfield.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -31,7 +32,7 @@ BulletEnemy* BulletEnemy::create() {
 engine::Vec2 BulletEnemy::startPoint(const Enemy* thrower, int moveKind, int projectileKind,
                                      engine::Vec2 given) {
     if (moveKind == kMoveThunder)
-        return {thrower->getPositionX(), kGroundY + thrower->getContentSize().height / 2};
+        return {thrower->getPositionX(), Playfield::standOnGround(thrower->getContentSize().height)};
     if (projectileKind == ObjectKind::kProjectileStone) return thrower->getPosition();
     if (given == engine::Vec2::ZERO) return {thrower->getPositionX(), kLaunchY};
     return given;
@@ -122,7 +123,7 @@ void BulletEnemy::createThunderInground() {
     if (objectState == kStateFinished || objectState == kStateRemoved) return;
     initImage("thunder_10.png");
     faceSide();
-    setPositionY(contentSize.height / 2 + kGroundY);
+    setPositionY(Playfield::standOnGround(contentSize.height));
     resizeShape();
     if (shape) setActive(true);
     const engine::Vec2 to(targetEdgeX(), getPositionY());

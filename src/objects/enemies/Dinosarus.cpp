@@ -1,5 +1,6 @@
 // The egg, the hatching and the dinosaur's walk.
 #include "objects/enemies/Dinosarus.h"
+#include "objects/Playfield.h"
 
 #include <cmath>
 
@@ -38,7 +39,7 @@ void Dinosarus::growUp() {
     setScaleX(1.0f);
     initImage("Dino1.png");
     faceSide();
-    setPositionY(contentSize.height / 2 + kGroundY);
+    setPositionY(Playfield::standOnGround(contentSize.height));
     resizeShape();
     if (hpBar) hpBar->setPosition(contentSize.width / 2, contentSize.height);
     initAnimation(kAnimationWalk, "Dino", 1, 5, true, true, 0.08f);

@@ -1,5 +1,6 @@
 // The enemy base and the pieces its kinds share.
 #include "objects/enemies/Enemy.h"
+#include "objects/Playfield.h"
 
 #include <algorithm>
 
@@ -154,7 +155,7 @@ float Enemy::targetEdgeX() const {
 }
 
 void Enemy::startFall(float speed) {
-    fallLandingY = contentSize.height / 2 + kGroundY;
+    fallLandingY = Playfield::standOnGround(contentSize.height);
     fallSpeed = speed;
     fallAcceleration = kFallAcceleration;
 }

@@ -18,9 +18,6 @@ class CallFunc;
 
 class Enemy : public GameObject {
 public:
-    // The ground line objects stand on, in design units.
-    static constexpr float kGroundY = 296.0f;
-
     // Autoreleased.
     static Enemy* create();
     Enemy();

@@ -1,5 +1,6 @@
 // The running enemy's kinds, its shields, the gunner's clock and the cap wearer's escape.
 #include "objects/enemies/RunningEnemy.h"
+#include "objects/Playfield.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -270,7 +271,7 @@ void RunningEnemy::move(int mode) {
 
 void RunningEnemy::createThunderInground() {
     initImage("thunder_10.png");
-    setPositionY(contentSize.height / 2 + kGroundY);
+    setPositionY(Playfield::standOnGround(contentSize.height));
     resizeShape();
     const engine::Vec2 goal(targetEdgeX(), getPositionY());
     pushThenRemove(engine::MoveTo::create(secondsToCover(goal.x - getPositionX(), kEdgeSpeed), goal));

@@ -197,12 +197,12 @@ TEST_F(ActionManagerTest, NullActionOrTargetIsRefused) {
 }
 
 // Through the director's manager, as Node::runAction and Node::cleanup use it.
-class NodeActions : public ::testing::Test {
+class ActionManagerNodeActions : public ::testing::Test {
 protected:
     void TearDown() override { engine::Director::reset(); }
 };
 
-TEST_F(NodeActions, NodeRemovingItselfWithCleanupFromItsOwnSequenceIsSafe) {
+TEST_F(ActionManagerNodeActions, NodeRemovingItselfWithCleanupFromItsOwnSequenceIsSafe) {
     int destroyed = 0;
     engine::Node* parent = engine::Node::create();
     parent->retain();

@@ -49,12 +49,12 @@ TEST(Easing, BounceOutTouchesTheGroundAtEachBounce) {
     EXPECT_LT(engine::easing::bounceOut(1.5f / 2.75f), 0.76f);
 }
 
-class EasedAction : public ::testing::Test {
+class EasingAction : public ::testing::Test {
 protected:
     void TearDown() override { engine::AutoreleasePool::current().clear(); }
 };
 
-TEST_F(EasedAction, DialogDropEndsCentredOnTheLastFrame) {
+TEST_F(EasingAction, DialogDropEndsCentredOnTheLastFrame) {
     const float width = 1136.0f, height = 639.0f;
     engine::Node* panel = engine::Node::create();
     panel->setPosition(width / 2.0f, 1.5f * height);
@@ -64,7 +64,7 @@ TEST_F(EasedAction, DialogDropEndsCentredOnTheLastFrame) {
     EXPECT_EQ(panel->getPosition(), engine::Vec2(width / 2.0f, height / 2.0f));
 }
 
-TEST_F(EasedAction, ElasticScaleOvershootsThenSettlesOnOne) {
+TEST_F(EasingAction, ElasticScaleOvershootsThenSettlesOnOne) {
     engine::Node* layer = engine::Node::create();
     layer->setScale(0.0f);
     auto* grow = engine::EaseElasticOut::create(engine::ScaleTo::create(1.0f, 1.0f));
@@ -79,7 +79,7 @@ TEST_F(EasedAction, ElasticScaleOvershootsThenSettlesOnOne) {
     EXPECT_EQ(layer->getScale(), 1.0f);
 }
 
-TEST_F(EasedAction, EaseWithoutAnActionIsRefused) {
+TEST_F(EasingAction, EaseWithoutAnActionIsRefused) {
     EXPECT_EQ(engine::EaseBounceOut::create(nullptr), nullptr);
     EXPECT_EQ(engine::EaseElasticOut::create(nullptr), nullptr);
 }

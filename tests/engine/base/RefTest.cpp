@@ -10,7 +10,7 @@ struct Probe : engine::Ref {
     int* deleted;
 };
 
-TEST(AutoreleasePool, ReleasesOnClearUnlessRetained) {
+TEST(RefAutoreleasePool, ReleasesOnClearUnlessRetained) {
     int deleted = 0;
     auto* kept = new Probe(&deleted);
     auto* dropped = new Probe(&deleted);
@@ -25,7 +25,7 @@ TEST(AutoreleasePool, ReleasesOnClearUnlessRetained) {
     EXPECT_EQ(deleted, 2);
 }
 
-TEST(AutoreleasePool, ObjectAutoreleasedDuringClearWaitsForNextRound) {
+TEST(RefAutoreleasePool, ObjectAutoreleasedDuringClearWaitsForNextRound) {
     int deleted = 0;
     struct Chain : Probe {
         using Probe::Probe;

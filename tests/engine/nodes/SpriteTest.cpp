@@ -112,7 +112,7 @@ TEST(Sprite, ADamagedPictureIsTreatedAsMissing) {
     EXPECT_TRUE(log.contains("bad.png"));
 }
 
-TEST(TextureCache, TheSamePictureAddedTwiceIsOneTexture) {
+TEST(SpriteTextureCache, TheSamePictureAddedTwiceIsOneTexture) {
     EngineHarness h;
     h.writePicture("a.png", 4, 4);
     TextureCache* cache = TextureCache::getInstance();
@@ -124,7 +124,7 @@ TEST(TextureCache, TheSamePictureAddedTwiceIsOneTexture) {
     EXPECT_EQ(byName->getImage().getData().size(), 4u * 4u * 4u);
 }
 
-TEST(TextureCache, APictureIsDecodedOnItsFirstUseNotWhenAdded) {
+TEST(SpriteTextureCache, APictureIsDecodedOnItsFirstUseNotWhenAdded) {
     EngineHarness h;
     const std::string path = h.writePicture("a.png", 6, 4);
     std::ifstream in(path, std::ios::binary);
@@ -153,7 +153,7 @@ TEST(TextureCache, APictureIsDecodedOnItsFirstUseNotWhenAdded) {
     EXPECT_TRUE(log.contains("cut.png"));
 }
 
-TEST(TextureCache, AsyncLoadsCompleteOnTheMainThreadDuringAFrame) {
+TEST(SpriteTextureCache, AsyncLoadsCompleteOnTheMainThreadDuringAFrame) {
     EngineHarness h;
     h.writePicture("big.png", 64, 32);
     h.writePicture("big2.png", 8, 8);
@@ -192,7 +192,7 @@ TEST(TextureCache, AsyncLoadsCompleteOnTheMainThreadDuringAFrame) {
     EXPECT_EQ(delivered[0]->getContentSize(), Size(8, 8));
 }
 
-TEST(TextureCache, UnboundAsyncCallbacksAreNotCalled) {
+TEST(SpriteTextureCache, UnboundAsyncCallbacksAreNotCalled) {
     EngineHarness h;
     h.writePicture("c.png", 2, 2);
     bool called = false;

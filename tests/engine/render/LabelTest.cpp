@@ -234,7 +234,7 @@ TEST_F(LabelTest, BadUtf8IsShownAsReplacementCharacters) {
     for (const Case& c : cases) EXPECT_EQ(engine::decodeUtf8(c.bytes), c.expected) << c.bytes;
 }
 
-class BitmapLabelTest : public RenderFixture {
+class LabelBitmapTest : public RenderFixture {
 protected:
     // A 64 × 32 page: glyph 'A' red at (0,0) 10 × 14, 'B' blue at (16,0) 10 × 14.
     void writeFont(const std::string& fnt) {
@@ -264,7 +264,7 @@ protected:
         "kerning first=65 second=66 amount=-2\n";
 };
 
-TEST_F(BitmapLabelTest, GlyphsComeFromThePageWithAdvancesAndKerning) {
+TEST_F(LabelBitmapTest, GlyphsComeFromThePageWithAdvancesAndKerning) {
     writeFont(kFont);
     Scene* scene = Scene::create();
     Label* label = Label::createWithBMFont("tiny.fnt", "AB A");
@@ -288,7 +288,7 @@ TEST_F(BitmapLabelTest, GlyphsComeFromThePageWithAdvancesAndKerning) {
     EXPECT_EQ(sdl.getLastFrameStats().quads, 3u);
 }
 
-TEST_F(BitmapLabelTest, DamagedOrMissingFontsGiveEmptyLabels) {
+TEST_F(LabelBitmapTest, DamagedOrMissingFontsGiveEmptyLabels) {
     struct Case {
         const char* name;
         const char* contents; // null: no file

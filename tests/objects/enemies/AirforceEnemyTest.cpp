@@ -8,11 +8,11 @@
 #include "EnemyTestSupport.h"
 #include "objects/ObjectKinds.h"
 
-using enemy_test::EnemyTest;
+using AirforceEnemyTest = enemy_test::EnemyTest;
 
 namespace {
 
-TEST_F(EnemyTest, EachFlyingKindDropsInItsOwnRhythm) {
+TEST_F(AirforceEnemyTest, EachFlyingKindDropsInItsOwnRhythm) {
     struct Row {
         int kind;
         float x;
@@ -36,7 +36,7 @@ TEST_F(EnemyTest, EachFlyingKindDropsInItsOwnRhythm) {
     }
 }
 
-TEST_F(EnemyTest, KindSeventeenDropsNothingWhileItCrossesTheMiddle) {
+TEST_F(AirforceEnemyTest, KindSeventeenDropsNothingWhileItCrossesTheMiddle) {
     Enemy* aircraft = spawn(ObjectKind::kBallDropper, 0, 0, {400, 500});
     walk(aircraft, 400, 736, 84); // 4 s across the middle 100 and beyond
     harness.advance(4.0f);

@@ -1,6 +1,7 @@
 // The big ball: a tenth smaller with every hit, rolling to its edge along the ground, killed
 // once it is small enough.
 #include "objects/enemies/BallEnemy.h"
+#include "objects/Playfield.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,11 @@
 #include "collision/RectShape.h"
 #include "objects/ObjectKinds.h"
 
-using enemy_test::EnemyTest;
+using BallEnemyTest = enemy_test::EnemyTest;
 
 namespace {
 
-TEST_F(EnemyTest, ABallShrinksWithEachOfItsFirstSixHitsAndTheSeventhKillsIt) {
+TEST_F(BallEnemyTest, ABallShrinksWithEachOfItsFirstSixHitsAndTheSeventhKillsIt) {
     BallEnemy* ball = spawn<BallEnemy>(ObjectKind::kBall, 1, 0, {800, 416});
     ball->pathReversed = true; // as the spawner sends a ball from the right: 800 to 0
     walk(ball, 0, 800, 200);
@@ -32,7 +33,7 @@ TEST_F(EnemyTest, ABallShrinksWithEachOfItsFirstSixHitsAndTheSeventhKillsIt) {
     const _point beyondSmallBox{ball->getPositionX() + width * 0.4f / 2 + 2, ball->getPositionY()};
     EXPECT_FALSE(ball->shape->isCollisionWithPoint(&beyondSmallBox));
     EXPECT_FLOAT_EQ(ball->getPositionY(),
-                    ball->getContentSize().height * ball->getScaleY() / 2 + Enemy::kGroundY);
+                    ball->getContentSize().height * ball->getScaleY() / 2 + Playfield::kGroundY);
     const float x = ball->getPositionX();
     harness.advance(0.5f);
     EXPECT_NEAR(ball->getPositionX(), x - 100, 4);
@@ -42,7 +43,7 @@ TEST_F(EnemyTest, ABallShrinksWithEachOfItsFirstSixHitsAndTheSeventhKillsIt) {
     EXPECT_EQ(scene->reports, std::vector<bool>{false});
 }
 
-TEST_F(EnemyTest, ABallOutsideTheShrinkingRangeIgnoresHits) {
+TEST_F(BallEnemyTest, ABallOutsideTheShrinkingRangeIgnoresHits) {
     BallEnemy* ball = spawn<BallEnemy>(ObjectKind::kBall, 0, 0, {300, 416});
     ball->setScale(1.9f);
     ball->actionWithBullet();

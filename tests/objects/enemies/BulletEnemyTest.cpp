@@ -1,6 +1,7 @@
 // The enemy projectiles: pictures and points by kind, the flights of the movement modes, the
 // thunder's strike and run, and the flights that could never end.
 #include "objects/enemies/BulletEnemy.h"
+#include "objects/Playfield.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,7 @@ TEST_F(BulletEnemyTest, TheThunderStrikesThenRunsAlongTheGroundToItsEdge) {
     harness.advance(0.1f);
     ASSERT_TRUE(shows(thunder, "thunder_10.png"));
     const engine::Size size = thunder->getContentSize();
-    EXPECT_EQ(thunder->getPositionY(), size.height / 2 + Enemy::kGroundY);
+    EXPECT_EQ(thunder->getPositionY(), size.height / 2 + Playfield::kGroundY);
     EXPECT_TRUE(thunder->shape->active);
     const _point fullWidth{thunder->getPositionX() + size.width / 2 - 1, thunder->getPositionY()};
     EXPECT_TRUE(thunder->shape->isCollisionWithPoint(&fullWidth));
@@ -137,7 +138,7 @@ TEST_F(BulletEnemyTest, AThunderKnockedUpDuringItsStrikeComesBackToTheGroundUnle
     EXPECT_LT(late->getPositionX(), 600); // knocked back, away from its edge
     harness.advance(0.15f);
     ASSERT_TRUE(scene->contains(late));
-    EXPECT_EQ(late->getPositionY(), late->getContentSize().height / 2 + Enemy::kGroundY);
+    EXPECT_EQ(late->getPositionY(), late->getContentSize().height / 2 + Playfield::kGroundY);
     harness.advance(0.3f);
     EXPECT_GT(late->getPositionX(), 600); // running for its edge
 

@@ -8,11 +8,11 @@
 #include "EnemyTestSupport.h"
 #include "objects/ObjectKinds.h"
 
-using enemy_test::EnemyTest;
+using DiceTest = enemy_test::EnemyTest;
 
 namespace {
 
-TEST_F(EnemyTest, ADiceHitRepeatedlyEndsOnSixAndThenIgnoresHits) {
+TEST_F(DiceTest, ADiceHitRepeatedlyEndsOnSixAndThenIgnoresHits) {
     Dice* dice = spawn<Dice>(ObjectKind::kDice, 0, 0, {300, 351});
     EXPECT_NE(dice->currentAnimation, nullptr); // rolling
     int hits = 0;
@@ -30,7 +30,7 @@ TEST_F(EnemyTest, ADiceHitRepeatedlyEndsOnSixAndThenIgnoresHits) {
     EXPECT_EQ(dice->hitPoints, 17); // never hurt
 }
 
-TEST_F(EnemyTest, TheDiceBarHangsAboveThePicture) {
+TEST_F(DiceTest, TheDiceBarHangsAboveThePicture) {
     Dice* dice = spawn<Dice>(ObjectKind::kDice, 0, 0, {300, 351});
     const engine::Size size = dice->getContentSize();
     EXPECT_EQ(dice->hpBar->getAnchorPoint(), engine::Vec2(0.5f, 1.0f));

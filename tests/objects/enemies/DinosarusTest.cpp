@@ -1,5 +1,6 @@
 // The dinosaur: an egg that hatches after 7 s, stands on the ground and walks off its edge.
 #include "objects/enemies/Dinosarus.h"
+#include "objects/Playfield.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +8,11 @@
 #include "collision/RectShape.h"
 #include "objects/ObjectKinds.h"
 
-using enemy_test::EnemyTest;
+using DinosarusTest = enemy_test::EnemyTest;
 
 namespace {
 
-TEST_F(EnemyTest, AnEggHatchesAtSevenSecondsAndWalksToItsEdge) {
+TEST_F(DinosarusTest, AnEggHatchesAtSevenSecondsAndWalksToItsEdge) {
     Dinosarus* dino = spawn<Dinosarus>(ObjectKind::kDinosaur, 0, 0, {900, 366});
     harness.advance(6.9f);
     EXPECT_TRUE(shows(dino, "egg1.png"));
@@ -19,7 +20,7 @@ TEST_F(EnemyTest, AnEggHatchesAtSevenSecondsAndWalksToItsEdge) {
     ASSERT_FALSE(shows(dino, "egg1.png"));
     const engine::Size size = dino->getContentSize();
     EXPECT_EQ(size, engine::SpriteFrameCache::getInstance()->findSpriteFrame("Dino1.png")->getOriginalSize());
-    EXPECT_EQ(dino->getPositionY(), size.height / 2 + Enemy::kGroundY);
+    EXPECT_EQ(dino->getPositionY(), size.height / 2 + Playfield::kGroundY);
     EXPECT_EQ(dino->getScaleX(), 1.0f);
     const _point nearRightEdge{dino->getPositionX() + size.width / 2 - 1, dino->getPositionY()};
     EXPECT_TRUE(dino->shape->isCollisionWithPoint(&nearRightEdge)); // the box grew with it

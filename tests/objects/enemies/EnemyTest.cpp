@@ -1,6 +1,7 @@
 // What every enemy kind shares: the level formulas with their caps, the factory's table, the
 // ways out of play and who reports leaving, and the falling entry.
 #include "objects/enemies/Enemy.h"
+#include "objects/Playfield.h"
 
 #include <gtest/gtest.h>
 
@@ -190,7 +191,7 @@ TEST_F(EnemyTest, FallingBossesLandOnTheGroundLine) {
     for (int kind : {ObjectKind::kSquare, ObjectKind::kWall, ObjectKind::kDinosaur, ObjectKind::kTower}) {
         SCOPED_TRACE("kind " + std::to_string(kind));
         Enemy* enemy = spawn(kind, 0, 0, {284, 0});
-        const float ground = enemy->getContentSize().height / 2 + Enemy::kGroundY;
+        const float ground = enemy->getContentSize().height / 2 + Playfield::kGroundY;
         enemy->setPositionY(ground + 640); // a window height above, as the spawner drops it
         enemy->fallingToGround();
         harness.advance(0.2f);
@@ -208,7 +209,7 @@ TEST_F(EnemyTest, TheFallRunsOnTripledTimeForTheKindsAnimation) {
     // The dinosaur's hatching clock counts the fall's time: the dropped egg hatches well before
     // the one that stood on the ground from the start.
     Enemy* dropped = spawn(ObjectKind::kDinosaur, 0, 0, {284, 0});
-    dropped->setPositionY(dropped->getContentSize().height / 2 + Enemy::kGroundY + 640);
+    dropped->setPositionY(dropped->getContentSize().height / 2 + Playfield::kGroundY + 640);
     dropped->fallingToGround();
     Enemy* standing = spawn(ObjectKind::kDinosaur, 0, 0, {700, 366});
     harness.advance(5.0f);

@@ -6,11 +6,11 @@
 #include "EnemyTestSupport.h"
 #include "objects/ObjectKinds.h"
 
-using enemy_test::EnemyTest;
+using PirateTest = enemy_test::EnemyTest;
 
 namespace {
 
-TEST_F(EnemyTest, ThePirateThrowsTwoHooksEverySecond) {
+TEST_F(PirateTest, ThePirateThrowsTwoHooksEverySecond) {
     scene->launchProjectiles = false;
     Pirate* pirate = spawn<Pirate>(ObjectKind::kPirate, 1, 0, {800, 406});
     harness.advance(1.0f + kDt);

@@ -6,11 +6,11 @@
 #include "EnemyTestSupport.h"
 #include "objects/ObjectKinds.h"
 
-using enemy_test::EnemyTest;
+using StoneGiantTest = enemy_test::EnemyTest;
 
 namespace {
 
-TEST_F(EnemyTest, TheStoneGiantThrowsAStoneEverySecondAfterItsThrowAnimation) {
+TEST_F(StoneGiantTest, TheStoneGiantThrowsAStoneEverySecondAfterItsThrowAnimation) {
     scene->launchProjectiles = false;
     StoneGiant* giant = spawn<StoneGiant>(ObjectKind::kStoneGiant, 0, 0, {300, 391});
     harness.advance(1.0f + kDt);
@@ -27,7 +27,7 @@ TEST_F(EnemyTest, TheStoneGiantThrowsAStoneEverySecondAfterItsThrowAnimation) {
     EXPECT_EQ(scene->thrownBullets.size(), 3u);
 }
 
-TEST_F(EnemyTest, AStoneGiantKilledBetweenThrowsNeverThrowsAgain) {
+TEST_F(StoneGiantTest, AStoneGiantKilledBetweenThrowsNeverThrowsAgain) {
     scene->launchProjectiles = false;
     StoneGiant* giant = spawn<StoneGiant>(ObjectKind::kStoneGiant, 0, 0, {300, 391});
     harness.advance(1.1f); // mid-throw

@@ -6,11 +6,11 @@
 #include "EnemyTestSupport.h"
 #include "objects/ObjectKinds.h"
 
-using enemy_test::EnemyTest;
+using TowerTest = enemy_test::EnemyTest;
 
 namespace {
 
-TEST_F(EnemyTest, ATowerHitTwiceLaunchesTwoBallsStraightUpAndIsNotHurt) {
+TEST_F(TowerTest, ATowerHitTwiceLaunchesTwoBallsStraightUpAndIsNotHurt) {
     Tower* tower = spawn<Tower>(ObjectKind::kTower, 0, 0, {300, 426});
     tower->actionWithBullet();
     harness.advance(0.2f);
@@ -30,7 +30,7 @@ TEST_F(EnemyTest, ATowerHitTwiceLaunchesTwoBallsStraightUpAndIsNotHurt) {
     EXPECT_EQ(tower->objectState, GameObject::kStateInPlay);
 }
 
-TEST_F(EnemyTest, ATowerRetiresAfterTenSecondsAndAsksToClearTheField) {
+TEST_F(TowerTest, ATowerRetiresAfterTenSecondsAndAsksToClearTheField) {
     Tower* tower = spawn<Tower>(ObjectKind::kTower, 0, 0, {300, 426});
     harness.advance(9.9f);
     EXPECT_TRUE(scene->contains(tower));

@@ -6,11 +6,11 @@
 #include "EnemyTestSupport.h"
 #include "objects/ObjectKinds.h"
 
-using enemy_test::EnemyTest;
+using WallTest = enemy_test::EnemyTest;
 
 namespace {
 
-TEST_F(EnemyTest, AWallFallsAfterTenSecondsAndReleasesTheHeldEnemies) {
+TEST_F(WallTest, AWallFallsAfterTenSecondsAndReleasesTheHeldEnemies) {
     Wall* wall = spawn<Wall>(ObjectKind::kWall, 0, 0, {284, 406});
     harness.advance(9.9f);
     EXPECT_TRUE(scene->contains(wall));
@@ -21,7 +21,7 @@ TEST_F(EnemyTest, AWallFallsAfterTenSecondsAndReleasesTheHeldEnemies) {
     EXPECT_EQ(scene->wakeUps, 1);
 }
 
-TEST_F(EnemyTest, TheWallsClockCountsRealTimeWhileItFalls) {
+TEST_F(WallTest, TheWallsClockCountsRealTimeWhileItFalls) {
     Wall* wall = spawn<Wall>(ObjectKind::kWall, 0, 0, {284, 406 + 640});
     wall->fallingToGround();
     harness.advance(9.9f);
@@ -30,7 +30,7 @@ TEST_F(EnemyTest, TheWallsClockCountsRealTimeWhileItFalls) {
     EXPECT_FALSE(scene->contains(wall));
 }
 
-TEST_F(EnemyTest, AWallShotDownReleasesTheHeldEnemiesAtOnce) {
+TEST_F(WallTest, AWallShotDownReleasesTheHeldEnemiesAtOnce) {
     Wall* wall = spawn<Wall>(ObjectKind::kWall, 0, 0, {284, 406});
     kill(wall);
     EXPECT_EQ(wall->objectState, GameObject::kStateFinished);

@@ -20,7 +20,7 @@
 
 namespace {
 
-class GameSenceOverHost : public jvmtest::HostTest {
+class GameSenceVideoRevival : public jvmtest::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
@@ -51,19 +51,19 @@ protected:
         return scene;
     }
 
-    gameplay_test::NoTimeService noTimeService;
+    online_test::ServiceCallsNowhere serviceCallsNowhere;
     engine::testing::EngineHarness harness{engine::testing::strictResources({1136.0f, 640.0f})};
     PlatformDoubles doubles;
 };
 
-TEST_F(GameSenceOverHost, AWatchedVideoRevivesAndPlayResumes) {
+TEST_F(GameSenceVideoRevival, AWatchedVideoRevivesAndPlayResumes) {
     GameSence* scene = dieAndWatch();
     ASSERT_TRUE(stepUntil([&] { return scene->running; }));
     EXPECT_FALSE(scene->runOver);
     EXPECT_EQ(scene->dialogLayer, nullptr);
 }
 
-TEST_F(GameSenceOverHost, ASkippedVideoEndsTheRun) {
+TEST_F(GameSenceVideoRevival, ASkippedVideoEndsTheRun) {
     setProperty("vornel.video.watched", "false");
     GameSence* scene = dieAndWatch();
     scene->score.setNumber(42);

@@ -10,9 +10,9 @@ namespace {
 using engine::JniHelper;
 using jvmtest::kProbe;
 
-using JniHelperInVm = jvmtest::HostTest;
+using JniHelperJvm = jvmtest::HostTest;
 
-TEST_F(JniHelperInVm, FailedLookupsCallNothingAndLeaveNoExceptionPending) {
+TEST_F(JniHelperJvm, FailedLookupsCallNothingAndLeaveNoExceptionPending) {
     struct Case {
         const char* className;
         const char* method;
@@ -32,7 +32,7 @@ TEST_F(JniHelperInVm, FailedLookupsCallNothingAndLeaveNoExceptionPending) {
     EXPECT_EQ(jniGetVideoCampainTavrel(), 1) << "the VM is still usable";
 }
 
-TEST_F(JniHelperInVm, ExceptionThrownByJavaIsClearedAndLogged) {
+TEST_F(JniHelperJvm, ExceptionThrownByJavaIsClearedAndLogged) {
     engine::LogCapture capture;
     EXPECT_FALSE(JniHelper::callStaticVoidMethod(kProbe, "fail", "()V"));
     EXPECT_FALSE(JniHelper::getEnv()->ExceptionCheck());
@@ -40,7 +40,7 @@ TEST_F(JniHelperInVm, ExceptionThrownByJavaIsClearedAndLogged) {
     EXPECT_TRUE(jniIsVideoAdsExist());
 }
 
-TEST_F(JniHelperInVm, ThreadsAttachedForACallAreDetachedWhenTheyEnd) {
+TEST_F(JniHelperJvm, ThreadsAttachedForACallAreDetachedWhenTheyEnd) {
     std::string name;
     bool attachedWhileRunning = false;
     std::thread worker([&] {

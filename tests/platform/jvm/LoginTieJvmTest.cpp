@@ -13,10 +13,10 @@
 
 namespace {
 
-using LoginTie = jvmtest::HostTest;
+using LoginTieJvm = jvmtest::HostTest;
 using testing_support::LoopbackServer;
 
-TEST_F(LoginTie, TheHostsLoginDialogTiesTheAccount) {
+TEST_F(LoginTieJvm, TheHostsLoginDialogTiesTheAccount) {
     // What the application registers: the account client takes the dialog's answer.
     setLoginMessageForwarder([](int code, const char* name, const char* password) {
         AccountSystem::system()->onLoginMessage(code, name, password);

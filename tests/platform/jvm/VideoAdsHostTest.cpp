@@ -15,7 +15,7 @@ using jvmtest::takeJournal;
 using ::testing::ElementsAre;
 using Arrival = NotificationRecorder::Arrival;
 
-class VideoAdsOverHost : public jvmtest::HostTest {
+class VideoAdsHost : public jvmtest::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
@@ -29,7 +29,7 @@ protected:
     VideoAds* ads = VideoAds::system();
 };
 
-TEST_F(VideoAdsOverHost, CampaignDecidesWhetherToAskAgain) {
+TEST_F(VideoAdsHost, CampaignDecidesWhetherToAskAgain) {
     struct Case {
         const char* campaign;
         bool available;
@@ -49,7 +49,7 @@ TEST_F(VideoAdsOverHost, CampaignDecidesWhetherToAskAgain) {
     }
 }
 
-TEST_F(VideoAdsOverHost, WatchedVideoAnswersWithRewardThenClose) {
+TEST_F(VideoAdsHost, WatchedVideoAnswersWithRewardThenClose) {
     NotificationRecorder recorder;
     engine::LogCapture capture;
     ASSERT_TRUE(ads->isVideoAdsExist());
@@ -62,7 +62,7 @@ TEST_F(VideoAdsOverHost, WatchedVideoAnswersWithRewardThenClose) {
                                                  Arrival{EVENT_CLOSE_FULLADS_AFTER_WATCH_VIDEO, true, true}));
 }
 
-TEST_F(VideoAdsOverHost, SkippedVideoAnswersFalse) {
+TEST_F(VideoAdsHost, SkippedVideoAnswersFalse) {
     NotificationRecorder recorder;
     setProperty("vornel.video.watched", "false");
     ASSERT_TRUE(ads->isVideoAdsExist());
@@ -71,7 +71,7 @@ TEST_F(VideoAdsOverHost, SkippedVideoAnswersFalse) {
     EXPECT_EQ(recorder.arrivals()[0], (Arrival{EVENT_REWARD_WATCH_VIDEO, false, true}));
 }
 
-TEST_F(VideoAdsOverHost, FailedCheckAfterASuccessfulOneStillShowsThroughTheHost) {
+TEST_F(VideoAdsHost, FailedCheckAfterASuccessfulOneStillShowsThroughTheHost) {
     ASSERT_TRUE(ads->isVideoAdsExist());
     setProperty("vornel.video.exist", "false");
     EXPECT_FALSE(ads->isVideoAdsExist());

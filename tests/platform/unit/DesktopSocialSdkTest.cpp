@@ -33,7 +33,7 @@ template <class Done> bool drainUntil(Done done) {
     return done();
 }
 
-class DesktopSocial : public ::testing::Test {
+class DesktopSocialSdkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::MainThreadQueue::markMainThread();
@@ -43,7 +43,7 @@ protected:
     Listener listener;
 };
 
-TEST_F(DesktopSocial, LoginSucceedsAndIsReportedAtTheNextDrain) {
+TEST_F(DesktopSocialSdkTest, LoginSucceedsAndIsReportedAtTheNextDrain) {
     DesktopSocialSdk sdk(0.0);
     sdk.setListener(&listener);
     EXPECT_FALSE(sdk.isLoggedIn());
@@ -55,7 +55,7 @@ TEST_F(DesktopSocial, LoginSucceedsAndIsReportedAtTheNextDrain) {
     EXPECT_THAT(sdk.getPermissions(), ElementsAre("email", "public_profile", "user_friends"));
 }
 
-TEST_F(DesktopSocial, ShareAndInviteAnswerLaterOnTheMainThread) {
+TEST_F(DesktopSocialSdkTest, ShareAndInviteAnswerLaterOnTheMainThread) {
     DesktopSocialSdk sdk(0.05);
     sdk.setListener(&listener);
     sdk.dialog(SocialShareInfo{SocialShareInfo::Kind::Photo, "onDialogPhoto", "", "", "/tmp/shot.png"});
@@ -66,7 +66,7 @@ TEST_F(DesktopSocial, ShareAndInviteAnswerLaterOnTheMainThread) {
     EXPECT_THAT(listener.seen, ::testing::UnorderedElementsAre("shared: shared onDialogPhoto", "invited"));
 }
 
-TEST_F(DesktopSocial, AnswersForAListenerThatLeftOrAnSdkThatWentAwayAreDropped) {
+TEST_F(DesktopSocialSdkTest, AnswersForAListenerThatLeftOrAnSdkThatWentAwayAreDropped) {
     {
         DesktopSocialSdk sdk(0.0);
         sdk.setListener(&listener);
