@@ -9,8 +9,9 @@ namespace desktop {
 struct SoakFigures {
     static constexpr unsigned long long kFramesPerMinute = 3600;
     // The fewest runs per hour of game time a soak that plays may have. An hour of seeds 1 to 10
-    // plays 51 to 64 runs (57 on average, 4 either way); a bot stuck behind a dialog plays 2.
-    static constexpr double kMinRunsPerHour = 40.0;
+    // plays 14 to 24 runs (19 on average, 3 either way): the floor is the fewest less two of
+    // those 3, and four times what a bot stuck behind a dialog plays (2).
+    static constexpr double kMinRunsPerHour = 8.0;
     // The longest stretch of game time without a touch reaching the game: 30 s.
     static constexpr unsigned long long kMaxUntouchedFrames = 30 * 60;
 

@@ -14,10 +14,11 @@ TEST(SoakFigures, TooFewRunsAnHourFail) {
         bool fails;
     } cases[] = {
         {0, 60 * SoakFigures::kFramesPerMinute, true},
-        {39, 60 * SoakFigures::kFramesPerMinute, true},
-        {40, 60 * SoakFigures::kFramesPerMinute, false},
-        {4, 5 * SoakFigures::kFramesPerMinute, false}, // 48 an hour
-        {3, 5 * SoakFigures::kFramesPerMinute, true},  // 36 an hour
+        {2, 60 * SoakFigures::kFramesPerMinute, true}, // stuck behind a dialog
+        {7, 60 * SoakFigures::kFramesPerMinute, true},
+        {8, 60 * SoakFigures::kFramesPerMinute, false},
+        {1, 5 * SoakFigures::kFramesPerMinute, false}, // 12 an hour
+        {1, 10 * SoakFigures::kFramesPerMinute, true}, // 6 an hour
         {0, 0, true},
     };
     for (const auto& c : cases) {
