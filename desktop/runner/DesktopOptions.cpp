@@ -174,6 +174,11 @@ const OptionRow kOptions[] = {
          o.mute = true;
          return std::string();
      }},
+    {"--stats", nullptr, "the frame rate and a frame's cost (updates and drawing) in the bottom-left corner",
+     [](DesktopOptions& o, const std::string&) {
+         o.stats = true;
+         return std::string();
+     }},
     {"--help", nullptr, "this text and the controls",
      [](DesktopOptions& o, const std::string&) {
          o.help = true;

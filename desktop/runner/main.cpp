@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DesktopControls.h"
+#include "DesktopHostScreens.h"
 #include "DesktopLauncher.h"
 #include "DesktopOptions.h"
 #include "GameStart.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     DesktopServices services;
     // Answers on game time where the rest of the outside world is simulated too.
     if (launcher.usesSimulatedServices()) services.social.answerOnGameTime(SimulatedServices::kSocialFrames);
+    const desktop::DesktopHostScreens hostScreens;
     // After prepare(): the host is told the writable folder chosen there. The gallery's screens
     // need nothing of it, and a replay asks it nothing.
     if (launcher.wantsJavaHost() && !DesktopJavaHost::start())

@@ -83,12 +83,13 @@ void GameSence::initComponent() {
     const float h = winSize.height;
 
     ButtonPlatformSupport::increamentAchiement(Achievement::kRunsPlayed, 1);
-    initBackground("bgGame.png", true);
+    initGroundedBackground("bgGame.png", Playfield::kGroundY);
 
     engine::Sprite* wall = engine::Sprite::create("wall.png");
     wall->setAnchorPoint({0.0f, 1.0f});
     wall->setPosition(0.0f, Playfield::kPathTopY);
-    wall->setScaleY(h / Playfield::kDesignHeight);
+    // Never shorter than the design: the wall reaches the bottom edge however short the screen.
+    wall->setScaleY(std::max(h / Playfield::kDesignHeight, 1.0f));
     contentLayer->addChild(wall);
 
     engine::Sprite* theme = engine::Sprite::create("theme.png");

@@ -136,6 +136,8 @@ TEST(DesktopOptions, EachCommandLineIsAcceptedOrRefusedWithItsReason) {
         {{"--gallery", "d", "--writable", "store"}, "--gallery sets up its own screens"},
         // Switches, help, and what is no option.
         {{"--headless", "--mute"}, "", [](const DesktopOptions& o) { EXPECT_TRUE(o.headless && o.mute); }},
+        {{"--stats"}, "", [](const DesktopOptions& o) { EXPECT_TRUE(o.stats); }},
+        {{"--stats=on"}, "--stats takes no value"},
         {{"-h"}, "", [](const DesktopOptions& o) { EXPECT_TRUE(o.help); }},
         {{"--help"}, "", [](const DesktopOptions& o) { EXPECT_TRUE(o.help); }},
         {{"--headless=yes"}, "--headless takes no value"},
