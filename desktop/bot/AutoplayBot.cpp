@@ -10,6 +10,7 @@
 #include "collision/RectShape.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/Menu.h"
 #include "engine/View.h"
 #include "gameplay/GameSence.h"
 #include "gameplay/HowToPlayScene.h"
@@ -19,7 +20,9 @@
 #include "objects/Player.h"
 #include "objects/Playfield.h"
 #include "objects/enemies/Enemy.h"
+#include "scenes/DailyReward.h"
 #include "ui/MenuItemSpriteScale.h"
+#include "ui/PopupTopLayer.h"
 
 namespace desktop {
 
@@ -106,8 +109,7 @@ uint64_t AutoplayBot::nextRandom() {
 }
 
 void AutoplayBot::stepFrame() {
-    engine::Clock::advance(kFrameTime);
-    engine::Director::getInstance()->mainLoop(kFrameTime);
+    _step.advance(kFrameTime);
 }
 
 void AutoplayBot::pollInput(std::vector<engine::InputEvent>& events) {
@@ -119,7 +121,10 @@ void AutoplayBot::pollInput(std::vector<engine::InputEvent>& events) {
     for (const Touch& touch : _down) events.emplace_back(engine::TouchEndedInput{touch.id, touch.location});
     _down.clear();
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    if (_soak) soakScene(running, events);
+    if (closeGiftDialog(events)) {
+        forgetSeen();
+        return;
+    }
     if (auto* home = dynamic_cast<HomeScene*>(running)) pressPlay(*home, events);
     // The bot knows how to play: it leaves the tutorial for home, where Play now starts a run.
     if (dynamic_cast<HowToPlayScene*>(running)) {
@@ -139,8 +144,7 @@ void AutoplayBot::pollInput(std::vector<engine::InputEvent>& events) {
         _killer.clear(); // revived: the next hit is the one that counts
     }
     look(*scene);
-    const bool plays = !_soak || soakRun(*scene, events);
-    if (plays && scene->running && !scene->runOver && scene->touchesEnabled) decide(*scene, events);
+    if (scene->running && !scene->runOver && scene->touchesEnabled) decide(*scene, events);
 }
 
 void AutoplayBot::look(const GameSence& scene) {
@@ -536,6 +540,32 @@ void AutoplayBot::pressPlay(const HomeScene& home, std::vector<engine::InputEven
     const engine::Vec2 corner = home.playButton->convertToWorldSpace(engine::Vec2::ZERO);
     const engine::Size size = home.playButton->getContentSize();
     tap({corner.x + size.width / 2, corner.y + size.height / 2}, events);
+}
+
+bool AutoplayBot::closeGiftDialog(std::vector<engine::InputEvent>& events) {
+    const DailyReward* gift = DailyReward::systemIfMade();
+    const engine::Node* popup = gift ? gift->dialogPopup : nullptr;
+    if (!popup) return false;
+    // The close button is the last item of the dialog's menu; the panel drops in first.
+    std::vector<const engine::Node*> open{popup};
+    const engine::Node* close = nullptr;
+    while (!open.empty() && !close) {
+        const engine::Node* node = open.back();
+        open.pop_back();
+        if (!node) continue;
+        if (const auto* menu = dynamic_cast<const engine::Menu*>(node); menu && menu->getChildrenCount() > 0)
+            close = menu->getChildren().back();
+        for (const engine::Node* child : node->getChildren()) open.push_back(child);
+    }
+    if (!close || !_down.empty()) return true;
+    // The panel still dropping in is not where it will be; what runs beneath the dialog (paused
+    // by it) does not matter.
+    for (const engine::Node* at = close; at && at != popup->getParent(); at = at->getParent())
+        if (at->getNumberOfRunningActions() > 0) return true;
+    const engine::Vec2 corner = close->convertToWorldSpace(engine::Vec2::ZERO);
+    const engine::Size size = close->getContentSize();
+    tap({corner.x + size.width / 2, corner.y + size.height / 2}, events);
+    return true;
 }
 
 void AutoplayBot::fire(std::vector<engine::InputEvent>& events) {

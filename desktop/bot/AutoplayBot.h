@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ThreatForecast.h"
+#include "engine/FixedStep.h"
 #include "engine/ForwardingBackend.h"
 
 class GameObject;
@@ -36,8 +37,8 @@ public:
     AutoplayBot(engine::Backend& inner, uint64_t seed);
     ~AutoplayBot() override;
 
-    // One frame: the clock advances by kFrameTime, then the director runs the frame (whose input
-    // poll asks the bot for its touches). An input recorder in front of the bot steps it instead.
+    // One frame: the game's tick runs, the clock with it (its input poll
+    // asks the bot for its touches). The runner's drivers step the frames themselves.
     void stepFrame();
     // The frames that asked for input.
     unsigned long long getFrame() const { return _frame; }
@@ -54,23 +55,6 @@ public:
     // later, which an off-screen run never plays).
     void noteKiller(const GameSence& scene);
 
-    // Soak: the bot keeps playing run after run. After a death it revives (with gems it is given,
-    // or a video when one is offered) or gives up; on the result board it plays again or goes
-    // home; now and then it pauses and resumes. Its first run is a tour of all of that, over
-    // within the first minute: it pauses at once, lets itself be hit, revives, is hit again,
-    // gives up and goes home from the board, so that every picture and font of a run is in by
-    // then and what comes after is the steady state.
-    void setSoak(bool soak) {
-        _soak = soak;
-        _tour = soak ? Tour::Pause : Tour::Done;
-    }
-    int getRuns() const { return _runs; }
-    int getDeaths() const { return _deaths; }
-    int getRevivals() const { return _revivals; }
-    int getPauses() const { return _pauses; }
-    // The frame at which the first run's tour ended; 0 while it goes on.
-    unsigned long long getTourEndFrame() const { return _tourEndFrame; }
-
     // Live input is dropped (only closing the window gets through); the bot's touches take its
     // place.
     void pollInput(std::vector<engine::InputEvent>& events) override;
@@ -83,6 +67,8 @@ private:
 
     // On the home menu the bot presses Play, as a person would.
     void pressPlay(const HomeScene& home, std::vector<engine::InputEvent>& events);
+    // A daily gift dialog over the screen: the bot closes it. False when there is none.
+    bool closeGiftDialog(std::vector<engine::InputEvent>& events);
     void look(const GameSence& scene);
     void decide(const GameSence& scene, std::vector<engine::InputEvent>& events);
     // The forecast of what is on screen now, with the two bullets of a shot fired now or not.
@@ -113,34 +99,7 @@ private:
     void forgetSeen();
     unsigned long long idleBreak();
 
-    // The soak's choices on the offers, the pause dialog and the result board.
-    void soakScene(engine::Scene* running, std::vector<engine::InputEvent>& events);
-    // Whether the bot goes on to play the frame (false while the tour lets the player be hit).
-    bool soakRun(GameSence& scene, std::vector<engine::InputEvent>& events);
-    void soakResult(const ResultScene& result, std::vector<engine::InputEvent>& events);
-    // Taps the middle of a button; false while it is still moving in.
-    bool tapNode(const engine::Node& node, std::vector<engine::InputEvent>& events);
-    // Frames from now, in [low, high].
-    unsigned long long soakDelay(int low, int high);
-
-    // The steps of the first run's tour, in order.
-    enum class Tour { Pause, Revive, GiveUp, Home, Done };
-
-    bool _soak = false;
-    Tour _tour = Tour::Done;
-    unsigned long long _tourEndFrame = 0;
-    int _runs = 0;
-    int _deaths = 0;
-    int _revivals = 0;
-    int _pauses = 0;
-    // The scene of the run being played and whether its player was down at the last look.
-    const void* _soakScene = nullptr;
-    bool _soakOver = false;
-    bool _soakPaused = false;
-    // The frame at which the bot answers what is on screen (a dialog, the board) or pauses next.
-    unsigned long long _soakActAt = 0;
-    unsigned long long _soakPauseAt = 0;
-
+    engine::FixedStep _step;
     uint64_t _random;
     unsigned long long _frame = 0;
     unsigned long long _runStartFrame = 0;

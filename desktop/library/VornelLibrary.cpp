@@ -22,6 +22,7 @@
 #include "runner/GameStart.h"
 #include "scenes/ResultScene.h"
 #include "services/DesktopServices.h"
+#include "services/SimulatedServices.h"
 
 namespace {
 
@@ -123,6 +124,8 @@ JNIEXPORT jboolean JNICALL Java_vornel_host_VornelLauncher_nativeStart(JNIEnv* e
     s.launcher = std::make_unique<desktop::DesktopLauncher>(options);
     if (!s.launcher->prepare()) return JNI_FALSE;
     s.services = std::make_unique<DesktopServices>();
+    if (s.launcher->usesSimulatedServices())
+        s.services->social.answerOnGameTime(SimulatedServices::kSocialFrames);
     s.hostScreens = std::make_unique<desktop::DesktopHostScreens>();
     tellHostWritablePath(env);
     GameApplication* app = desktop::startGameApplication();

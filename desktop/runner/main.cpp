@@ -16,6 +16,7 @@
 #include "gallery/Gallery.h"
 #include "services/DesktopJavaHost.h"
 #include "services/DesktopServices.h"
+#include "services/SimulatedServices.h"
 
 int main(int argc, char** argv) {
     desktop::DesktopOptions options;
@@ -46,10 +47,12 @@ int main(int argc, char** argv) {
     }
 
     DesktopServices services;
+    // Answers on game time where the rest of the outside world is simulated too.
+    if (launcher.usesSimulatedServices()) services.social.answerOnGameTime(SimulatedServices::kSocialFrames);
     const desktop::DesktopHostScreens hostScreens;
     // After prepare(): the host is told the writable folder chosen there. The gallery's screens
-    // need nothing of it.
-    if (options.galleryDir.empty() && !DesktopJavaHost::start())
+    // need nothing of it, and a replay asks it nothing.
+    if (launcher.wantsJavaHost() && !DesktopJavaHost::start())
         engine::debugLog("vornel: no Java host; the game runs without one");
 
     GameApplication* app = desktop::startGameApplication();

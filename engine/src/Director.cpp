@@ -197,6 +197,16 @@ void Director::purge() {
 }
 
 void Director::mainLoop(float dt) {
+    mainLoop(dt, true);
+}
+
+void Director::drawOnly() {
+    if (_ended || _purgePending || !_animating) return;
+    drawScene();
+    AutoreleasePool::current().clear();
+}
+
+void Director::mainLoop(float dt, bool draw) {
     if (_ended) return;
     if (_purgePending) {
         purge();
@@ -225,7 +235,7 @@ void Director::mainLoop(float dt) {
         return;
     }
     if (_nextScene) setNextScene();
-    drawScene();
+    if (draw) drawScene();
     AutoreleasePool::current().clear();
 }
 

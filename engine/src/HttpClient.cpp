@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -16,6 +17,7 @@
 
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/OutsideWorld.h"
 #include "engine/UserDefault.h"
 
 namespace engine {
@@ -62,6 +64,9 @@ struct HttpClient::State {
     struct Pending {
         const void* owner;
         Callback callback;
+        // Given back with a reply that comes from a recording or a stand-in.
+        std::string tag;
+        std::string url;
     };
 
     // Held while a completion runs, so that a cancel from another thread waits for it.
@@ -88,12 +93,45 @@ struct HttpClient::State {
             auto it = pending.find(id);
             if (it == pending.end()) return; // cancelled, or the client is gone
             callback = std::move(it->second.callback);
+            if (response.tag.empty()) response.tag = it->second.tag;
+            if (response.url.empty()) response.url = it->second.url;
             pending.erase(it);
             current = client;
         }
         if (callback) callback(current, &response);
     }
 };
+
+namespace {
+
+constexpr const char* kHttpKind = "http";
+
+// The words of a reply as an outside event; the address stays out (it may hold a password).
+OutsideEvent replyEvent(const HttpResponse& response, HttpClient::RequestId id) {
+    return {kHttpKind,
+            {std::to_string(id), std::to_string(response.responseCode), response.succeeded ? "1" : "0",
+             response.error, response.body}};
+}
+
+bool readReplyEvent(const OutsideEvent& event, HttpResponse& response, HttpClient::RequestId& id) {
+    if (event.words.size() != 5) return false;
+    char* end = nullptr;
+    id = std::strtoull(event.words[0].c_str(), &end, 10);
+    if (*end != '\0' || id == 0) return false;
+    response.responseCode = std::strtol(event.words[1].c_str(), &end, 10);
+    if (*end != '\0') return false;
+    response.succeeded = event.words[2] == "1";
+    response.error = event.words[3];
+    response.body = event.words[4];
+    return true;
+}
+
+HttpClient::StandIn& standInSlot() {
+    static HttpClient::StandIn standIn;
+    return standIn;
+}
+
+} // namespace
 
 namespace {
 
@@ -159,10 +197,10 @@ HttpResponse responseOf(CURL* easy, Transfer& transfer, CURLcode result) {
     return response;
 }
 
-void postCompletion(const std::shared_ptr<HttpClient::State>& state, HttpResponse response,
+void postCompletion(const std::shared_ptr<HttpClient::State>&, const HttpResponse& response,
                     HttpClient::RequestId id) {
-    MainThreadQueue::instance().post(
-        [state, id, response = std::move(response)]() mutable { state->deliver(std::move(response), id); });
+    // The kind's handler, registered by the client, delivers it.
+    OutsideWorld::instance().post(replyEvent(response, id));
 }
 
 void runWorker(std::shared_ptr<HttpClient::State> state) {
@@ -200,7 +238,7 @@ void runWorker(std::shared_ptr<HttpClient::State> state) {
                 response.url = transfer->url;
                 response.error = "cannot start the transfer";
                 if (easy) curl_easy_cleanup(easy);
-                postCompletion(state, std::move(response), transfer->id);
+                postCompletion(state, response, transfer->id);
                 delete transfer;
                 continue;
             }
@@ -263,10 +301,26 @@ HttpClient::HttpClient() : _state(std::make_shared<State>()) {
     _state->client = this;
     _state->multi = curl_multi_init();
     _state->worker = std::thread(runWorker, _state);
+    OutsideWorld::instance().setHandler(kHttpKind,
+                                        [weak = std::weak_ptr<State>(_state)](const OutsideEvent& event) {
+                                            HttpResponse response;
+                                            RequestId id = 0;
+                                            if (!readReplyEvent(event, response, id)) {
+                                                debugLog("HttpClient: a damaged reply event; dropped");
+                                                return;
+                                            }
+                                            if (auto state = weak.lock())
+                                                state->deliver(std::move(response), id);
+                                        });
+}
+
+void HttpClient::setStandIn(StandIn standIn) {
+    standInSlot() = std::move(standIn);
 }
 
 HttpClient::~HttpClient() {
     std::map<RequestId, State::Pending> dropped; // callbacks are destroyed outside the lock
+    OutsideWorld::instance().setHandler(kHttpKind, nullptr);
     {
         std::lock_guard<std::recursive_mutex> delivery(_state->deliveryMutex);
         std::lock_guard<std::mutex> lock(_state->mutex);
@@ -292,13 +346,30 @@ HttpClient::RequestId HttpClient::get(const std::string& url, const std::string&
     const std::size_t maxBody =
         static_cast<std::size_t>(maxBodyMegabytes > 0 ? maxBodyMegabytes : kDefaultMaxBodyMegabytes) << 20;
 
+    // A replay sends nothing: its recording holds the reply. A stand-in answers on game time.
+    const bool replaying = OutsideWorld::instance().isReplaying();
+    const StandIn& standIn = standInSlot();
+    const bool toNetwork = !replaying && !standIn && isFetchableScheme(url);
     RequestId id;
     {
         std::lock_guard<std::mutex> lock(_state->mutex);
         id = _state->nextId++;
-        _state->pending[id] = State::Pending{owner, std::move(callback)};
-        if (isFetchableScheme(url))
-            _state->incoming.push_back(State::Request{id, url, tag, connectMs, totalMs, maxBody});
+        _state->pending[id] = State::Pending{owner, std::move(callback), tag, url};
+        if (toNetwork) _state->incoming.push_back(State::Request{id, url, tag, connectMs, totalMs, maxBody});
+    }
+    if (replaying) return id;
+    if (standIn) {
+        const HttpStandInReply reply = standIn(url, tag);
+        if (reply.never) return id;
+        HttpResponse response;
+        response.responseCode = reply.responseCode;
+        response.body = reply.body;
+        response.error = reply.error;
+        response.succeeded = reply.error.empty() && reply.responseCode >= 200 && reply.responseCode <= 299;
+        if (!response.succeeded && response.error.empty())
+            response.error = "HTTP status " + std::to_string(reply.responseCode);
+        OutsideWorld::instance().postAfter(reply.delayFrames, replyEvent(response, id));
+        return id;
     }
     if (!isFetchableScheme(url)) {
         // Not the address itself: its query may hold a password.
@@ -308,7 +379,7 @@ HttpClient::RequestId HttpClient::get(const std::string& url, const std::string&
         response.tag = tag;
         response.url = url;
         response.error = "unsupported address";
-        postCompletion(_state, std::move(response), id);
+        postCompletion(_state, response, id);
         return id;
     }
     curl_multi_wakeup(_state->multi);

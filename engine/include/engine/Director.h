@@ -63,6 +63,11 @@ public:
     // scheduler, then the actions, then a pending scene change, then drawing, then the
     // autorelease pool is cleared.
     void mainLoop(float dt);
+    // The same, drawing only when `draw` (a tick of the fixed step that is not the display
+    // frame's last).
+    void mainLoop(float dt, bool draw);
+    // Draws the scene as it stands, with nothing updated (a display frame that held no tick).
+    void drawOnly();
     // A frame timed by the clock (dt since the previous frame, at most 0.25 s).
     void mainLoop();
     // Frames paced by the animation interval until the director ends or the window closes.
