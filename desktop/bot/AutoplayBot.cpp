@@ -19,6 +19,7 @@
 #include "objects/Player.h"
 #include "objects/Playfield.h"
 #include "objects/enemies/Enemy.h"
+#include "scenes/DailyReward.h"
 #include "ui/MenuItemSpriteScale.h"
 
 namespace desktop {
@@ -118,6 +119,11 @@ void AutoplayBot::pollInput(std::vector<engine::InputEvent>& events) {
         if (std::holds_alternative<engine::QuitInput>(event)) events.push_back(event);
     for (const Touch& touch : _down) events.emplace_back(engine::TouchEndedInput{touch.id, touch.location});
     _down.clear();
+    if (!_gemsGiven) {
+        // The gems a player would have bought before the run.
+        _gemsGiven = true;
+        if (_revivalGems > 0 && !_soak) DailyReward::system()->increaseTotalGifs(_revivalGems);
+    }
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (_soak) soakScene(running, events);
     if (auto* home = dynamic_cast<HomeScene*>(running)) pressPlay(*home, events);
@@ -137,6 +143,11 @@ void AutoplayBot::pollInput(std::vector<engine::InputEvent>& events) {
         noteKiller(*scene);
     } else if (!_killer.empty()) {
         _killer.clear(); // revived: the next hit is the one that counts
+    }
+    if (!_soak) {
+        if (_wasOver && !scene->runOver) ++_revivals;
+        _wasOver = scene->runOver;
+        if (scene->runOver) reviveWithGems(*scene, events);
     }
     look(*scene);
     const bool plays = !_soak || soakRun(*scene, events);

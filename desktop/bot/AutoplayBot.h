@@ -64,6 +64,13 @@ public:
         _soak = soak;
         _tour = soak ? Tour::Pause : Tour::Done;
     }
+    // One run (no soak): the player is given `gems` gems at the bot's first frame, and after a
+    // hit the bot revives with them (the offer's gems button) while they pay the price; with 0
+    // it never revives.
+    void setRevivalGems(int gems) { _revivalGems = gems; }
+    int getRevivalGems() const { return _revivalGems; }
+    // Whether the bot takes a revival by gems for the hit the run shows now (one run only).
+    bool revives(const GameSence& scene) const;
     int getRuns() const { return _runs; }
     int getDeaths() const { return _deaths; }
     int getRevivals() const { return _revivals; }
@@ -118,6 +125,12 @@ private:
     // Whether the bot goes on to play the frame (false while the tour lets the player be hit).
     bool soakRun(GameSence& scene, std::vector<engine::InputEvent>& events);
     void soakResult(const ResultScene& result, std::vector<engine::InputEvent>& events);
+    // One run with gems given: the gems button of the death offer once it has settled.
+    void reviveWithGems(const GameSence& scene, std::vector<engine::InputEvent>& events);
+    // The n-th button of the menu on a dialog's panel; null while there is none.
+    static const engine::Node* dialogButton(const GameSence& scene, std::size_t index);
+    // The gems button of the death offer open now (the last offer has no video or invitation).
+    static const engine::Node* gemsButton(const GameSence& scene);
     // Taps the middle of a button; false while it is still moving in.
     bool tapNode(const engine::Node& node, std::vector<engine::InputEvent>& events);
     // Frames from now, in [low, high].
@@ -133,6 +146,10 @@ private:
     int _deaths = 0;
     int _revivals = 0;
     int _pauses = 0;
+    int _revivalGems = 0;
+    bool _gemsGiven = false;
+    // Whether the run was over at the last look (one run: a revival is the way back from it).
+    bool _wasOver = false;
     // The scene of the run being played and whether its player was down at the last look.
     const void* _soakScene = nullptr;
     bool _soakOver = false;

@@ -28,8 +28,9 @@ constexpr float kPauseButtonInset = 60.0f;
 constexpr int kTourPauseMin = 30;
 constexpr int kTourPauseMax = 60;
 
-// The n-th button of the menu on a dialog's panel; null while there is none.
-const engine::Node* dialogButton(const GameSence& scene, std::size_t index) {
+} // namespace
+
+const engine::Node* AutoplayBot::dialogButton(const GameSence& scene, std::size_t index) {
     if (!scene.dialogLayer) return nullptr;
     const engine::Node* panel = scene.dialogLayer->getChildByTag(GameSence::kDialogPanelTag);
     if (!panel) return nullptr;
@@ -39,7 +40,22 @@ const engine::Node* dialogButton(const GameSence& scene, std::size_t index) {
     return nullptr;
 }
 
-} // namespace
+const engine::Node* AutoplayBot::gemsButton(const GameSence& scene) {
+    // The buttons in the order the offers make them: video or invitation, no, gems; on the last
+    // offer no, gems.
+    if (scene.openOffer == GameSence::Offer::None) return nullptr;
+    return dialogButton(scene, scene.openOffer == GameSence::Offer::Gems ? 1 : 2);
+}
+
+bool AutoplayBot::revives(const GameSence& scene) const {
+    return !_soak && _revivalGems > 0 && scene.runOver && !scene.runEnded &&
+           DailyReward::system()->getTotalGifs() >= scene.revivalPrice();
+}
+
+void AutoplayBot::reviveWithGems(const GameSence& scene, std::vector<engine::InputEvent>& events) {
+    if (!revives(scene) || scene.revivalByVideo || scene.dialogLeaving || !_down.empty()) return;
+    if (const engine::Node* button = gemsButton(scene)) tapNode(*button, events);
+}
 
 unsigned long long AutoplayBot::soakDelay(int low, int high) {
     return _frame + static_cast<unsigned long long>(low) +

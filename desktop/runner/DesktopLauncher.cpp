@@ -123,6 +123,7 @@ bool DesktopLauncher::prepare() {
         // The bot's frames all last the same, in a window too; a recording writes its touches down.
         _bot = std::make_unique<AutoplayBot>(*_backend, _options.seed);
         _bot->setSoak(_options.soakMinutes > 0);
+        _bot->setRevivalGems(_options.reviveGems);
         _options.fixedDt = AutoplayBot::kFrameTime;
         input = _bot.get();
     }
@@ -235,7 +236,8 @@ bool DesktopLauncher::frame() {
     }
     if (_bot && _runOverFrame == 0) {
         auto* run = dynamic_cast<GameSence*>(director->getRunningScene());
-        if (run && run->runOver) _runOverFrame = _bot->getFrame();
+        // A hit the bot revives from is not the run's end.
+        if (run && run->runOver && !_bot->revives(*run)) _runOverFrame = _bot->getFrame();
     }
     // Textures asked for in a frame are in by the next: a recorded run, its replay and a
     // fixed-time run then see the loading scene finish on the same frame every time.
@@ -265,7 +267,8 @@ void DesktopLauncher::reportAutoplay() const {
     auto* run = dynamic_cast<GameSence*>(engine::Director::getInstance()->getRunningScene());
     const char* cause = "none";
     if (run && run->runOver) _bot->noteKiller(*run);
-    if (run) {
+    // A hit the bot revived from is not how the run ended.
+    if (run && _runOverFrame > 0) {
         switch (run->getRunEndCause()) {
         case GameSence::kEndedByBullet:
             cause = "bullet";
@@ -287,13 +290,13 @@ void DesktopLauncher::reportAutoplay() const {
     const unsigned long long frames = start > 0 && end >= start ? end - start : 0;
     std::printf(
         "autoplay seed=%llu frames=%llu seconds=%.2f end=%s cause=%s score=%d wave=%d jumps=%d shots=%d "
-        "state=%016llx killer=%s killer_x=%.0f\n",
+        "state=%016llx killer=%s killer_x=%.0f revivals=%d revive_gems=%d\n",
         static_cast<unsigned long long>(_options.seed), frames,
         static_cast<double>(frames) * AutoplayBot::kFrameTime, _runOverFrame > 0 ? "over" : "limit", cause,
         run ? run->score.getNumber() : 0, run ? run->wave : 0, _bot->getJumps(), _bot->getShots(),
         static_cast<unsigned long long>(run ? hashRunState(*run) : 0),
         _runOverFrame > 0 && !_bot->getKiller().empty() ? _bot->getKiller().c_str() : "none",
-        static_cast<double>(_bot->getKillerX()));
+        static_cast<double>(_bot->getKillerX()), _bot->getRevivals(), _bot->getRevivalGems());
     std::fflush(stdout);
 }
 

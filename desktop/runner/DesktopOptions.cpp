@@ -64,6 +64,8 @@ const char* DesktopOptions::usage() {
            "                     one line of figures (frames, runs, deaths, revivals, peak memory, frame "
            "cost)\n"
            "  --seed N           the run the bot plays (default 1); the same seed plays the same run\n"
+           "  --revive-gems N    with --autoplay: the player is given N gems, and the bot revives with\n"
+           "                     them after a hit while they pay for it\n"
            "  --demo             the engine's demonstration scene instead of the game\n"
            "  --demo enemies     every enemy kind at work, with health bars and hit boxes\n"
            "  --gallery DIR      every screen in English and Vietnamese as PNGs in DIR, with DIR/index.html\n"
@@ -105,6 +107,12 @@ bool DesktopOptions::parse(int argc, const char* const* argv, DesktopOptions& op
                 return false;
             }
             options.seed = static_cast<uint64_t>(seed);
+        } else if (name == "--revive-gems") {
+            if (!takeValue()) return false;
+            if (!parseInt(value, 0, 1000000, options.reviveGems)) {
+                error = "--revive-gems wants a whole number of gems from 0 to 1000000, not \"" + value + "\"";
+                return false;
+            }
         } else if (name == "--soak") {
             if (!takeValue()) return false;
             if (!parseInt(value, 2, 10000, options.soakMinutes)) {
@@ -216,6 +224,12 @@ bool DesktopOptions::parse(int argc, const char* const* argv, DesktopOptions& op
     }
     if (options.soakMinutes > 0 && !options.autoplay) {
         error = "--soak is a way for the bot to play: it needs --autoplay";
+        return false;
+    }
+    if (options.reviveGems > 0 && (!options.autoplay || options.soakMinutes > 0)) {
+        // The soak buys the gems it revives with.
+        error =
+            "--revive-gems are the gems the bot revives with in one run: it needs --autoplay and no --soak";
         return false;
     }
     if (options.autoplay && (!options.replayPath.empty() || options.demo)) {

@@ -25,8 +25,11 @@ TEST(DesktopOptions, AutoplayTakesASeedAndMayRecord) {
     ASSERT_TRUE(parse({"--autoplay"}, options, error)) << error;
     EXPECT_EQ(options.seed, 1u);
     EXPECT_EQ(options.soakMinutes, 0);
+    EXPECT_EQ(options.reviveGems, 0);
     ASSERT_TRUE(parse({"--autoplay", "--soak", "60"}, options, error)) << error;
     EXPECT_EQ(options.soakMinutes, 60);
+    ASSERT_TRUE(parse({"--autoplay", "--revive-gems", "10"}, options, error)) << error;
+    EXPECT_EQ(options.reviveGems, 10);
 }
 
 TEST(DesktopOptions, TheGalleryDrawsOffScreenAndWithoutAnotherDriver) {
@@ -59,6 +62,11 @@ TEST(DesktopOptions, RefusesBadSeedsAndAutoplayWithAnotherDriver) {
         {"--autoplay", "--soak", "1"},
         {"--autoplay", "--soak", "x"},
         {"--soak", "5"},
+        // Gems are for the bot's one run: the soak buys its own.
+        {"--revive-gems", "5"},
+        {"--autoplay", "--soak", "5", "--revive-gems", "5"},
+        {"--autoplay", "--revive-gems", "-1"},
+        {"--autoplay", "--revive-gems", "x"},
     };
     for (const auto& args : refused) {
         DesktopOptions options;
