@@ -66,6 +66,19 @@ engine::Size sizeOf(const engine::Node& node) {
     return {size.width * std::fabs(node.getScaleX()), size.height * std::fabs(node.getScaleY())};
 }
 
+// The size of what can be hit: the figure, not its picture's margins (most figures fill half
+// their picture's width, a wall twice its own). The picture's size when it has no outline.
+engine::Size hitSizeOf(const GameObject& object) {
+    const auto* rect = dynamic_cast<const PolygonShape*>(object.shape);
+    if (!rect || rect->points.empty()) return sizeOf(object);
+    float halfWidth = 0.0f, halfHeight = 0.0f;
+    for (const _point& point : rect->points) {
+        halfWidth = std::max(halfWidth, std::fabs(point.x));
+        halfHeight = std::max(halfHeight, std::fabs(point.y));
+    }
+    return {2.0f * halfWidth, 2.0f * halfHeight};
+}
+
 } // namespace
 
 AutoplayBot::AutoplayBot(engine::Backend& inner, uint64_t seed)
@@ -216,7 +229,7 @@ void AutoplayBot::look(const GameSence& scene) {
             }
         }
         motion[object] = step;
-        const engine::Size size = sizeOf(*object);
+        const engine::Size size = hitSizeOf(*object);
         ThreatForecast::Body body;
         const int32_t category = object->shape->categoryBits;
         body.kind = category == CollisionBits::kEnemyProjectile ? ThreatForecast::Kind::Projectile
