@@ -19,6 +19,7 @@
 #include "objects/Player.h"
 #include "objects/Playfield.h"
 #include "objects/enemies/Enemy.h"
+#include "objects/enemies/RunningEnemy.h"
 #include "scenes/DailyReward.h"
 #include "ui/MenuItemSpriteScale.h"
 
@@ -194,6 +195,7 @@ void AutoplayBot::look(const GameSence& scene) {
                                                      scene.winSize.width);
 
     std::unordered_map<const void*, engine::Vec2> seen, motion;
+    std::unordered_map<const void*, ShieldSeen> shields;
     _bodies.clear();
     const float bulletStep = Bullet::kSpeed * scene.scaleFactorX * kFrameTime;
     for (const Bullet* bullet : scene.bullets) {
@@ -251,6 +253,9 @@ void AutoplayBot::look(const GameSence& scene) {
         body.hits = hitsToStop(*object);
         const auto* enemy = dynamic_cast<const Enemy*>(object);
         body.turnsBullets = enemy && enemy->shieldUp && enemy->hitPoints >= 1;
+        if (const auto* runner = dynamic_cast<const RunningEnemy*>(object);
+            runner && runner->shieldSprite && !runner->autoShield)
+            body.shieldPhase = shieldPhase(*runner, shields);
         body.stopsAtWall = category == CollisionBits::kEnemy && object->stoppableByWall;
         _bodies.push_back(body);
     }
@@ -260,6 +265,30 @@ void AutoplayBot::look(const GameSence& scene) {
     forgetSeen();
     _seen = std::move(seen);
     _seenMotion = std::move(motion);
+    _shields = std::move(shields);
+}
+
+int AutoplayBot::shieldPhase(const RunningEnemy& enemy,
+                             std::unordered_map<const void*, ShieldSeen>& shields) const {
+    // As a player reads it: the cycle is always the same, so once the shield was seen to go or to
+    // come back, where it is in its cycle is known. Before that, shown it is fading out (it does
+    // from the start); gone since a moment not seen, it may come back at once.
+    constexpr int fade = ThreatForecast::kShieldFadeFrames, away = ThreatForecast::kShieldAwayFrames;
+    const auto frame = static_cast<long long>(_frame);
+    ShieldSeen now{enemy.shieldUp, false, 0};
+    if (const auto last = _shields.find(&enemy); last != _shields.end()) {
+        now.cycleKnown = last->second.cycleKnown;
+        now.cycleStart = last->second.cycleStart;
+        if (last->second.up != now.up) {
+            now.cycleKnown = true;
+            now.cycleStart = frame - (now.up ? fade + away : fade);
+        }
+    }
+    shields[&enemy] = now;
+    if (now.cycleKnown)
+        return static_cast<int>((frame - now.cycleStart) % ThreatForecast::kShieldCycleFrames);
+    if (!now.up) return fade + away;
+    return fade * (255 - enemy.shieldSprite->getOpacity()) / 255;
 }
 
 ThreatForecast::Choice AutoplayBot::forecast(const GameSence& scene, bool withShot) {

@@ -18,6 +18,7 @@ class GameObject;
 class GameSence;
 class HomeScene;
 class ResultScene;
+class RunningEnemy;
 namespace engine {
 class Node;
 class Scene;
@@ -92,6 +93,16 @@ private:
     void pressPlay(const HomeScene& home, std::vector<engine::InputEvent>& events);
     void look(const GameSence& scene);
     void decide(const GameSence& scene, std::vector<engine::InputEvent>& events);
+    // A cycling shield as last seen: whether it was up, and the frame its cycle started once a
+    // change was seen.
+    struct ShieldSeen {
+        bool up = false;
+        bool cycleKnown = false;
+        long long cycleStart = 0;
+    };
+    // Where a cycling shield is in its cycle (ThreatForecast::Body::shieldPhase), from how it
+    // looks now and looked before; notes how it looks now in `shields`.
+    int shieldPhase(const RunningEnemy& enemy, std::unordered_map<const void*, ShieldSeen>& shields) const;
     // The forecast of what is on screen now, with the two bullets of a shot fired now or not.
     ThreatForecast::Choice forecast(const GameSence& scene, bool withShot);
     // The plan again with less room around everything, step by step, while it is not clear.
@@ -173,6 +184,7 @@ private:
     // Last frame's positions and motion (per frame), to see how things move.
     std::unordered_map<const void*, engine::Vec2> _seen;
     std::unordered_map<const void*, engine::Vec2> _seenMotion;
+    std::unordered_map<const void*, ShieldSeen> _shields;
     // What is on screen as the forecast steps it.
     std::vector<ThreatForecast::Body> _bodies;
     std::unique_ptr<ThreatForecast> _forecast;
