@@ -61,6 +61,8 @@ constexpr float kShotStart = 60.0f;
 // The room kept around the bullets of a shot being considered.
 constexpr float kShotMargin = 8.0f;
 constexpr float kShotHalfHeight = 7.0f;
+// From a boss wave's warning, frames without a shot that is not needed.
+constexpr unsigned long long kWarningHoldFrames = 60;
 
 engine::Size sizeOf(const engine::Node& node) {
     const engine::Size size = node.getContentSize();
@@ -529,6 +531,11 @@ void AutoplayBot::decide(const GameSence& scene, std::vector<engine::InputEvent>
     // way of jumping stays clear of its bullets on their way back as of all the rest; or when
     // the shot itself clears the way, by what it hits.
     const bool cooled = _shots == 0 || _frame >= _lastShot + kShotGapFrames;
+    if (scene.wave != _waveSeen) {
+        // The wave's number goes up as its warning flashes.
+        if (_waveSeen >= 0) _warningHoldUntil = _frame + kWarningHoldFrames;
+        _waveSeen = scene.wave;
+    }
     if (_onGround) _jumpShots = 0;
     // The alien ships fly higher than any shot from the ground or a jump, and their drops come
     // down on the player as they cross the middle; but every parachutist shot lifts the player
@@ -541,7 +548,10 @@ void AutoplayBot::decide(const GameSence& scene, std::vector<engine::InputEvent>
     } else if (climb == Climb::None && cooled && (_onGround || hasTargetInLine(scene) || shotKeepsRoom()) &&
                wantsToFire(scene)) {
         const ThreatForecast::Choice withShot = forecast(scene, true);
-        if ((withShot.clearFrames >= ThreatForecast::kHorizon && shotKeepsRoom()) ||
+        // A boss wave's warning: what comes is not on screen yet, and bullets still out when it
+        // comes may leave no way past it. Only a shot that clears the way is fired meanwhile.
+        const bool warned = _frame < _warningHoldUntil;
+        if ((!warned && withShot.clearFrames >= ThreatForecast::kHorizon && shotKeepsRoom()) ||
             withShot.clearFrames > plan.clearFrames ||
             (cornered && hasTargetInLine(scene) && withShot.clearFrames >= plan.clearFrames)) {
             fire(events);

@@ -181,6 +181,10 @@ private:
     // The frames of the latest shots fired from the ground, and the shots of the current jump.
     std::vector<unsigned long long> _groundShots;
     int _jumpShots = 0;
+    // The wave number last seen (-1 before the first look) and the end of the hold of fire its
+    // warning began.
+    int _waveSeen = -1;
+    unsigned long long _warningHoldUntil = 0;
     // Last frame's positions and motion (per frame), to see how things move.
     std::unordered_map<const void*, engine::Vec2> _seen;
     std::unordered_map<const void*, engine::Vec2> _seenMotion;
