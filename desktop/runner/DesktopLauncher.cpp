@@ -2,6 +2,7 @@
 #include "DesktopLauncher.h"
 
 #include "DesktopControls.h"
+#include "ScreenLog.h"
 
 #include <SDL.h>
 
@@ -159,6 +160,8 @@ bool DesktopLauncher::launch(engine::Application& app) {
         engine::debugLog("vornel: the application made no view; nothing to run");
         return false;
     }
+    if (_options.stats) director->setDisplayStats(true);
+    if (!_offscreen) ScreenLog::start();
     _loopStart = std::chrono::steady_clock::now();
     _loopFrame = 0;
     _framesRun = 0;

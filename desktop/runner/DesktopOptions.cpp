@@ -71,6 +71,7 @@ const char* DesktopOptions::usage() {
            "  --gallery DIR      every screen in English and Vietnamese as PNGs in DIR, with DIR/index.html\n"
            "  --sizes LIST       with --gallery: every screen at each size (WxH,WxH,...), a folder each\n"
            "  --mute             no sound\n"
+           "  --stats            the frame rate and a frame's cost in the bottom-left corner\n"
            "  --help             this text\n";
 }
 
@@ -132,6 +133,8 @@ bool DesktopOptions::parse(int argc, const char* const* argv, DesktopOptions& op
             }
         } else if (name == "--mute") {
             options.mute = true;
+        } else if (name == "--stats") {
+            options.stats = true;
         } else if (name == "--help" || name == "-h") {
             options.help = true;
         } else if (name == "--frames") {

@@ -51,6 +51,8 @@ struct DesktopOptions {
     std::vector<engine::Size> gallerySizes;
     // Keeps the recording audio backend even in a window.
     bool mute = false;
+    // The frame rate and a frame's cost drawn in a corner (the director's display statistics).
+    bool stats = false;
     bool help = false;
 
     static constexpr int kHeadlessFrames = 600;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DesktopControls.h"
+#include "DesktopHostScreens.h"
 #include "DesktopLauncher.h"
 #include "DesktopOptions.h"
 #include "GameStart.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     }
 
     DesktopServices services;
+    const desktop::DesktopHostScreens hostScreens;
     // After prepare(): the host is told the writable folder chosen there. The gallery's screens
     // need nothing of it.
     if (options.galleryDir.empty() && !DesktopJavaHost::start())

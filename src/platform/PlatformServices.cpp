@@ -3,6 +3,7 @@
 
 #include "platform/AnalyticsService.h"
 #include "platform/ChartboostSdk.h"
+#include "platform/HostScreens.h"
 #include "platform/ReviewPrompt.h"
 #include "platform/SocialSdk.h"
 #include "platform/VungleSdk.h"
@@ -61,6 +62,14 @@ public:
     void showRewardedVideo(const std::string&) override {}
 };
 
+// A phone's host shows its screens itself.
+class AbsentHostScreens : public HostScreens {
+public:
+    void showLeaderboard() override {}
+    void showAchievements() override {}
+    void showPage(Page, const std::string&) override {}
+};
+
 template <class Service, class Absent> struct Slot {
     Service* installed = nullptr;
     Service& get() {
@@ -74,6 +83,7 @@ Slot<SocialSdk, AbsentSocialSdk> gSocial;
 Slot<ReviewPrompt, AbsentReviewPrompt> gReviewPrompt;
 Slot<VungleSdk, AbsentVungleSdk> gVungle;
 Slot<ChartboostSdk, AbsentChartboostSdk> gChartboost;
+Slot<HostScreens, AbsentHostScreens> gHostScreens;
 
 } // namespace
 
@@ -107,4 +117,12 @@ void PlatformServices::setVungle(VungleSdk* sdk) {
 }
 void PlatformServices::setChartboost(ChartboostSdk* sdk) {
     gChartboost.installed = sdk;
+}
+
+HostScreens& PlatformServices::hostScreens() {
+    return gHostScreens.get();
+}
+
+void PlatformServices::setHostScreens(HostScreens* screens) {
+    gHostScreens.installed = screens;
 }

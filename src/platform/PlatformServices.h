@@ -8,6 +8,7 @@ class SocialSdk;
 class ReviewPrompt;
 class VungleSdk;
 class ChartboostSdk;
+class HostScreens;
 
 class PlatformServices {
 public:
@@ -16,6 +17,7 @@ public:
     static ReviewPrompt& reviewPrompt();
     static VungleSdk& vungle();
     static ChartboostSdk& chartboost();
+    static HostScreens& hostScreens();
 
     // Not owned: each must outlive its use. Null puts the do-nothing stand-in back.
     static void setAnalytics(AnalyticsService* service);
@@ -23,4 +25,5 @@ public:
     static void setReviewPrompt(ReviewPrompt* prompt);
     static void setVungle(VungleSdk* sdk);
     static void setChartboost(ChartboostSdk* sdk);
+    static void setHostScreens(HostScreens* screens);
 };

@@ -13,6 +13,7 @@ namespace engine {
 
 class ActionManager;
 class Backend;
+class DisplayStats;
 class EventDispatcher;
 class Node;
 class Scene;
@@ -74,6 +75,16 @@ public:
     void setNotificationNode(Node* node);
     Node* getNotificationNode() const { return _notificationNode; }
 
+    // Overlays are drawn above the notification node, in the order added, and take no input:
+    // views over the frame (the display statistics, a host's card) that no scene owns. Retained
+    // until removed or the director ends.
+    void addOverlay(Node* node);
+    void removeOverlay(Node* node);
+    // The frame rate and a frame's cost in the bottom-left corner (DisplayStats), as an overlay.
+    void setDisplayStats(bool show);
+    bool isDisplayStats() const { return _displayStats != nullptr; }
+    DisplayStats* getDisplayStats() const { return _displayStats; }
+
     // Design sizes: the window size is the design size; visible size and origin come from
     // the view's policy. Without a view, zero.
     Size getWinSize() const;
@@ -112,6 +123,8 @@ private:
     std::vector<Scene*> _sceneStack; // retained
     bool _sendCleanupToScene = false;
     Node* _notificationNode = nullptr;
+    std::vector<Node*> _overlays;          // retained
+    DisplayStats* _displayStats = nullptr; // one of the overlays
     bool _paused = false;
     bool _animating = true;
     bool _ended = false;
