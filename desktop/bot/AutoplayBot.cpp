@@ -7,10 +7,13 @@
 #include <limits>
 
 #include "app/HomeScene.h"
+#include "bot/DialogButtons.h"
+#include "bot/SoakPlayer.h"
 #include "collision/RectShape.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
+#include "engine/OutsideWorld.h"
 #include "engine/View.h"
 #include "gameplay/GameSence.h"
 #include "gameplay/HowToPlayScene.h"
@@ -20,6 +23,7 @@
 #include "objects/Player.h"
 #include "objects/Playfield.h"
 #include "objects/enemies/Enemy.h"
+#include "objects/enemies/RunningEnemy.h"
 #include "scenes/DailyReward.h"
 #include "ui/MenuItemSpriteScale.h"
 #include "ui/PopupTopLayer.h"
@@ -62,10 +66,25 @@ constexpr float kShotStart = 60.0f;
 // The room kept around the bullets of a shot being considered.
 constexpr float kShotMargin = 8.0f;
 constexpr float kShotHalfHeight = 7.0f;
+// From a boss wave's warning, frames without a shot that is not needed.
+constexpr unsigned long long kWarningHoldFrames = 60;
 
 engine::Size sizeOf(const engine::Node& node) {
     const engine::Size size = node.getContentSize();
     return {size.width * std::fabs(node.getScaleX()), size.height * std::fabs(node.getScaleY())};
+}
+
+// The size of what can be hit: the figure, not its picture's margins (most figures fill half
+// their picture's width, a wall twice its own). The picture's size when it has no outline.
+engine::Size hitSizeOf(const GameObject& object) {
+    const auto* rect = dynamic_cast<const PolygonShape*>(object.shape);
+    if (!rect || rect->points.empty()) return sizeOf(object);
+    float halfWidth = 0.0f, halfHeight = 0.0f;
+    for (const _point& point : rect->points) {
+        halfWidth = std::max(halfWidth, std::fabs(point.x));
+        halfHeight = std::max(halfHeight, std::fabs(point.y));
+    }
+    return {2.0f * halfWidth, 2.0f * halfHeight};
 }
 
 } // namespace
@@ -143,6 +162,9 @@ void AutoplayBot::pollInput(std::vector<engine::InputEvent>& events) {
     } else if (!_killer.empty()) {
         _killer.clear(); // revived: the next hit is the one that counts
     }
+    if (_wasOver && !scene->runOver) ++_revivals;
+    _wasOver = scene->runOver;
+    if (scene->runOver) reviveWithGems(*scene, events);
     look(*scene);
     if (scene->running && !scene->runOver && scene->touchesEnabled) decide(*scene, events);
 }
@@ -174,6 +196,7 @@ void AutoplayBot::look(const GameSence& scene) {
                                                      scene.winSize.width);
 
     std::unordered_map<const void*, engine::Vec2> seen, motion;
+    std::unordered_map<const void*, ShieldSeen> shields;
     _bodies.clear();
     const float bulletStep = Bullet::kSpeed * scene.scaleFactorX * kFrameTime;
     for (const Bullet* bullet : scene.bullets) {
@@ -209,7 +232,7 @@ void AutoplayBot::look(const GameSence& scene) {
             }
         }
         motion[object] = step;
-        const engine::Size size = sizeOf(*object);
+        const engine::Size size = hitSizeOf(*object);
         ThreatForecast::Body body;
         const int32_t category = object->shape->categoryBits;
         body.kind = category == CollisionBits::kEnemyProjectile ? ThreatForecast::Kind::Projectile
@@ -231,6 +254,9 @@ void AutoplayBot::look(const GameSence& scene) {
         body.hits = hitsToStop(*object);
         const auto* enemy = dynamic_cast<const Enemy*>(object);
         body.turnsBullets = enemy && enemy->shieldUp && enemy->hitPoints >= 1;
+        if (const auto* runner = dynamic_cast<const RunningEnemy*>(object);
+            runner && runner->shieldSprite && !runner->autoShield)
+            body.shieldPhase = shieldPhase(*runner, shields);
         body.stopsAtWall = category == CollisionBits::kEnemy && object->stoppableByWall;
         _bodies.push_back(body);
     }
@@ -240,6 +266,30 @@ void AutoplayBot::look(const GameSence& scene) {
     forgetSeen();
     _seen = std::move(seen);
     _seenMotion = std::move(motion);
+    _shields = std::move(shields);
+}
+
+int AutoplayBot::shieldPhase(const RunningEnemy& enemy,
+                             std::unordered_map<const void*, ShieldSeen>& shields) const {
+    // As a player reads it: the cycle is always the same, so once the shield was seen to go or to
+    // come back, where it is in its cycle is known. Before that, shown it is fading out (it does
+    // from the start); gone since a moment not seen, it may come back at once.
+    constexpr int fade = ThreatForecast::kShieldFadeFrames, away = ThreatForecast::kShieldAwayFrames;
+    const auto frame = static_cast<long long>(_frame);
+    ShieldSeen now{enemy.shieldUp, false, 0};
+    if (const auto last = _shields.find(&enemy); last != _shields.end()) {
+        now.cycleKnown = last->second.cycleKnown;
+        now.cycleStart = last->second.cycleStart;
+        if (last->second.up != now.up) {
+            now.cycleKnown = true;
+            now.cycleStart = frame - (now.up ? fade + away : fade);
+        }
+    }
+    shields[&enemy] = now;
+    if (now.cycleKnown)
+        return static_cast<int>((frame - now.cycleStart) % ThreatForecast::kShieldCycleFrames);
+    if (!now.up) return fade + away;
+    return fade * (255 - enemy.shieldSprite->getOpacity()) / 255;
 }
 
 ThreatForecast::Choice AutoplayBot::forecast(const GameSence& scene, bool withShot) {
@@ -480,6 +530,11 @@ void AutoplayBot::decide(const GameSence& scene, std::vector<engine::InputEvent>
     // way of jumping stays clear of its bullets on their way back as of all the rest; or when
     // the shot itself clears the way, by what it hits.
     const bool cooled = _shots == 0 || _frame >= _lastShot + kShotGapFrames;
+    if (scene.wave != _waveSeen) {
+        // The wave's number goes up as its warning flashes.
+        if (_waveSeen >= 0) _warningHoldUntil = _frame + kWarningHoldFrames;
+        _waveSeen = scene.wave;
+    }
     if (_onGround) _jumpShots = 0;
     // The alien ships fly higher than any shot from the ground or a jump, and their drops come
     // down on the player as they cross the middle; but every parachutist shot lifts the player
@@ -492,7 +547,10 @@ void AutoplayBot::decide(const GameSence& scene, std::vector<engine::InputEvent>
     } else if (climb == Climb::None && cooled && (_onGround || hasTargetInLine(scene) || shotKeepsRoom()) &&
                wantsToFire(scene)) {
         const ThreatForecast::Choice withShot = forecast(scene, true);
-        if ((withShot.clearFrames >= ThreatForecast::kHorizon && shotKeepsRoom()) ||
+        // A boss wave's warning: what comes is not on screen yet, and bullets still out when it
+        // comes may leave no way past it. Only a shot that clears the way is fired meanwhile.
+        const bool warned = _frame < _warningHoldUntil;
+        if ((!warned && withShot.clearFrames >= ThreatForecast::kHorizon && shotKeepsRoom()) ||
             withShot.clearFrames > plan.clearFrames ||
             (cornered && hasTargetInLine(scene) && withShot.clearFrames >= plan.clearFrames)) {
             fire(events);
@@ -580,6 +638,30 @@ void AutoplayBot::tap(const engine::Vec2& designPoint, std::vector<engine::Input
     const Touch touch{_nextTouchId++ % 8, view->convertDesignPointToFrame(designPoint)};
     events.emplace_back(engine::TouchBeganInput{touch.id, touch.location});
     _down.push_back(touch);
+}
+
+bool AutoplayBot::revives(const GameSence& scene) const {
+    const int wallet = DailyReward::system()->getTotalGifs() + (_gemsGiven ? 0 : _revivalGems);
+    return _revivalGems > 0 && scene.runOver && !scene.runEnded && wallet >= scene.revivalPrice();
+}
+
+void AutoplayBot::reviveWithGems(const GameSence& scene, std::vector<engine::InputEvent>& events) {
+    if (!revives(scene) || scene.revivalByVideo || scene.dialogLeaving || !_down.empty()) return;
+    if (!_gemsGiven) {
+        // The gems are bought at the first offer, so that the run is the same as without them up
+        // to its first hit; a purchase comes from outside the run, so that a recording replays.
+        _gemsGiven = true;
+        engine::OutsideWorld::instance().post(
+            {SoakPlayer::kPurchaseKind, {"gems", std::to_string(_revivalGems)}});
+        return;
+    }
+    if (const engine::Node* button = gemsButton(scene)) tapNode(*button, events);
+}
+
+bool AutoplayBot::tapNode(const engine::Node& node, std::vector<engine::InputEvent>& events) {
+    const std::optional<engine::Vec2> centre = settledCentre(node);
+    if (centre) tap(*centre, events);
+    return centre.has_value();
 }
 
 } // namespace desktop

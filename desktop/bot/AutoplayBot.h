@@ -19,6 +19,7 @@ class GameObject;
 class GameSence;
 class HomeScene;
 class ResultScene;
+class RunningEnemy;
 namespace engine {
 class Node;
 class Scene;
@@ -55,6 +56,15 @@ public:
     // later, which an off-screen run never plays).
     void noteKiller(const GameSence& scene);
 
+    // One run: the player buys `gems` gems at the first death offer, and after a hit the bot
+    // revives with them (the offer's gems button) while they pay the price; with 0 it never
+    // revives. (The soak's player buys its own.)
+    void setRevivalGems(int gems) { _revivalGems = gems; }
+    int getRevivalGems() const { return _revivalGems; }
+    // Whether the bot takes a revival by gems for the hit the run shows now.
+    bool revives(const GameSence& scene) const;
+    int getRevivals() const { return _revivals; }
+
     // Live input is dropped (only closing the window gets through); the bot's touches take its
     // place.
     void pollInput(std::vector<engine::InputEvent>& events) override;
@@ -71,6 +81,16 @@ private:
     bool closeGiftDialog(std::vector<engine::InputEvent>& events);
     void look(const GameSence& scene);
     void decide(const GameSence& scene, std::vector<engine::InputEvent>& events);
+    // A cycling shield as last seen: whether it was up, and the frame its cycle started once a
+    // change was seen.
+    struct ShieldSeen {
+        bool up = false;
+        bool cycleKnown = false;
+        long long cycleStart = 0;
+    };
+    // Where a cycling shield is in its cycle (ThreatForecast::Body::shieldPhase), from how it
+    // looks now and looked before; notes how it looks now in `shields`.
+    int shieldPhase(const RunningEnemy& enemy, std::unordered_map<const void*, ShieldSeen>& shields) const;
     // The forecast of what is on screen now, with the two bullets of a shot fired now or not.
     ThreatForecast::Choice forecast(const GameSence& scene, bool withShot);
     // The plan again with less room around everything, step by step, while it is not clear.
@@ -99,7 +119,17 @@ private:
     void forgetSeen();
     unsigned long long idleBreak();
 
+    // With gems given: the gems button of the death offer once it has settled.
+    void reviveWithGems(const GameSence& scene, std::vector<engine::InputEvent>& events);
+    // Taps the middle of a button; false while it is still moving in.
+    bool tapNode(const engine::Node& node, std::vector<engine::InputEvent>& events);
+
     engine::FixedStep _step;
+    int _revivals = 0;
+    int _revivalGems = 0;
+    bool _gemsGiven = false;
+    // Whether the run was over at the last look (a revival is the way back from it).
+    bool _wasOver = false;
     uint64_t _random;
     unsigned long long _frame = 0;
     unsigned long long _runStartFrame = 0;
@@ -112,9 +142,14 @@ private:
     // The frames of the latest shots fired from the ground, and the shots of the current jump.
     std::vector<unsigned long long> _groundShots;
     int _jumpShots = 0;
+    // The wave number last seen (-1 before the first look) and the end of the hold of fire its
+    // warning began.
+    int _waveSeen = -1;
+    unsigned long long _warningHoldUntil = 0;
     // Last frame's positions and motion (per frame), to see how things move.
     std::unordered_map<const void*, engine::Vec2> _seen;
     std::unordered_map<const void*, engine::Vec2> _seenMotion;
+    std::unordered_map<const void*, ShieldSeen> _shields;
     // What is on screen as the forecast steps it.
     std::vector<ThreatForecast::Body> _bodies;
     std::unique_ptr<ThreatForecast> _forecast;

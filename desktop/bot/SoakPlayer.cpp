@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bot/AutoplayBot.h"
+#include "bot/DialogButtons.h"
 #include "engine/Director.h"
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
@@ -38,17 +39,6 @@ constexpr int kTourPauseMax = 60;
 constexpr engine::Vec2 kFirePoint{900.0f, 450.0f};
 // The player's touch ids, apart from the bot's (0 to 7).
 constexpr int kFirstTouchId = 8;
-
-// The n-th button of the menu on a dialog's panel; null while there is none.
-const engine::Node* dialogButton(const GameSence& scene, std::size_t index) {
-    if (!scene.dialogLayer) return nullptr;
-    const engine::Node* panel = scene.dialogLayer->getChildByTag(GameSence::kDialogPanelTag);
-    if (!panel) return nullptr;
-    for (const engine::Node* child : panel->getChildren())
-        if (const auto* menu = dynamic_cast<const engine::Menu*>(child))
-            return index < menu->getChildrenCount() ? menu->getChildren()[index] : nullptr;
-    return nullptr;
-}
 
 bool isTouch(const engine::InputEvent& event) {
     return std::holds_alternative<engine::TouchBeganInput>(event) ||
@@ -106,13 +96,9 @@ void SoakPlayer::tap(const engine::Vec2& designPoint, std::vector<engine::InputE
 }
 
 bool SoakPlayer::tapNode(const engine::Node& node, std::vector<engine::InputEvent>& events) {
-    // A panel still bouncing in is not where it will be: wait for it to settle.
-    for (const engine::Node* at = &node; at; at = at->getParent())
-        if (at->getNumberOfRunningActions() > 0) return false;
-    const engine::Vec2 corner = node.convertToWorldSpace(engine::Vec2::ZERO);
-    const engine::Size size = node.getContentSize();
-    tap({corner.x + size.width / 2, corner.y + size.height / 2}, events);
-    return true;
+    const std::optional<engine::Vec2> centre = settledCentre(node);
+    if (centre) tap(*centre, events);
+    return centre.has_value();
 }
 
 void SoakPlayer::pass(std::vector<engine::InputEvent>& events, std::size_t first) {

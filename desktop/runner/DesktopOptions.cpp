@@ -133,6 +133,14 @@ const OptionRow kOptions[] = {
          o.seed = static_cast<uint64_t>(seed);
          return std::string();
      }},
+    {"--revive-gems", "N",
+     "with --autoplay: the player is given N gems, and the bot revives with them\n"
+     "after a hit while they pay for it",
+     [](DesktopOptions& o, const std::string& v) {
+         return parseInt(v, 0, 1000000, o.reviveGems)
+                    ? std::string()
+                    : refuse("--revive-gems", "a whole number of gems from 0 to 1000000", v);
+     }},
     {"--soak", "MINUTES",
      "with --autoplay: run after run for MINUTES (2 or more) of game time, then\n"
      "one line of figures; fails when the bot does not really play",
@@ -268,6 +276,12 @@ bool DesktopOptions::parse(int argc, const char* const* argv, DesktopOptions& op
     }
     if (options.soakMinutes > 0 && !options.autoplay) {
         error = "--soak is a way for the bot to play: it needs --autoplay";
+        return false;
+    }
+    if (options.reviveGems > 0 && (!options.autoplay || options.soakMinutes > 0)) {
+        // The soak buys the gems it revives with.
+        error =
+            "--revive-gems are the gems the bot revives with in one run: it needs --autoplay and no --soak";
         return false;
     }
     if (options.autoplay && (!options.replayPath.empty() || options.demo)) {

@@ -141,6 +141,7 @@ class BotDriver : public FrameDriver {
 public:
     BotDriver(const DesktopOptions& options, engine::Backend& backend, bool offscreen)
         : FrameDriver(options, backend), _bot(backend, options.seed), _afterRunOver(offscreen ? 0 : 90) {
+        _bot.setRevivalGems(options.reviveGems);
         _deterministic = true;
         _input = &_bot;
         recordIfAsked();
@@ -154,7 +155,8 @@ public:
         advance(AutoplayBot::kFrameTime);
         if (_runOverFrame == 0) {
             auto* run = dynamic_cast<GameSence*>(runningScene());
-            if (run && run->runOver) _runOverFrame = _bot.getFrame();
+            // A hit the bot revives from is not the run's end.
+            if (run && run->runOver && !_bot.revives(*run)) _runOverFrame = _bot.getFrame();
         }
         return true;
     }
@@ -168,7 +170,8 @@ private:
         auto* run = dynamic_cast<GameSence*>(runningScene());
         const char* cause = "none";
         if (run && run->runOver) _bot.noteKiller(*run);
-        if (run) {
+        // A hit the bot revived from is not how the run ended.
+        if (run && _runOverFrame > 0) {
             switch (run->getRunEndCause()) {
             case GameSence::kEndedByBullet:
                 cause = "bullet";
@@ -189,14 +192,14 @@ private:
         const unsigned long long start = _bot.getRunStartFrame();
         const unsigned long long frames = start > 0 && end >= start ? end - start : 0;
         std::printf("autoplay seed=%llu frames=%llu seconds=%.2f end=%s cause=%s score=%d wave=%d jumps=%d "
-                    "shots=%d state=%016llx killer=%s killer_x=%.0f\n",
+                    "shots=%d state=%016llx killer=%s killer_x=%.0f revivals=%d revive_gems=%d\n",
                     static_cast<unsigned long long>(_options.seed), frames,
                     static_cast<double>(frames) * AutoplayBot::kFrameTime,
                     _runOverFrame > 0 ? "over" : "limit", cause, run ? run->score.getNumber() : 0,
                     run ? run->wave : 0, _bot.getJumps(), _bot.getShots(),
                     static_cast<unsigned long long>(run ? hashRunState(*run) : 0),
                     _runOverFrame > 0 && !_bot.getKiller().empty() ? _bot.getKiller().c_str() : "none",
-                    static_cast<double>(_bot.getKillerX()));
+                    static_cast<double>(_bot.getKillerX()), _bot.getRevivals(), _bot.getRevivalGems());
         std::fflush(stdout);
     }
 

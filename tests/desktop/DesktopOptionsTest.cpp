@@ -38,6 +38,7 @@ TEST(DesktopOptions, EachCommandLineIsAcceptedOrRefusedWithItsReason) {
              EXPECT_EQ(o.frameSize.width, 1136.0f);
              EXPECT_EQ(o.seed, 1u);
              EXPECT_EQ(o.soakMinutes, 0);
+             EXPECT_EQ(o.reviveGems, 0);
          }},
         // --frames: a whole number from 1.
         {{"--frames", "120"}, "", [](const DesktopOptions& o) { EXPECT_EQ(o.frames, 120); }},
@@ -92,6 +93,15 @@ TEST(DesktopOptions, EachCommandLineIsAcceptedOrRefusedWithItsReason) {
         {{"--autoplay", "--soak", "1"}, "--soak wants whole minutes from 2 to 10000"},
         {{"--autoplay", "--soak", "x"}, "--soak wants whole minutes"},
         {{"--soak", "5"}, "--soak is a way for the bot to play: it needs --autoplay"},
+        // Gems are for the bot's one run: the soak buys its own.
+        {{"--autoplay", "--revive-gems", "10"},
+         "",
+         [](const DesktopOptions& o) { EXPECT_EQ(o.reviveGems, 10); }},
+        {{"--revive-gems", "5"}, "--revive-gems are the gems the bot revives with in one run"},
+        {{"--autoplay", "--soak", "5", "--revive-gems", "5"}, "it needs --autoplay and no --soak"},
+        {{"--autoplay", "--revive-gems", "-1"},
+         "--revive-gems wants a whole number of gems from 0 to 1000000"},
+        {{"--autoplay", "--revive-gems", "x"}, "--revive-gems wants"},
         // Recording and replay.
         {{"--record", "a.rec", "--replay", "b.rec"}, "--record and --replay cannot be combined"},
         {{"--record="}, "--record wants a file name"},
