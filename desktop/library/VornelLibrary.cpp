@@ -19,6 +19,7 @@
 #include "runner/DesktopHostScreens.h"
 #include "runner/DesktopLauncher.h"
 #include "runner/DesktopOptions.h"
+#include "runner/DesktopVideoCard.h"
 #include "runner/GameStart.h"
 #include "scenes/ResultScene.h"
 #include "services/DesktopServices.h"
@@ -30,6 +31,8 @@ struct Session {
     std::unique_ptr<desktop::DesktopLauncher> launcher;
     std::unique_ptr<DesktopServices> services;
     std::unique_ptr<desktop::DesktopHostScreens> hostScreens;
+    // In a window only: the host's simulated video, shown.
+    std::unique_ptr<desktop::DesktopVideoCard> videoCard;
     bool running = false;
     // The scene of the last frame: a closed window ends the director, and its scene with it,
     // before the host asks to stop.
@@ -127,6 +130,8 @@ JNIEXPORT jboolean JNICALL Java_vornel_host_VornelLauncher_nativeStart(JNIEnv* e
     if (s.launcher->usesSimulatedServices())
         s.services->social.answerOnGameTime(SimulatedServices::kSocialFrames);
     s.hostScreens = std::make_unique<desktop::DesktopHostScreens>();
+    if (!s.launcher->isOffscreen() && s.launcher->wantsJavaHost())
+        s.videoCard = std::make_unique<desktop::DesktopVideoCard>();
     tellHostWritablePath(env);
     GameApplication* app = desktop::startGameApplication();
     if (!app || !s.launcher->launch(*app)) {
@@ -158,6 +163,7 @@ JNIEXPORT jint JNICALL Java_vornel_host_VornelLauncher_nativeStop(JNIEnv*, jclas
     const int status = s.launcher->finish();
     desktop::endGame();
     s.launcher.reset();
+    s.videoCard.reset();
     s.hostScreens.reset();
     s.services.reset();
     return status;

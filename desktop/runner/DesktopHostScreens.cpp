@@ -3,7 +3,6 @@
 
 #include <array>
 #include <map>
-#include <sstream>
 
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -12,6 +11,7 @@
 #include "engine/Menu.h"
 #include "platform/PlatformServices.h"
 #include "platform/PlatformSettings.h"
+#include "runner/HostProperties.h"
 #include "ui/BaseHomeScene.h"
 #include "ui/DialogKit.h"
 #include "ui/MenuItemSpriteScale.h"
@@ -35,25 +35,6 @@ constexpr std::array<const char*, 19> kMet = {
     "the helicopter",    "the catapult", "the wall",           "the dinosaur",     "the pirate",
     "the shield runner", "the gunner",   "the growing shield", "the ball dropper", "the alien ship",
     "the tower",         "the tank",     "the cap wearer",     "the demon"};
-
-// "key=value" lines of a Java properties file; comments and blank lines skipped, the value's
-// surrounding blanks trimmed (the host's record needs no escapes).
-std::map<std::string, std::string> readProperties(const std::string& text) {
-    std::map<std::string, std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        const std::size_t start = line.find_first_not_of(" \t\r");
-        if (start == std::string::npos || line[start] == '#' || line[start] == '!') continue;
-        const std::size_t eq = line.find_first_of("=:", start);
-        if (eq == std::string::npos) continue;
-        std::string key = line.substr(start, eq - start), value = line.substr(eq + 1);
-        key.erase(key.find_last_not_of(" \t") + 1);
-        const std::size_t v = value.find_first_not_of(" \t");
-        value = v == std::string::npos ? "" : value.substr(v, value.find_last_not_of(" \t\r") + 1 - v);
-        out[key] = value;
-    }
-    return out;
-}
 
 // The running scene, when it is one that holds popups.
 BaseHomeScene* popupScene() {

@@ -2,6 +2,7 @@
 // in place, starts the Java host when there is one, and then starts the game the way the
 // Android host does: the native start-up hook, the context attributes, the launch.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "DesktopHostScreens.h"
 #include "DesktopLauncher.h"
 #include "DesktopOptions.h"
+#include "DesktopVideoCard.h"
 #include "GameStart.h"
 #include "app/GameApplication.h"
 #include "demos/DemoApplication.h"
@@ -52,8 +54,12 @@ int main(int argc, char** argv) {
     const desktop::DesktopHostScreens hostScreens;
     // After prepare(): the host is told the writable folder chosen there. The gallery's screens
     // need nothing of it, and a replay asks it nothing.
-    if (launcher.wantsJavaHost() && !DesktopJavaHost::start())
+    const bool javaHost = launcher.wantsJavaHost() && DesktopJavaHost::start();
+    if (launcher.wantsJavaHost() && !javaHost)
         engine::debugLog("vornel: no Java host; the game runs without one");
+    // The host's simulated video shows in a window; off screen nobody looks.
+    std::optional<desktop::DesktopVideoCard> videoCard;
+    if (javaHost && !launcher.isOffscreen()) videoCard.emplace();
 
     GameApplication* app = desktop::startGameApplication();
     if (!app) return 1;

@@ -4,6 +4,7 @@
 #include "platform/AnalyticsService.h"
 #include "platform/ChartboostSdk.h"
 #include "platform/HostScreens.h"
+#include "platform/HostVideoView.h"
 #include "platform/ReviewPrompt.h"
 #include "platform/SocialSdk.h"
 #include "platform/VungleSdk.h"
@@ -70,6 +71,12 @@ public:
     void showPage(Page, const std::string&) override {}
 };
 
+// A phone's host draws its video itself.
+class AbsentHostVideoView : public HostVideoView {
+public:
+    void videoAsked() override {}
+};
+
 template <class Service, class Absent> struct Slot {
     Service* installed = nullptr;
     Service& get() {
@@ -84,6 +91,7 @@ Slot<ReviewPrompt, AbsentReviewPrompt> gReviewPrompt;
 Slot<VungleSdk, AbsentVungleSdk> gVungle;
 Slot<ChartboostSdk, AbsentChartboostSdk> gChartboost;
 Slot<HostScreens, AbsentHostScreens> gHostScreens;
+Slot<HostVideoView, AbsentHostVideoView> gHostVideoView;
 
 } // namespace
 
@@ -125,4 +133,12 @@ HostScreens& PlatformServices::hostScreens() {
 
 void PlatformServices::setHostScreens(HostScreens* screens) {
     gHostScreens.installed = screens;
+}
+
+HostVideoView& PlatformServices::hostVideoView() {
+    return gHostVideoView.get();
+}
+
+void PlatformServices::setHostVideoView(HostVideoView* view) {
+    gHostVideoView.installed = view;
 }

@@ -9,6 +9,7 @@ class ReviewPrompt;
 class VungleSdk;
 class ChartboostSdk;
 class HostScreens;
+class HostVideoView;
 
 class PlatformServices {
 public:
@@ -18,6 +19,7 @@ public:
     static VungleSdk& vungle();
     static ChartboostSdk& chartboost();
     static HostScreens& hostScreens();
+    static HostVideoView& hostVideoView();
 
     // Not owned: each must outlive its use. Null puts the do-nothing stand-in back.
     static void setAnalytics(AnalyticsService* service);
@@ -26,4 +28,5 @@ public:
     static void setVungle(VungleSdk* sdk);
     static void setChartboost(ChartboostSdk* sdk);
     static void setHostScreens(HostScreens* screens);
+    static void setHostVideoView(HostVideoView* view);
 };
