@@ -6,6 +6,11 @@
 # collisions all feed the run's recorded fingerprint, so no target fuses.
 add_compile_options(-ffp-contract=off)
 
+# 64-bit file offsets on 32-bit targets too (a no-op on 64-bit ones): without them a 32-bit
+# glibc's readdir and stat fail with EOVERFLOW on a file system whose directory offsets or
+# inode numbers need 64 bits, as ext4's directory hashes do under a 64-bit kernel.
+add_compile_definitions(_FILE_OFFSET_BITS=64)
+
 # Only what is exported on purpose leaves a shared object: the JNI entry points, which
 # JNIEXPORT marks visible.
 set(CMAKE_C_VISIBILITY_PRESET hidden)
@@ -50,4 +55,20 @@ function(vornel_no_sanitize target)
     target_compile_options(${target} PRIVATE -fno-sanitize=all)
     target_link_options(${target} PRIVATE -fno-sanitize=all)
   endif()
+endfunction()
+
+# How a test starts one of the build's programs as a child process: the program itself, or in
+# a cross build (CMAKE_CROSSCOMPILING_EMULATOR) a script beside it that runs it under the
+# emulator, so that shells, exec and scripts start it like any other program.
+#   vornel_child_program(<target> <out-var>)
+function(vornel_child_program target out)
+  if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    set(${out} "$<TARGET_FILE:${target}>" PARENT_SCOPE)
+    return()
+  endif()
+  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
+  set(script "${CMAKE_BINARY_DIR}/emulated/${target}")
+  file(GENERATE OUTPUT "${script}" CONTENT "#!/bin/sh\nexec ${emulator} \"$<TARGET_FILE:${target}>\" \"$@\"\n"
+       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(${out} "${script}" PARENT_SCOPE)
 endfunction()

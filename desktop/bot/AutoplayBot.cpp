@@ -7,9 +7,13 @@
 #include <limits>
 
 #include "app/HomeScene.h"
+#include "bot/DialogButtons.h"
+#include "bot/SoakPlayer.h"
 #include "collision/RectShape.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/Menu.h"
+#include "engine/OutsideWorld.h"
 #include "engine/View.h"
 #include "gameplay/GameSence.h"
 #include "gameplay/HowToPlayScene.h"
@@ -19,7 +23,10 @@
 #include "objects/Player.h"
 #include "objects/Playfield.h"
 #include "objects/enemies/Enemy.h"
+#include "objects/enemies/RunningEnemy.h"
+#include "scenes/DailyReward.h"
 #include "ui/MenuItemSpriteScale.h"
+#include "ui/PopupTopLayer.h"
 
 namespace desktop {
 
@@ -32,6 +39,8 @@ constexpr engine::Vec2 kFirePoint{900.0f, 450.0f};
 constexpr float kMargin = 6.0f;
 // The bullets' path is known exactly: a little room is enough.
 constexpr float kBulletMargin = 3.0f;
+// The room of a way taken only when no way keeps the full room.
+constexpr float kTightMargin = 2.0f;
 // A change of vertical speed larger than this (units per frame) is a turn, not a fall.
 constexpr float kMaxFall = 3.0f;
 // Nothing on screen moves this far in one frame: a bigger step is a new object at an old address.
@@ -57,10 +66,25 @@ constexpr float kShotStart = 60.0f;
 // The room kept around the bullets of a shot being considered.
 constexpr float kShotMargin = 8.0f;
 constexpr float kShotHalfHeight = 7.0f;
+// From a boss wave's warning, frames without a shot that is not needed.
+constexpr unsigned long long kWarningHoldFrames = 60;
 
 engine::Size sizeOf(const engine::Node& node) {
     const engine::Size size = node.getContentSize();
     return {size.width * std::fabs(node.getScaleX()), size.height * std::fabs(node.getScaleY())};
+}
+
+// The size of what can be hit: the figure, not its picture's margins (most figures fill half
+// their picture's width, a wall twice its own). The picture's size when it has no outline.
+engine::Size hitSizeOf(const GameObject& object) {
+    const auto* rect = dynamic_cast<const PolygonShape*>(object.shape);
+    if (!rect || rect->points.empty()) return sizeOf(object);
+    float halfWidth = 0.0f, halfHeight = 0.0f;
+    for (const _point& point : rect->points) {
+        halfWidth = std::max(halfWidth, std::fabs(point.x));
+        halfHeight = std::max(halfHeight, std::fabs(point.y));
+    }
+    return {2.0f * halfWidth, 2.0f * halfHeight};
 }
 
 } // namespace
@@ -104,8 +128,7 @@ uint64_t AutoplayBot::nextRandom() {
 }
 
 void AutoplayBot::stepFrame() {
-    engine::Clock::advance(kFrameTime);
-    engine::Director::getInstance()->mainLoop(kFrameTime);
+    _step.advance(kFrameTime);
 }
 
 void AutoplayBot::pollInput(std::vector<engine::InputEvent>& events) {
@@ -117,7 +140,10 @@ void AutoplayBot::pollInput(std::vector<engine::InputEvent>& events) {
     for (const Touch& touch : _down) events.emplace_back(engine::TouchEndedInput{touch.id, touch.location});
     _down.clear();
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    if (_soak) soakScene(running, events);
+    if (closeGiftDialog(events)) {
+        forgetSeen();
+        return;
+    }
     if (auto* home = dynamic_cast<HomeScene*>(running)) pressPlay(*home, events);
     // The bot knows how to play: it leaves the tutorial for home, where Play now starts a run.
     if (dynamic_cast<HowToPlayScene*>(running)) {
@@ -136,9 +162,11 @@ void AutoplayBot::pollInput(std::vector<engine::InputEvent>& events) {
     } else if (!_killer.empty()) {
         _killer.clear(); // revived: the next hit is the one that counts
     }
+    if (_wasOver && !scene->runOver) ++_revivals;
+    _wasOver = scene->runOver;
+    if (scene->runOver) reviveWithGems(*scene, events);
     look(*scene);
-    const bool plays = !_soak || soakRun(*scene, events);
-    if (plays && scene->running && !scene->runOver && scene->touchesEnabled) decide(*scene, events);
+    if (scene->running && !scene->runOver && scene->touchesEnabled) decide(*scene, events);
 }
 
 void AutoplayBot::look(const GameSence& scene) {
@@ -168,6 +196,7 @@ void AutoplayBot::look(const GameSence& scene) {
                                                      scene.winSize.width);
 
     std::unordered_map<const void*, engine::Vec2> seen, motion;
+    std::unordered_map<const void*, ShieldSeen> shields;
     _bodies.clear();
     const float bulletStep = Bullet::kSpeed * scene.scaleFactorX * kFrameTime;
     for (const Bullet* bullet : scene.bullets) {
@@ -203,7 +232,7 @@ void AutoplayBot::look(const GameSence& scene) {
             }
         }
         motion[object] = step;
-        const engine::Size size = sizeOf(*object);
+        const engine::Size size = hitSizeOf(*object);
         ThreatForecast::Body body;
         const int32_t category = object->shape->categoryBits;
         body.kind = category == CollisionBits::kEnemyProjectile ? ThreatForecast::Kind::Projectile
@@ -213,7 +242,9 @@ void AutoplayBot::look(const GameSence& scene) {
         body.y = at.y;
         body.halfWidth = size.width * 0.5f;
         body.halfHeight = size.height * 0.5f;
-        body.vx = step.x;
+        // A walker's steps are uneven by a unit now and then (its pictures differ in size): the
+        // mean of its last two steps is its speed, unless it turned between them.
+        body.vx = hasBefore && before.x * step.x > 0.0f ? 0.5f * (step.x + before.x) : step.x;
         body.vy = step.y;
         // A steady change of vertical speed is a fall, a lob or an arc: it goes on.
         const float change = step.y - before.y;
@@ -223,6 +254,9 @@ void AutoplayBot::look(const GameSence& scene) {
         body.hits = hitsToStop(*object);
         const auto* enemy = dynamic_cast<const Enemy*>(object);
         body.turnsBullets = enemy && enemy->shieldUp && enemy->hitPoints >= 1;
+        if (const auto* runner = dynamic_cast<const RunningEnemy*>(object);
+            runner && runner->shieldSprite && !runner->autoShield)
+            body.shieldPhase = shieldPhase(*runner, shields);
         body.stopsAtWall = category == CollisionBits::kEnemy && object->stoppableByWall;
         _bodies.push_back(body);
     }
@@ -232,6 +266,30 @@ void AutoplayBot::look(const GameSence& scene) {
     forgetSeen();
     _seen = std::move(seen);
     _seenMotion = std::move(motion);
+    _shields = std::move(shields);
+}
+
+int AutoplayBot::shieldPhase(const RunningEnemy& enemy,
+                             std::unordered_map<const void*, ShieldSeen>& shields) const {
+    // As a player reads it: the cycle is always the same, so once the shield was seen to go or to
+    // come back, where it is in its cycle is known. Before that, shown it is fading out (it does
+    // from the start); gone since a moment not seen, it may come back at once.
+    constexpr int fade = ThreatForecast::kShieldFadeFrames, away = ThreatForecast::kShieldAwayFrames;
+    const auto frame = static_cast<long long>(_frame);
+    ShieldSeen now{enemy.shieldUp, false, 0};
+    if (const auto last = _shields.find(&enemy); last != _shields.end()) {
+        now.cycleKnown = last->second.cycleKnown;
+        now.cycleStart = last->second.cycleStart;
+        if (last->second.up != now.up) {
+            now.cycleKnown = true;
+            now.cycleStart = frame - (now.up ? fade + away : fade);
+        }
+    }
+    shields[&enemy] = now;
+    if (now.cycleKnown)
+        return static_cast<int>((frame - now.cycleStart) % ThreatForecast::kShieldCycleFrames);
+    if (!now.up) return fade + away;
+    return fade * (255 - enemy.shieldSprite->getOpacity()) / 255;
 }
 
 ThreatForecast::Choice AutoplayBot::forecast(const GameSence& scene, bool withShot) {
@@ -256,7 +314,25 @@ ThreatForecast::Choice AutoplayBot::forecast(const GameSence& scene, bool withSh
     }
     // A shot is taken only with room to spare on its way back.
     _forecast->run(kMargin, withShot ? kShotMargin : kBulletMargin);
-    return _forecast->choose();
+    ThreatForecast::Choice best = _forecast->choose();
+    if (withShot) return best;
+    // Something that enters the column near the end of the horizon looks like it cannot be
+    // jumped only because the jump over it is cut off there: only what comes a jump's length
+    // before the end corners the player. Judged with the full room.
+    const int jumpFrames = static_cast<int>(_jumpRise.size());
+    _cornered = _forecast->choose(true).clearFrames < ThreatForecast::kHorizon - jumpFrames;
+    return best;
+}
+
+ThreatForecast::Choice AutoplayBot::withLessRoom(const ThreatForecast::Choice& plan) {
+    ThreatForecast::Choice best = plan;
+    for (const float room : {kTightMargin, 0.0f}) {
+        if (best.clearFrames >= ThreatForecast::kHorizon) break;
+        _forecast->run(room, std::min(room, kBulletMargin));
+        const ThreatForecast::Choice tighter = _forecast->choose();
+        if (tighter.clearFrames > best.clearFrames) best = tighter;
+    }
+    return best;
 }
 
 bool AutoplayBot::wantsToFire(const GameSence& scene) {
@@ -297,6 +373,26 @@ bool AutoplayBot::hasTargetInReachOfJump(const GameSence& scene) const {
         if (y + halfHeight + kShotHalfHeight > low && y - halfHeight - kShotHalfHeight < high) return true;
     }
     return false;
+}
+
+AutoplayBot::Climb AutoplayBot::climbing(const GameSence& scene) const {
+    bool ships = false, left = false, right = false;
+    const float lineY = scene.player->getPositionY() + kShotHeight;
+    for (const GameObject* object : scene.gameObjects) {
+        if (object->objectState != GameObject::kStateInPlay || !object->shape || !object->shape->active)
+            continue;
+        if (object->objectType == ObjectKind::kAlienShip) ships = true;
+        if (object->objectType != ObjectKind::kParachutist) continue;
+        // A drop that a bullet meets on its way out, before the edge where it would turn.
+        const float x = object->getPositionX();
+        const float halfHeight = sizeOf(*object).height * 0.5f;
+        if (x <= 0.0f || x >= scene.winSize.width || std::fabs(object->getPositionY() - lineY) >= halfHeight)
+            continue;
+        (x < _playerX ? left : right) = true;
+    }
+    // Each of a shot's bullets must meet a drop, or it comes back.
+    if (!ships) return Climb::None;
+    return left && right ? Climb::Fire : Climb::Hold;
 }
 
 void AutoplayBot::noteKiller(const GameSence& scene) {
@@ -428,17 +524,35 @@ int AutoplayBot::hitsToStop(const GameObject& object) {
 void AutoplayBot::decide(const GameSence& scene, std::vector<engine::InputEvent>& events) {
     ThreatForecast::Choice plan = forecast(scene, false);
     // What no jump clears is shot at: the bullets that meet it do not come back.
-    const bool cornered = _forecast->choose(true).clearFrames < ThreatForecast::kHorizon;
+    const bool cornered = _cornered;
     // A shot when there is something to hit at this height (on the ground also now and then with
     // nothing in sight: enemies walk in from the edges, where the bullets go), and only when a
     // way of jumping stays clear of its bullets on their way back as of all the rest; or when
     // the shot itself clears the way, by what it hits.
     const bool cooled = _shots == 0 || _frame >= _lastShot + kShotGapFrames;
+    if (scene.wave != _waveSeen) {
+        // The wave's number goes up as its warning flashes.
+        if (_waveSeen >= 0) _warningHoldUntil = _frame + kWarningHoldFrames;
+        _waveSeen = scene.wave;
+    }
     if (_onGround) _jumpShots = 0;
-    if (cooled && (_onGround || hasTargetInLine(scene) || shotKeepsRoom()) && wantsToFire(scene)) {
+    // The alien ships fly higher than any shot from the ground or a jump, and their drops come
+    // down on the player as they cross the middle; but every parachutist shot lifts the player
+    // by a hop. Held fire climbs on hops to the ships' height and brings them down first.
+    // Until the drops are in the line on both sides, a shot would come back or hop the player
+    // low: none is fired.
+    const Climb climb = climbing(scene);
+    if (climb == Climb::Fire && cooled) {
+        fire(events);
+    } else if (climb == Climb::None && cooled && (_onGround || hasTargetInLine(scene) || shotKeepsRoom()) &&
+               wantsToFire(scene)) {
         const ThreatForecast::Choice withShot = forecast(scene, true);
-        if ((withShot.clearFrames >= ThreatForecast::kHorizon && shotKeepsRoom()) ||
-            withShot.clearFrames > plan.clearFrames || (cornered && hasTargetInLine(scene))) {
+        // A boss wave's warning: what comes is not on screen yet, and bullets still out when it
+        // comes may leave no way past it. Only a shot that clears the way is fired meanwhile.
+        const bool warned = _frame < _warningHoldUntil;
+        if ((!warned && withShot.clearFrames >= ThreatForecast::kHorizon && shotKeepsRoom()) ||
+            withShot.clearFrames > plan.clearFrames ||
+            (cornered && hasTargetInLine(scene) && withShot.clearFrames >= plan.clearFrames)) {
             fire(events);
             if (_onGround) {
                 std::erase_if(_groundShots,
@@ -457,6 +571,9 @@ void AutoplayBot::decide(const GameSence& scene, std::vector<engine::InputEvent>
         }
     }
     if (!_onGround) return;
+    // No way keeps the full room: the way that is clear with less room is still a way
+    // (predictions are close to exact).
+    if (plan.clearFrames < ThreatForecast::kHorizon) plan = withLessRoom(plan);
     // A jump now when the best way ahead starts with one; or to shoot something only a mid-jump
     // shot reaches (a helicopter, a cloud), when that jump stays clear of what comes.
     if (plan.jumpNow || (plan.jumpNowClear && !hasTargetInLine(scene) && hasTargetInReachOfJump(scene))) {
@@ -483,6 +600,32 @@ void AutoplayBot::pressPlay(const HomeScene& home, std::vector<engine::InputEven
     tap({corner.x + size.width / 2, corner.y + size.height / 2}, events);
 }
 
+bool AutoplayBot::closeGiftDialog(std::vector<engine::InputEvent>& events) {
+    const DailyReward* gift = DailyReward::systemIfMade();
+    const engine::Node* popup = gift ? gift->dialogPopup : nullptr;
+    if (!popup) return false;
+    // The close button is the last item of the dialog's menu; the panel drops in first.
+    std::vector<const engine::Node*> open{popup};
+    const engine::Node* close = nullptr;
+    while (!open.empty() && !close) {
+        const engine::Node* node = open.back();
+        open.pop_back();
+        if (!node) continue;
+        if (const auto* menu = dynamic_cast<const engine::Menu*>(node); menu && menu->getChildrenCount() > 0)
+            close = menu->getChildren().back();
+        for (const engine::Node* child : node->getChildren()) open.push_back(child);
+    }
+    if (!close || !_down.empty()) return true;
+    // The panel still dropping in is not where it will be; what runs beneath the dialog (paused
+    // by it) does not matter.
+    for (const engine::Node* at = close; at && at != popup->getParent(); at = at->getParent())
+        if (at->getNumberOfRunningActions() > 0) return true;
+    const engine::Vec2 corner = close->convertToWorldSpace(engine::Vec2::ZERO);
+    const engine::Size size = close->getContentSize();
+    tap({corner.x + size.width / 2, corner.y + size.height / 2}, events);
+    return true;
+}
+
 void AutoplayBot::fire(std::vector<engine::InputEvent>& events) {
     tap(kFirePoint, events);
     ++_shots;
@@ -495,6 +638,30 @@ void AutoplayBot::tap(const engine::Vec2& designPoint, std::vector<engine::Input
     const Touch touch{_nextTouchId++ % 8, view->convertDesignPointToFrame(designPoint)};
     events.emplace_back(engine::TouchBeganInput{touch.id, touch.location});
     _down.push_back(touch);
+}
+
+bool AutoplayBot::revives(const GameSence& scene) const {
+    const int wallet = DailyReward::system()->getTotalGifs() + (_gemsGiven ? 0 : _revivalGems);
+    return _revivalGems > 0 && scene.runOver && !scene.runEnded && wallet >= scene.revivalPrice();
+}
+
+void AutoplayBot::reviveWithGems(const GameSence& scene, std::vector<engine::InputEvent>& events) {
+    if (!revives(scene) || scene.revivalByVideo || scene.dialogLeaving || !_down.empty()) return;
+    if (!_gemsGiven) {
+        // The gems are bought at the first offer, so that the run is the same as without them up
+        // to its first hit; a purchase comes from outside the run, so that a recording replays.
+        _gemsGiven = true;
+        engine::OutsideWorld::instance().post(
+            {SoakPlayer::kPurchaseKind, {"gems", std::to_string(_revivalGems)}});
+        return;
+    }
+    if (const engine::Node* button = gemsButton(scene)) tapNode(*button, events);
+}
+
+bool AutoplayBot::tapNode(const engine::Node& node, std::vector<engine::InputEvent>& events) {
+    const std::optional<engine::Vec2> centre = settledCentre(node);
+    if (centre) tap(*centre, events);
+    return centre.has_value();
 }
 
 } // namespace desktop

@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "ThreatForecast.h"
+#include "engine/FixedStep.h"
 #include "engine/ForwardingBackend.h"
 
 class GameObject;
 class GameSence;
 class HomeScene;
 class ResultScene;
+class RunningEnemy;
 namespace engine {
 class Node;
 class Scene;
@@ -36,8 +38,8 @@ public:
     AutoplayBot(engine::Backend& inner, uint64_t seed);
     ~AutoplayBot() override;
 
-    // One frame: the clock advances by kFrameTime, then the director runs the frame (whose input
-    // poll asks the bot for its touches). An input recorder in front of the bot steps it instead.
+    // One frame: the game's tick runs, the clock with it (its input poll
+    // asks the bot for its touches). The runner's drivers step the frames themselves.
     void stepFrame();
     // The frames that asked for input.
     unsigned long long getFrame() const { return _frame; }
@@ -54,22 +56,14 @@ public:
     // later, which an off-screen run never plays).
     void noteKiller(const GameSence& scene);
 
-    // Soak: the bot keeps playing run after run. After a death it revives (with gems it is given,
-    // or a video when one is offered) or gives up; on the result board it plays again or goes
-    // home; now and then it pauses and resumes. Its first run is a tour of all of that, over
-    // within the first minute: it pauses at once, lets itself be hit, revives, is hit again,
-    // gives up and goes home from the board, so that every picture and font of a run is in by
-    // then and what comes after is the steady state.
-    void setSoak(bool soak) {
-        _soak = soak;
-        _tour = soak ? Tour::Pause : Tour::Done;
-    }
-    int getRuns() const { return _runs; }
-    int getDeaths() const { return _deaths; }
+    // One run: the player buys `gems` gems at the first death offer, and after a hit the bot
+    // revives with them (the offer's gems button) while they pay the price; with 0 it never
+    // revives. (The soak's player buys its own.)
+    void setRevivalGems(int gems) { _revivalGems = gems; }
+    int getRevivalGems() const { return _revivalGems; }
+    // Whether the bot takes a revival by gems for the hit the run shows now.
+    bool revives(const GameSence& scene) const;
     int getRevivals() const { return _revivals; }
-    int getPauses() const { return _pauses; }
-    // The frame at which the first run's tour ended; 0 while it goes on.
-    unsigned long long getTourEndFrame() const { return _tourEndFrame; }
 
     // Live input is dropped (only closing the window gets through); the bot's touches take its
     // place.
@@ -83,10 +77,29 @@ private:
 
     // On the home menu the bot presses Play, as a person would.
     void pressPlay(const HomeScene& home, std::vector<engine::InputEvent>& events);
+    // A daily gift dialog over the screen: the bot closes it. False when there is none.
+    bool closeGiftDialog(std::vector<engine::InputEvent>& events);
     void look(const GameSence& scene);
     void decide(const GameSence& scene, std::vector<engine::InputEvent>& events);
+    // A cycling shield as last seen: whether it was up, and the frame its cycle started once a
+    // change was seen.
+    struct ShieldSeen {
+        bool up = false;
+        bool cycleKnown = false;
+        long long cycleStart = 0;
+    };
+    // Where a cycling shield is in its cycle (ThreatForecast::Body::shieldPhase), from how it
+    // looks now and looked before; notes how it looks now in `shields`.
+    int shieldPhase(const RunningEnemy& enemy, std::unordered_map<const void*, ShieldSeen>& shields) const;
     // The forecast of what is on screen now, with the two bullets of a shot fired now or not.
     ThreatForecast::Choice forecast(const GameSence& scene, bool withShot);
+    // The plan again with less room around everything, step by step, while it is not clear.
+    ThreatForecast::Choice withLessRoom(const ThreatForecast::Choice& plan);
+    // With alien ships in play (reached only by climbing on hops): a shot at every chance while
+    // there is a drop in the bullets' line on either side, which the shot's two bullets meet on
+    // their way out; none while there is not. None: no ships.
+    enum class Climb { None, Fire, Hold };
+    Climb climbing(const GameSence& scene) const;
     // Whether a shot now meets something at the bullets' height.
     bool hasTargetInLine(const GameSence& scene) const;
     // Whether an enemy sits above the bullets' line but within reach of a shot fired mid-jump.
@@ -106,34 +119,17 @@ private:
     void forgetSeen();
     unsigned long long idleBreak();
 
-    // The soak's choices on the offers, the pause dialog and the result board.
-    void soakScene(engine::Scene* running, std::vector<engine::InputEvent>& events);
-    // Whether the bot goes on to play the frame (false while the tour lets the player be hit).
-    bool soakRun(GameSence& scene, std::vector<engine::InputEvent>& events);
-    void soakResult(const ResultScene& result, std::vector<engine::InputEvent>& events);
+    // With gems given: the gems button of the death offer once it has settled.
+    void reviveWithGems(const GameSence& scene, std::vector<engine::InputEvent>& events);
     // Taps the middle of a button; false while it is still moving in.
     bool tapNode(const engine::Node& node, std::vector<engine::InputEvent>& events);
-    // Frames from now, in [low, high].
-    unsigned long long soakDelay(int low, int high);
 
-    // The steps of the first run's tour, in order.
-    enum class Tour { Pause, Revive, GiveUp, Home, Done };
-
-    bool _soak = false;
-    Tour _tour = Tour::Done;
-    unsigned long long _tourEndFrame = 0;
-    int _runs = 0;
-    int _deaths = 0;
+    engine::FixedStep _step;
     int _revivals = 0;
-    int _pauses = 0;
-    // The scene of the run being played and whether its player was down at the last look.
-    const void* _soakScene = nullptr;
-    bool _soakOver = false;
-    bool _soakPaused = false;
-    // The frame at which the bot answers what is on screen (a dialog, the board) or pauses next.
-    unsigned long long _soakActAt = 0;
-    unsigned long long _soakPauseAt = 0;
-
+    int _revivalGems = 0;
+    bool _gemsGiven = false;
+    // Whether the run was over at the last look (a revival is the way back from it).
+    bool _wasOver = false;
     uint64_t _random;
     unsigned long long _frame = 0;
     unsigned long long _runStartFrame = 0;
@@ -146,13 +142,20 @@ private:
     // The frames of the latest shots fired from the ground, and the shots of the current jump.
     std::vector<unsigned long long> _groundShots;
     int _jumpShots = 0;
+    // The wave number last seen (-1 before the first look) and the end of the hold of fire its
+    // warning began.
+    int _waveSeen = -1;
+    unsigned long long _warningHoldUntil = 0;
     // Last frame's positions and motion (per frame), to see how things move.
     std::unordered_map<const void*, engine::Vec2> _seen;
     std::unordered_map<const void*, engine::Vec2> _seenMotion;
+    std::unordered_map<const void*, ShieldSeen> _shields;
     // What is on screen as the forecast steps it.
     std::vector<ThreatForecast::Body> _bodies;
     std::unique_ptr<ThreatForecast> _forecast;
     ThreatForecast::PlayerState _playerState;
+    // What no jump clears comes within the horizon (from the last forecast without a shot).
+    bool _cornered = false;
     float _lastPlayerY = 0.0f;
     // The player's rise above the ground, frame by frame after a jump; its box and the ground.
     std::vector<float> _jumpRise;

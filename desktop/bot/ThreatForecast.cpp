@@ -77,7 +77,10 @@ void ThreatForecast::run(float margin, float bulletMargin) {
                 // against anything rising or falling the bullet is taken to fly on and the target
                 // to take no hit, the worse of both for the player.
                 if (!target.steadyHeight) continue;
-                if (target.turnsBullets) {
+                const bool shield = target.shieldPhase >= 0
+                                        ? target.hits > 1 && shieldUpAt(target.shieldPhase + step)
+                                        : target.turnsBullets;
+                if (shield) {
                     if (!bullet.bounced) {
                         bullet.direction = -bullet.direction;
                         bullet.bounced = true;

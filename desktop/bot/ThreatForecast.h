@@ -14,8 +14,17 @@ namespace desktop {
 
 class ThreatForecast {
 public:
-    // Frames looked ahead: a shot fired now is back across the player within this.
-    static constexpr int kHorizon = 125;
+    // Frames looked ahead: a shot fired now is back across the player within this, and what
+    // walks in around that time is seen with it.
+    static constexpr int kHorizon = 170;
+    // A cycling shield: up while it fades out, away for a while, up again while it fades in.
+    static constexpr int kShieldFadeFrames = 60;
+    static constexpr int kShieldAwayFrames = 60;
+    static constexpr int kShieldCycleFrames = 2 * kShieldFadeFrames + kShieldAwayFrames;
+    static bool shieldUpAt(int phase) {
+        const int at = phase % kShieldCycleFrames;
+        return at < kShieldFadeFrames || at >= kShieldFadeFrames + kShieldAwayFrames;
+    }
 
     // A wall stops bullets and freezes the enemies that walk into it, and never hurts the player.
     enum class Kind { OwnBullet, Enemy, Projectile, Wall };
@@ -34,6 +43,9 @@ public:
         // whether a raised shield turns bullets back instead.
         int hits = 1;
         bool turnsBullets = false;
+        // A shield that fades out, stays away and fades in again: frames into its cycle now (the
+        // cycle starts as it begins to fade out), or -1 when the shield stays as it is.
+        int shieldPhase = -1;
         // Seen at one height for the last frames (a walker, a level flier, a wall).
         bool steadyHeight = false;
         // An enemy that stops for good where it meets a wall.

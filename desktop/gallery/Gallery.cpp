@@ -21,6 +21,7 @@
 #include "engine/Application.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -172,6 +173,20 @@ void offerGems(GalleryStage& stage) {
     });
 }
 
+// The gem offer with too few gems, Revive pressed: the toast says so over the dialog.
+void offerGemsTooFew(GalleryStage& stage) {
+    runWithDialog(stage, [](GameSence* run) {
+        run->runOver = true;
+        run->showRevivalDialog(nullptr);
+    });
+    auto* run = dynamic_cast<GameSence*>(stage.running());
+    if (!run) return;
+    DailyReward::system()->decreaseTotalGifs(DailyReward::system()->getTotalGifs());
+    run->revivalPlayer(false);
+    // The toast is down after half a second and stays for one and a half.
+    stage.step(8, 0.1f);
+}
+
 void pauseDialog(GalleryStage& stage) {
     runWithDialog(stage, [](GameSence* run) { run->pauseButtonHandler(nullptr); });
 }
@@ -209,6 +224,34 @@ void highScoreTable(GalleryStage& stage) {
         table->onReceiveData(1, 0, entries, 6);
     }
     stage.step(kSettleFrames, kSettleFrameTime);
+}
+
+// The host's screens as the desktop shows them: the achievements of an installation that met a
+// few enemies and played a few runs, and the cards of the rating and social buttons.
+template <typename Press> void hostScreen(GalleryStage& stage, Press press) {
+    const std::string record =
+        engine::FileUtils::getInstance()->getWritablePath() + "GameServices.properties";
+    engine::FileUtils::getInstance()->writeStringToFile(
+        "unlocked.vornel.unlock.00=true\nunlocked.vornel.unlock.03=true\nsteps.vornel.play.10=12\n"
+        "steps.vornel.play.50=12\nsteps.vornel.play.100=12\nsteps.vornel.gift.7=2\nsteps.vornel.gift.30=2\n",
+        record);
+    HomeScene* scene = showHome(stage);
+    if (!scene) return;
+    press(scene);
+    // The card drops in over a second.
+    stage.step(15, 0.1f);
+}
+
+void hostAchievements(GalleryStage& stage) {
+    hostScreen(stage, [](HomeScene* scene) { scene->achiementButtonHandler(nullptr); });
+}
+
+void hostRating(GalleryStage& stage) {
+    hostScreen(stage, [](HomeScene* scene) { scene->rateButtonHandler(nullptr); });
+}
+
+void hostSocial(GalleryStage& stage) {
+    hostScreen(stage, [](HomeScene* scene) { scene->shareButtonHandler(nullptr); });
 }
 
 void quitPopup(GalleryStage& stage) {
@@ -257,7 +300,8 @@ bool checkShot(const GalleryShot& shot, const std::string& language, const char*
                          wrong.c_str());
         ok = false;
     }
-    for (const LayoutFinding& finding : checkLayout(scene, director->getWinSize())) {
+    for (const LayoutFinding& finding :
+         checkLayout(scene, director->getWinSize(), director->getNotificationNode())) {
         GalleryFinding f{shot.name, language, finding.line(), Gallery::excused(shot.name, finding.line())};
         if (!f.excused) {
             engine::debugLog("vornel: gallery shot %s (%s, %s) %s", shot.name, language.c_str(), size,
@@ -303,6 +347,8 @@ void GalleryStage::show(engine::Scene* scene) {
     // A gift dialog belongs to the scene it covers, which is about to go.
     DailyReward::system()->closeGiftDialog(nullptr);
     engine::Director* director = engine::Director::getInstance();
+    // So does a toast still up from the shot before.
+    director->setNotificationNode(nullptr);
     if (director->getRunningScene())
         director->replaceScene(scene);
     else
@@ -365,11 +411,15 @@ const std::vector<GalleryShot>& Gallery::shots() {
         {"offer-video", offerVideo, "run", "video-offer"},
         {"offer-invite", offerInvite, "run", "invite-offer"},
         {"offer-gems", offerGems, "run", "gem-offer"},
+        {"offer-gems-too-few", offerGemsTooFew, "run", "gem-offer"},
         {"pause", pauseDialog, "run", "pause"},
         {"gift", gift, "home", "gift"},
         {"result", result, "result", ""},
         {"high-score", highScoreTable, "result", "high-score"},
         {"quit", quitPopup, "home", "quit"},
+        {"host-achievements", hostAchievements, "home", "host-achievements"},
+        {"host-rating", hostRating, "home", "host-rating"},
+        {"host-social", hostSocial, "home", "host-social"},
     };
     return table;
 }
@@ -605,6 +655,8 @@ bool Gallery::launch(DesktopLauncher& launcher, engine::Application& app) {
 void Gallery::finish() {
     DailyReward::system()->closeGiftDialog(nullptr);
     engine::Director* director = engine::Director::getInstance();
+    // So does a toast still up from the shot before.
+    director->setNotificationNode(nullptr);
     if (!director->isEnded()) {
         director->end();
         director->mainLoop(0.0f);

@@ -231,10 +231,11 @@ std::string LayoutFinding::line() const {
     return rule + ": " + subject + (other.empty() ? "" : " / " + other);
 }
 
-std::vector<LayoutFinding> checkLayout(engine::Node* scene, engine::Size screen) {
+std::vector<LayoutFinding> checkLayout(engine::Node* scene, engine::Size screen, engine::Node* above) {
     if (!scene) return {};
     Walk walk(screen);
     for (engine::Node* child : onTop(scene)) walk.visit(child, nullptr, false);
+    if (above) walk.visit(above, nullptr, false);
     return walk.findings();
 }
 

@@ -40,8 +40,11 @@ inline constexpr const char* kButtonUnderButton = "button-under-button";
 inline constexpr const char* kDialogCut = "dialog-cut"; // a dialog's picture or text past the screen's edge
 } // namespace LayoutRule
 
-// Findings for `scene` on a screen of `screen` design units, each reported once.
-std::vector<LayoutFinding> checkLayout(engine::Node* scene, engine::Size screen);
+// Findings for `scene` on a screen of `screen` design units, each reported once. `above` is
+// what the director draws over every scene (its notification node: a toast), looked at with
+// the scene's top and on top of it.
+std::vector<LayoutFinding> checkLayout(engine::Node* scene, engine::Size screen,
+                                       engine::Node* above = nullptr);
 
 // The name of the dialog on top of `scene` ("" when none covers it).
 std::string topDialogName(engine::Node* scene);

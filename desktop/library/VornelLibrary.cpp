@@ -15,17 +15,28 @@
 #include "engine/JniHelper.h"
 #include "engine/Log.h"
 #include "gameplay/GameSence.h"
+#include "gameplay/HowToPlayScene.h"
+#include "runner/DesktopHostScreens.h"
 #include "runner/DesktopLauncher.h"
 #include "runner/DesktopOptions.h"
+#include "runner/DesktopVideoCard.h"
 #include "runner/GameStart.h"
+#include "scenes/ResultScene.h"
 #include "services/DesktopServices.h"
+#include "services/SimulatedServices.h"
 
 namespace {
 
 struct Session {
     std::unique_ptr<desktop::DesktopLauncher> launcher;
     std::unique_ptr<DesktopServices> services;
+    std::unique_ptr<desktop::DesktopHostScreens> hostScreens;
+    // In a window only: the host's simulated video, shown.
+    std::unique_ptr<desktop::DesktopVideoCard> videoCard;
     bool running = false;
+    // The scene of the last frame: a closed window ends the director, and its scene with it,
+    // before the host asks to stop.
+    const char* lastScene = "no scene";
 };
 
 Session& session() {
@@ -70,9 +81,17 @@ void tellHostWritablePath(JNIEnv* env) {
 
 const char* sceneName(engine::Scene* scene) {
     if (dynamic_cast<HomeScene*>(scene)) return "HomeScene";
+    // Before GameSence: the tutorial is a game scene built without its run.
+    if (dynamic_cast<HowToPlayScene*>(scene)) return "HowToPlayScene";
     if (dynamic_cast<GameSence*>(scene)) return "GameSence";
+    if (dynamic_cast<ResultScene*>(scene)) return "ResultScene";
     if (dynamic_cast<LoadingScene*>(scene)) return "LoadingScene";
     return scene ? "another scene" : "no scene";
+}
+
+void noteScene(Session& s) {
+    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
+        s.lastScene = sceneName(scene);
 }
 
 } // namespace
@@ -108,6 +127,11 @@ JNIEXPORT jboolean JNICALL Java_vornel_host_VornelLauncher_nativeStart(JNIEnv* e
     s.launcher = std::make_unique<desktop::DesktopLauncher>(options);
     if (!s.launcher->prepare()) return JNI_FALSE;
     s.services = std::make_unique<DesktopServices>();
+    if (s.launcher->usesSimulatedServices())
+        s.services->social.answerOnGameTime(SimulatedServices::kSocialFrames);
+    s.hostScreens = std::make_unique<desktop::DesktopHostScreens>();
+    if (!s.launcher->isOffscreen() && s.launcher->wantsJavaHost())
+        s.videoCard = std::make_unique<desktop::DesktopVideoCard>();
     tellHostWritablePath(env);
     GameApplication* app = desktop::startGameApplication();
     if (!app || !s.launcher->launch(*app)) {
@@ -115,6 +139,7 @@ JNIEXPORT jboolean JNICALL Java_vornel_host_VornelLauncher_nativeStart(JNIEnv* e
         return JNI_FALSE;
     }
     s.running = true;
+    noteScene(s);
     return JNI_TRUE;
 }
 
@@ -123,6 +148,7 @@ JNIEXPORT jboolean JNICALL Java_vornel_host_VornelLauncher_nativeFrame(JNIEnv*, 
     Session& s = session();
     if (!s.running) return JNI_FALSE;
     if (!s.launcher->frame()) s.running = false;
+    noteScene(s);
     return s.running ? JNI_TRUE : JNI_FALSE;
 }
 
@@ -131,11 +157,14 @@ JNIEXPORT jboolean JNICALL Java_vornel_host_VornelLauncher_nativeFrame(JNIEnv*, 
 JNIEXPORT jint JNICALL Java_vornel_host_VornelLauncher_nativeStop(JNIEnv*, jclass) {
     Session& s = session();
     if (!s.launcher) return 1;
-    engine::debugLog("vornel: ending in %s", sceneName(engine::Director::getInstance()->getRunningScene()));
+    noteScene(s);
+    engine::debugLog("vornel: ending in %s", s.lastScene);
     s.running = false;
     const int status = s.launcher->finish();
     desktop::endGame();
     s.launcher.reset();
+    s.videoCard.reset();
+    s.hostScreens.reset();
     s.services.reset();
     return status;
 }

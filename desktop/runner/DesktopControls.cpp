@@ -41,7 +41,11 @@ InputBindings DesktopControls::bindingsFor(const engine::Director& director) {
         bindings.pad[InputBindings::kRightTrigger] = tap;
         return bindings;
     }
-    if (!run->running || run->dialogLayer) return bindings;
+    // Paused over the bullet coming back, the tutorial waits for the jump that the pad makes.
+    const bool waitsForJump = tutorial && tutorial->step == HowToPlayScene::kStepAvoid;
+    // Its last step asks for Play: the keys are the menu's, to reach and press the button.
+    const bool asksForPlay = tutorial && tutorial->step == HowToPlayScene::kStepPlay;
+    if ((!run->running && !waitsForJump) || run->dialogLayer || asksForPlay) return bindings;
 
     // In play the menus' keys would move a focus that nothing presses.
     for (SDL_Keycode key : {SDLK_TAB, SDLK_LEFT, SDLK_RIGHT, SDLK_DOWN}) bindings.keys.erase(key);

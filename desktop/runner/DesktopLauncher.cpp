@@ -2,6 +2,7 @@
 #include "DesktopLauncher.h"
 
 #include "DesktopControls.h"
+#include "ScreenLog.h"
 
 #include <SDL.h>
 
@@ -12,23 +13,19 @@
 #include <cstring>
 #include <vector>
 
-#include "bot/AutoplayBot.h"
+#include "FrameDrivers.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
-#include "engine/InputRecorder.h"
-#include "engine/InputReplayer.h"
+#include "engine/InputRecording.h"
 #include "engine/Log.h"
-#include "engine/TextureCache.h"
 #include "engine/View.h"
-#include "gameplay/GameSence.h"
-#include "gameplay/RunStateHash.h"
-#include "gameplay/RunStoredValues.h"
 #include "headless/HeadlessBackend.h"
 #include "sdl/SdlAudioBackend.h"
 #include "sdl/SdlBackend.h"
+#include "services/SimulatedServices.h"
 
 namespace desktop {
 
@@ -44,28 +41,18 @@ bool displayAvailable() {
     return true;
 }
 
-// The process's peak resident size in kB (VmHWM); 0 where /proc cannot tell.
-long peakResidentKb() {
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status) return 0;
-    long kb = 0;
-    char line[256];
-    while (std::fgets(line, sizeof line, status))
-        if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::strtol(line + 6, nullptr, 10);
-    std::fclose(status);
-    return kb;
-}
-
 } // namespace
 
 DesktopLauncher::DesktopLauncher(DesktopOptions options) : _options(std::move(options)) {}
 
 DesktopLauncher::~DesktopLauncher() {
     engine::Director* director = engine::Director::getInstance();
-    engine::Backend* current = director->getBackend();
-    if (current == _backend.get() || current == _recorder.get() || current == _replayer.get() ||
-        current == _bot.get())
-        director->setBackend(nullptr);
+    _driver.reset();
+    if (director->getBackend() == _backend.get()) director->setBackend(nullptr);
+}
+
+bool DesktopLauncher::wantsJavaHost() const {
+    return _options.replayPath.empty() && _options.galleryDir.empty();
 }
 
 engine::Backend* DesktopLauncher::backend() const {
@@ -117,26 +104,17 @@ bool DesktopLauncher::prepare() {
         DesktopControls::install(*sdl);
         _backend = std::move(sdl);
     }
+    // The outside world of a headless bot or of the gallery is simulated on game time: a seed
+    // plays one run whatever answers on the network.
+    if ((_options.autoplay && offscreen) || !_options.galleryDir.empty()) {
+        _simulated = std::make_unique<SimulatedServices>(_options.seed, !_options.galleryDir.empty());
+        _simulated->install();
+    }
     // The bot, the recorder and the replayer fix the clock, before the first scene reads it.
-    engine::Backend* input = _backend.get();
-    if (_options.autoplay) {
-        // The bot's frames all last the same, in a window too; a recording writes its touches down.
-        _bot = std::make_unique<AutoplayBot>(*_backend, _options.seed);
-        _bot->setSoak(_options.soakMinutes > 0);
-        _options.fixedDt = AutoplayBot::kFrameTime;
-        input = _bot.get();
-    }
-    // What the run reads from the store decides as much as the input does.
-    if (!_options.recordPath.empty()) {
-        _recorder = std::make_unique<engine::InputRecorder>(*input);
-        _recorder->setStoredValues(captureRunStoredValues());
-        input = _recorder.get();
-    } else if (!_options.replayPath.empty()) {
-        applyRunStoredValues(recording.storedValues);
-        _replayer = std::make_unique<engine::InputReplayer>(*_backend, std::move(recording));
-        input = _replayer.get();
-    }
-    engine::Director::getInstance()->setBackend(input);
+    if (_options.autoplay) _options.fixedDt = 1.0f / 60.0f;
+    _driver =
+        makeFrameDriver(_options, *_backend, offscreen, _options.replayPath.empty() ? nullptr : &recording);
+    engine::Director::getInstance()->setBackend(&_driver->input());
     return true;
 }
 
@@ -158,6 +136,8 @@ bool DesktopLauncher::launch(engine::Application& app) {
         engine::debugLog("vornel: the application made no view; nothing to run");
         return false;
     }
+    if (_options.stats) director->setDisplayStats(true);
+    if (!_offscreen) ScreenLog::start();
     _loopStart = std::chrono::steady_clock::now();
     _loopFrame = 0;
     _framesRun = 0;
@@ -166,91 +146,45 @@ bool DesktopLauncher::launch(engine::Application& app) {
 
 int DesktopLauncher::finish() {
     engine::Director* director = engine::Director::getInstance();
-    _loopSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _loopStart).count();
+    const double loopSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - _loopStart).count();
     if (_offscreen && _framesRun > 0) {
         // Off screen nothing waits for the wall clock: say how fast the frames went by.
-        const double perSecond = static_cast<double>(_framesRun) / std::max(_loopSeconds, 1e-9);
+        const double perSecond = static_cast<double>(_framesRun) / std::max(loopSeconds, 1e-9);
         engine::debugLog("vornel: %llu frames in %.3f s (%.0fx real time at 60 Hz%s)", _framesRun,
-                         _loopSeconds, perSecond / 60.0, _simulateOnly ? ", not drawn" : "");
+                         loopSeconds, perSecond / 60.0, _simulateOnly ? ", not drawn" : "");
     }
-    if (_bot && _options.soakMinutes > 0)
-        reportSoak();
-    else if (_bot)
-        reportAutoplay();
-    const bool recordOk = finishRecordOrReplay();
+    const bool driverOk = _driver->finish();
     const bool shotOk = writeScreenshot();
     if (!director->isEnded()) {
         director->end();
         director->mainLoop(0.0f);
     }
-    return shotOk && recordOk ? 0 : 1;
+    return shotOk && driverOk ? 0 : 1;
 }
 
 bool DesktopLauncher::frame() {
     engine::Director* director = engine::Director::getInstance();
-    const bool fixed = _options.fixedDt > 0.0f;
-    // After the player is hit, a person at the window still sees the fall for a moment.
-    const unsigned long long afterRunOver = isOffscreen() ? 0 : 90;
     if (director->isEnded() || (_options.frames != 0 && _loopFrame >= _options.frames)) return false;
     // A replay counts the recorded frames it ran, not loop turns: the way back from the
     // background takes a turn of its own.
-    if (!_replayer || director->isAnimating()) ++_loopFrame;
+    if (!_driver->replays() || director->isAnimating()) ++_loopFrame;
     engine::View* view = director->getOpenGLView();
     if (view && view->isEnded()) director->end();
     const double start = _backend->getTime();
-    const auto frameStart = std::chrono::steady_clock::now();
     if (!director->isAnimating()) {
         // In the background the director does nothing, so the host keeps the window's
         // events flowing: the way back to the foreground is one of them.
         std::vector<engine::InputEvent> events;
         director->getBackend()->pollInput(events);
         for (const engine::InputEvent& event : events) director->handleInput(event);
-        if (_replayer && !director->isAnimating()) {
+        if (_driver->replays() && !director->isAnimating()) {
             // Everything recorded for this frame has been delivered: nothing brings it back.
             engine::debugLog("vornel: the recording ends in the background");
             return false;
         }
-    } else if (_bot && _options.soakMinutes == 0 && _runOverFrame > 0 &&
-               _bot->getFrame() >= _runOverFrame + afterRunOver) {
+    } else if (!_driver->step()) {
         return false;
-    } else if (_recorder) {
-        // Frame time, measured or fixed: the clock follows it, and the recording keeps it.
-        float dt = _options.fixedDt;
-        if (!fixed) {
-            const double now = _backend->getTime();
-            dt = _lastFrameTime < 0.0 ? director->getAnimationInterval()
-                                      : static_cast<float>(std::clamp(now - _lastFrameTime, 0.0, 0.25));
-            _lastFrameTime = now;
-        }
-        _recorder->stepFrame(dt);
-    } else if (_replayer) {
-        if (_replayer->isFinished()) return false;
-        _replayer->stepFrame();
-    } else if (_bot) {
-        _bot->stepFrame();
-    } else if (fixed) {
-        director->mainLoop(_options.fixedDt);
-    } else {
-        director->mainLoop();
-    }
-    if (_bot && _runOverFrame == 0) {
-        auto* run = dynamic_cast<GameSence*>(director->getRunningScene());
-        if (run && run->runOver) _runOverFrame = _bot->getFrame();
-    }
-    // Textures asked for in a frame are in by the next: a recorded run, its replay and a
-    // fixed-time run then see the loading scene finish on the same frame every time.
-    if (fixed || _recorder || _replayer) engine::TextureCache::getInstance()->waitForAsyncLoads();
-    if (_options.soakMinutes > 0) {
-        const double spent =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
-        const auto minute = static_cast<unsigned long long>(DesktopOptions::kSoakFramesPerMinute);
-        const auto total = static_cast<unsigned long long>(_options.frames);
-        if (_framesRun < minute)
-            _firstMinuteSeconds += spent;
-        else if (_framesRun < 2 * minute)
-            _secondMinuteSeconds += spent;
-        if (_framesRun + minute >= total) _lastMinuteSeconds += spent;
-        if (_framesRun + 1 == minute) _peakAfterFirstMinuteKb = peakResidentKb();
     }
     if (!isOffscreen()) {
         const double spent = _backend->getTime() - start;
@@ -258,89 +192,6 @@ bool DesktopLauncher::frame() {
         if (spent < interval) _backend->sleepFor(interval - spent);
     }
     ++_framesRun;
-    return true;
-}
-
-void DesktopLauncher::reportAutoplay() const {
-    auto* run = dynamic_cast<GameSence*>(engine::Director::getInstance()->getRunningScene());
-    const char* cause = "none";
-    if (run && run->runOver) _bot->noteKiller(*run);
-    if (run) {
-        switch (run->getRunEndCause()) {
-        case GameSence::kEndedByBullet:
-            cause = "bullet";
-            break;
-        case GameSence::kEndedByEnemy:
-            cause = "enemy";
-            break;
-        case GameSence::kEndedByProjectile:
-            cause = "projectile";
-            break;
-        default:
-            break;
-        }
-    }
-    // The run's length up to the hit, not the moment shown after it nor the splash and the menu
-    // before it.
-    const unsigned long long end = _runOverFrame > 0 ? _runOverFrame : _bot->getFrame();
-    const unsigned long long start = _bot->getRunStartFrame();
-    const unsigned long long frames = start > 0 && end >= start ? end - start : 0;
-    std::printf(
-        "autoplay seed=%llu frames=%llu seconds=%.2f end=%s cause=%s score=%d wave=%d jumps=%d shots=%d "
-        "state=%016llx killer=%s killer_x=%.0f\n",
-        static_cast<unsigned long long>(_options.seed), frames,
-        static_cast<double>(frames) * AutoplayBot::kFrameTime, _runOverFrame > 0 ? "over" : "limit", cause,
-        run ? run->score.getNumber() : 0, run ? run->wave : 0, _bot->getJumps(), _bot->getShots(),
-        static_cast<unsigned long long>(run ? hashRunState(*run) : 0),
-        _runOverFrame > 0 && !_bot->getKiller().empty() ? _bot->getKiller().c_str() : "none",
-        static_cast<double>(_bot->getKillerX()));
-    std::fflush(stdout);
-}
-
-void DesktopLauncher::reportSoak() const {
-    const double minute = DesktopOptions::kSoakFramesPerMinute;
-    const long peakEnd = peakResidentKb();
-    std::printf("soak minutes=%d frames=%llu runs=%d deaths=%d revivals=%d pauses=%d tour_end_frame=%llu "
-                "peak_rss_kb_after_first_minute=%ld peak_rss_kb_end=%ld "
-                "frame_us_first_minute=%.3f frame_us_second_minute=%.3f frame_us_last_minute=%.3f\n",
-                _options.soakMinutes, _framesRun, _bot->getRuns(), _bot->getDeaths(), _bot->getRevivals(),
-                _bot->getPauses(), _bot->getTourEndFrame(), _peakAfterFirstMinuteKb, peakEnd,
-                _firstMinuteSeconds / minute * 1e6, _secondMinuteSeconds / minute * 1e6,
-                _lastMinuteSeconds / minute * 1e6);
-    std::fflush(stdout);
-}
-
-bool DesktopLauncher::finishRecordOrReplay() {
-    // The game's fingerprint: a replay that ends in the recorded one went the same way.
-    auto* run = dynamic_cast<GameSence*>(engine::Director::getInstance()->getRunningScene());
-    const unsigned long long state = run ? hashRunState(*run) : 0;
-    if (_recorder) {
-        if (run) _recorder->setRunState(state);
-        if (!_recorder->save(_options.recordPath)) {
-            engine::debugLog("vornel: the recording could not be written to %s", _options.recordPath.c_str());
-            return false;
-        }
-        engine::debugLog("vornel: recorded %llu frames to %s", _recorder->getFrame(),
-                         _options.recordPath.c_str());
-    }
-    if (_replayer) {
-        const engine::InputRecording& recording = _replayer->getRecording();
-        engine::debugLog("vornel: replayed %llu of %llu frames of %s", _replayer->getFrame(),
-                         recording.frameCount, _options.replayPath.c_str());
-        if (run) engine::debugLog("vornel: run state %016llx", state);
-        if (!_replayer->isFinished()) {
-            engine::debugLog("vornel: the replay stopped before the end of the recording");
-            return false;
-        }
-        if (run && recording.hasRunState) {
-            if (state != recording.runState) {
-                engine::debugLog("vornel: the replay went another way: the recording ended in state %016llx",
-                                 static_cast<unsigned long long>(recording.runState));
-                return false;
-            }
-            engine::debugLog("vornel: the replay ended in the recorded state");
-        }
-    }
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace desktop {
 
@@ -46,30 +47,179 @@ bool isLanguageCode(const std::string& text) {
     return true;
 }
 
+// The options, one row each: the parser and usage() both come from this table, and a test holds
+// the README's options block to usage().
+struct OptionRow {
+    const char* name;
+    // The value's placeholder in usage(); null: a switch.
+    const char* value;
+    // Its line (or lines, at '\n') in usage().
+    const char* help;
+    // Takes the value (empty for a switch); the refusal's text, or empty when taken.
+    std::string (*take)(DesktopOptions& options, const std::string& value);
+    // The value may be left out ("--demo", "--demo enemies"): usage() lists the row twice.
+    const char* plainHelp = nullptr;
+};
+
+std::string refuse(const char* option, const char* wants, const std::string& value) {
+    return std::string(option) + " wants " + wants + ", not \"" + value + "\"";
+}
+
+const OptionRow kOptions[] = {
+    {"--headless", nullptr, "no window: draw off screen (fixed frame time, 600 frames unless --frames)",
+     [](DesktopOptions& o, const std::string&) {
+         o.headless = true;
+         return std::string();
+     }},
+    {"--frames", "N", "stop after N frames",
+     [](DesktopOptions& o, const std::string& v) {
+         return parseInt(v, 1, 100000000, o.frames) ? std::string()
+                                                    : refuse("--frames", "a whole number of frames", v);
+     }},
+    {"--fixed-dt", "S", "every frame lasts S seconds (0 < S <= 1); default: measured",
+     [](DesktopOptions& o, const std::string& v) {
+         return parseSeconds(v, o.fixedDt) ? std::string()
+                                           : refuse("--fixed-dt", "seconds above 0 and at most 1", v);
+     }},
+    {"--screenshot", "FILE", "write the last frame drawn as a PNG",
+     [](DesktopOptions& o, const std::string& v) {
+         if (v.empty()) return std::string("--screenshot wants a file name");
+         o.screenshot = v;
+         return std::string();
+     }},
+    {"--size", "WxH", "window size in pixels (default 1136x640); the design width stays 1136",
+     [](DesktopOptions& o, const std::string& v) {
+         return parseSize(v, o.frameSize) ? std::string()
+                                          : refuse("--size", "WIDTHxHEIGHT (16 to 16384 each)", v);
+     }},
+    {"--lang", "xx", "language code (\"vi\" for the Vietnamese texts)",
+     [](DesktopOptions& o, const std::string& v) {
+         if (!isLanguageCode(v)) return refuse("--lang", "a language code such as vi or en", v);
+         o.language = v;
+         return std::string();
+     }},
+    {"--writable", "DIR", "folder for settings, saves and screen captures",
+     [](DesktopOptions& o, const std::string& v) {
+         if (v.empty()) return std::string("--writable wants a folder");
+         o.writablePath = v;
+         return std::string();
+     }},
+    {"--record", "FILE",
+     "write every frame's time and input, and what came from outside, to FILE\n"
+     "when the run ends",
+     [](DesktopOptions& o, const std::string& v) {
+         if (v.empty()) return std::string("--record wants a file name");
+         o.recordPath = v;
+         return std::string();
+     }},
+    {"--replay", "FILE",
+     "play FILE's frames, input and outside answers instead of live ones\n"
+     "(headless or in a window); nothing is sent to the network or the host",
+     [](DesktopOptions& o, const std::string& v) {
+         if (v.empty()) return std::string("--replay wants a file name");
+         o.replayPath = v;
+         return std::string();
+     }},
+    {"--autoplay", nullptr, "the bot plays, until the player is hit (headless: 36000 frames at most)",
+     [](DesktopOptions& o, const std::string&) {
+         o.autoplay = true;
+         return std::string();
+     }},
+    {"--seed", "N", "the run the bot plays (default 1); the same seed plays the same run",
+     [](DesktopOptions& o, const std::string& v) {
+         int seed = 0;
+         if (!parseInt(v, 0, 1000000000, seed))
+             return refuse("--seed", "a whole number from 0 to 1000000000", v);
+         o.seed = static_cast<uint64_t>(seed);
+         return std::string();
+     }},
+    {"--revive-gems", "N",
+     "with --autoplay: the player is given N gems, and the bot revives with them\n"
+     "after a hit while they pay for it",
+     [](DesktopOptions& o, const std::string& v) {
+         return parseInt(v, 0, 1000000, o.reviveGems)
+                    ? std::string()
+                    : refuse("--revive-gems", "a whole number of gems from 0 to 1000000", v);
+     }},
+    {"--soak", "MINUTES",
+     "with --autoplay: run after run for MINUTES (2 or more) of game time, then\n"
+     "one line of figures; fails when the bot does not really play",
+     [](DesktopOptions& o, const std::string& v) {
+         return parseInt(v, 2, 10000, o.soakMinutes) ? std::string()
+                                                     : refuse("--soak", "whole minutes from 2 to 10000", v);
+     }},
+    {"--demo", "enemies", "every enemy kind at work, a few at a time, with health bars and hit boxes",
+     [](DesktopOptions& o, const std::string& v) {
+         o.demo = true;
+         if (!v.empty() && v != "enemies")
+             return std::string("--demo knows the scene \"enemies\", not \"" + v + "\"");
+         o.demoName = v;
+         return std::string();
+     },
+     "the engine's own demonstration scene instead of the game"},
+    {"--gallery", "DIR", "every screen in English and Vietnamese as PNGs in DIR, with DIR/index.html",
+     [](DesktopOptions& o, const std::string& v) {
+         if (v.empty()) return std::string("--gallery wants a folder");
+         o.galleryDir = v;
+         o.headless = true;
+         return std::string();
+     }},
+    {"--sizes", "LIST", "with --gallery: every screen at each size (WxH,WxH,...), a folder each",
+     [](DesktopOptions& o, const std::string& v) {
+         o.gallerySizes.clear();
+         for (std::size_t at = 0; at <= v.size();) {
+             const std::size_t comma = std::min(v.find(',', at), v.size());
+             engine::Size size;
+             if (!parseSize(v.substr(at, comma - at), size))
+                 return refuse("--sizes", "WIDTHxHEIGHT,WIDTHxHEIGHT,... (16 to 16384 each)", v);
+             o.gallerySizes.push_back(size);
+             at = comma + 1;
+         }
+         return std::string();
+     }},
+    {"--mute", nullptr, "no sound in a window (off screen there is never sound)",
+     [](DesktopOptions& o, const std::string&) {
+         o.mute = true;
+         return std::string();
+     }},
+    {"--stats", nullptr, "the frame rate and a frame's cost (updates and drawing) in the bottom-left corner",
+     [](DesktopOptions& o, const std::string&) {
+         o.stats = true;
+         return std::string();
+     }},
+    {"--help", nullptr, "this text and the controls",
+     [](DesktopOptions& o, const std::string&) {
+         o.help = true;
+         return std::string();
+     }},
+};
+
+constexpr std::size_t kHelpColumn = 19;
+
+void addUsageLine(std::string& text, const std::string& left, const char* help) {
+    std::string pad = "  " + left;
+    pad.resize(std::max(pad.size() + 1, kHelpColumn + 2), ' ');
+    for (const char* line = help;;) {
+        const char* end = std::strchr(line, '\n');
+        text += pad + std::string(line, end ? end : line + std::strlen(line)) + "\n";
+        if (!end) break;
+        line = end + 1;
+        pad.assign(kHelpColumn + 2, ' ');
+    }
+}
+
 } // namespace
 
 const char* DesktopOptions::usage() {
-    return "usage: vornel [options]\n"
-           "  --headless         no window: draw off screen (fixed frame time, 600 frames unless --frames)\n"
-           "  --frames N         stop after N frames\n"
-           "  --fixed-dt S       every frame lasts S seconds (0 < S <= 1)\n"
-           "  --screenshot FILE  write the last frame as a PNG\n"
-           "  --size WxH         window size in pixels (default 1136x640)\n"
-           "  --lang xx          language code (\"vi\" for Vietnamese)\n"
-           "  --writable DIR     folder for settings, saves and captures\n"
-           "  --record FILE      write every frame's time and input to FILE at the end\n"
-           "  --replay FILE      play FILE's frames and input instead of live input\n"
-           "  --autoplay         the bot plays, until the player is hit (headless: 36000 frames at most)\n"
-           "  --soak MINUTES     with --autoplay: run after run for MINUTES (2 or more) of game time, then\n"
-           "                     one line of figures (frames, runs, deaths, revivals, peak memory, frame "
-           "cost)\n"
-           "  --seed N           the run the bot plays (default 1); the same seed plays the same run\n"
-           "  --demo             the engine's demonstration scene instead of the game\n"
-           "  --demo enemies     every enemy kind at work, with health bars and hit boxes\n"
-           "  --gallery DIR      every screen in English and Vietnamese as PNGs in DIR, with DIR/index.html\n"
-           "  --sizes LIST       with --gallery: every screen at each size (WxH,WxH,...), a folder each\n"
-           "  --mute             no sound\n"
-           "  --help             this text\n";
+    static const std::string text = [] {
+        std::string lines = "usage: vornel [options]\n";
+        for (const OptionRow& row : kOptions) {
+            if (row.plainHelp) addUsageLine(lines, row.name, row.plainHelp);
+            addUsageLine(lines, row.value ? std::string(row.name) + " " + row.value : row.name, row.help);
+        }
+        return lines;
+    }();
+    return text.c_str();
 }
 
 bool DesktopOptions::parse(int argc, const char* const* argv, DesktopOptions& options, std::string& error) {
@@ -84,120 +234,30 @@ bool DesktopOptions::parse(int argc, const char* const* argv, DesktopOptions& op
             value = arg.substr(eq + 1);
             inlineValue = true;
         }
-        auto takeValue = [&]() -> bool {
-            if (inlineValue) return true;
-            if (i + 1 >= argc) {
-                error = name + " needs a value";
-                return false;
-            }
-            value = argv[++i];
-            return true;
-        };
-        if (name == "--headless") {
-            options.headless = true;
-        } else if (name == "--autoplay") {
-            options.autoplay = true;
-        } else if (name == "--seed") {
-            if (!takeValue()) return false;
-            int seed = 0;
-            if (!parseInt(value, 0, 1000000000, seed)) {
-                error = "--seed wants a whole number from 0 to 1000000000, not \"" + value + "\"";
-                return false;
-            }
-            options.seed = static_cast<uint64_t>(seed);
-        } else if (name == "--soak") {
-            if (!takeValue()) return false;
-            if (!parseInt(value, 2, 10000, options.soakMinutes)) {
-                error = "--soak wants whole minutes from 2 to 10000, not \"" + value + "\"";
-                return false;
-            }
-        } else if (name == "--demo") {
-            options.demo = true;
-            // An optional scene name: "--demo enemies" or "--demo=enemies".
-            if (inlineValue || (i + 1 < argc && argv[i + 1][0] != '-')) {
-                if (!takeValue()) return false;
-                if (value != "enemies") {
-                    error = "--demo knows the scene \"enemies\", not \"" + value + "\"";
-                    return false;
-                }
-                options.demoName = value;
-            }
-        } else if (name == "--mute") {
-            options.mute = true;
-        } else if (name == "--help" || name == "-h") {
-            options.help = true;
-        } else if (name == "--frames") {
-            if (!takeValue()) return false;
-            if (!parseInt(value, 1, 100000000, options.frames)) {
-                error = "--frames wants a whole number of frames, not \"" + value + "\"";
-                return false;
-            }
-        } else if (name == "--fixed-dt") {
-            if (!takeValue()) return false;
-            if (!parseSeconds(value, options.fixedDt)) {
-                error = "--fixed-dt wants seconds above 0 and at most 1, not \"" + value + "\"";
-                return false;
-            }
-        } else if (name == "--screenshot") {
-            if (!takeValue()) return false;
-            if (value.empty()) {
-                error = "--screenshot wants a file name";
-                return false;
-            }
-            options.screenshot = value;
-        } else if (name == "--size") {
-            if (!takeValue()) return false;
-            if (!parseSize(value, options.frameSize)) {
-                error = "--size wants WIDTHxHEIGHT (16 to 16384 each), not \"" + value + "\"";
-                return false;
-            }
-        } else if (name == "--sizes") {
-            if (!takeValue()) return false;
-            options.gallerySizes.clear();
-            for (std::size_t at = 0; at <= value.size();) {
-                const std::size_t comma = std::min(value.find(',', at), value.size());
-                engine::Size size;
-                if (!parseSize(value.substr(at, comma - at), size)) {
-                    error = "--sizes wants WIDTHxHEIGHT,WIDTHxHEIGHT,... (16 to 16384 each), not \"" + value +
-                            "\"";
-                    return false;
-                }
-                options.gallerySizes.push_back(size);
-                at = comma + 1;
-            }
-        } else if (name == "--lang") {
-            if (!takeValue()) return false;
-            if (!isLanguageCode(value)) {
-                error = "--lang wants a language code such as vi or en, not \"" + value + "\"";
-                return false;
-            }
-            options.language = value;
-        } else if (name == "--writable") {
-            if (!takeValue()) return false;
-            if (value.empty()) {
-                error = "--writable wants a folder";
-                return false;
-            }
-            options.writablePath = value;
-        } else if (name == "--gallery") {
-            if (!takeValue()) return false;
-            if (value.empty()) {
-                error = "--gallery wants a folder";
-                return false;
-            }
-            options.galleryDir = value;
-            options.headless = true;
-        } else if (name == "--record" || name == "--replay") {
-            if (!takeValue()) return false;
-            if (value.empty()) {
-                error = name + " wants a file name";
-                return false;
-            }
-            (name == "--record" ? options.recordPath : options.replayPath) = value;
-        } else {
+        if (name == "-h") name = "--help";
+        const OptionRow* row = nullptr;
+        for (const OptionRow& candidate : kOptions)
+            if (name == candidate.name) row = &candidate;
+        if (!row) {
             error = "unknown option \"" + arg + "\"";
             return false;
         }
+        if (!row->value && inlineValue) {
+            error = name + " takes no value";
+            return false;
+        }
+        if (row->value && !inlineValue) {
+            // A value that may be left out is one only when it does not look like an option.
+            const bool next = i + 1 < argc && !(row->plainHelp && argv[i + 1][0] == '-');
+            if (next)
+                value = argv[++i];
+            else if (!row->plainHelp) {
+                error = name + " needs a value";
+                return false;
+            }
+        }
+        error = row->take(options, value);
+        if (!error.empty()) return false;
     }
     if (!options.recordPath.empty() && !options.replayPath.empty()) {
         error = "--record and --replay cannot be combined";
@@ -216,6 +276,12 @@ bool DesktopOptions::parse(int argc, const char* const* argv, DesktopOptions& op
     }
     if (options.soakMinutes > 0 && !options.autoplay) {
         error = "--soak is a way for the bot to play: it needs --autoplay";
+        return false;
+    }
+    if (options.reviveGems > 0 && (!options.autoplay || options.soakMinutes > 0)) {
+        // The soak buys the gems it revives with.
+        error =
+            "--revive-gems are the gems the bot revives with in one run: it needs --autoplay and no --soak";
         return false;
     }
     if (options.autoplay && (!options.replayPath.empty() || options.demo)) {

@@ -36,6 +36,9 @@ struct DesktopOptions {
     // With --autoplay: the bot plays run after run (AutoplayBot::setSoak) for this many minutes
     // of game time and reports the soak's figures; 0: one run.
     int soakMinutes = 0;
+    // With --autoplay (one run): gems given to the player before the run, with which the bot
+    // revives after a hit while they pay (AutoplayBot::setRevivalGems); 0: it never revives.
+    int reviveGems = 0;
     // Runs a demonstration (DemoApplication) instead of the game: the engine's own scene, or
     // the one named in demoName ("enemies").
     bool demo = false;
@@ -48,6 +51,8 @@ struct DesktopOptions {
     std::vector<engine::Size> gallerySizes;
     // Keeps the recording audio backend even in a window.
     bool mute = false;
+    // The frame rate and a frame's cost drawn in a corner (the director's display statistics).
+    bool stats = false;
     bool help = false;
 
     static constexpr int kHeadlessFrames = 600;

@@ -2,12 +2,15 @@
 // in place, starts the Java host when there is one, and then starts the game the way the
 // Android host does: the native start-up hook, the context attributes, the launch.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "DesktopControls.h"
+#include "DesktopHostScreens.h"
 #include "DesktopLauncher.h"
 #include "DesktopOptions.h"
+#include "DesktopVideoCard.h"
 #include "GameStart.h"
 #include "app/GameApplication.h"
 #include "demos/DemoApplication.h"
@@ -15,6 +18,7 @@
 #include "gallery/Gallery.h"
 #include "services/DesktopJavaHost.h"
 #include "services/DesktopServices.h"
+#include "services/SimulatedServices.h"
 
 int main(int argc, char** argv) {
     desktop::DesktopOptions options;
@@ -45,10 +49,17 @@ int main(int argc, char** argv) {
     }
 
     DesktopServices services;
+    // Answers on game time where the rest of the outside world is simulated too.
+    if (launcher.usesSimulatedServices()) services.social.answerOnGameTime(SimulatedServices::kSocialFrames);
+    const desktop::DesktopHostScreens hostScreens;
     // After prepare(): the host is told the writable folder chosen there. The gallery's screens
-    // need nothing of it.
-    if (options.galleryDir.empty() && !DesktopJavaHost::start())
+    // need nothing of it, and a replay asks it nothing.
+    const bool javaHost = launcher.wantsJavaHost() && DesktopJavaHost::start();
+    if (launcher.wantsJavaHost() && !javaHost)
         engine::debugLog("vornel: no Java host; the game runs without one");
+    // The host's simulated video shows in a window; off screen nobody looks.
+    std::optional<desktop::DesktopVideoCard> videoCard;
+    if (javaHost && !launcher.isOffscreen()) videoCard.emplace();
 
     GameApplication* app = desktop::startGameApplication();
     if (!app) return 1;

@@ -1,11 +1,14 @@
 // The desktop social network: login always succeeds; shares and invitations succeed after
 // a short delay, answered from a thread of their own and delivered on the main thread, the
-// way the host's callbacks are.
+// way the host's callbacks are. Its answers are outside events (kind "social"): a recording
+// keeps them, a replay delivers them without asking this stand-in, and on game time (the bot's
+// runs) the delay is a number of frames instead of wall time.
 #pragma once
 
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -34,17 +37,23 @@ public:
     std::vector<SocialFriend> getFriends() const override;
     void requestInvitableFriends() override;
 
+    // The delayed answers come this many frames later instead of after the wall-clock delay;
+    // 0: wall time again.
+    void answerOnGameTime(unsigned long long frames) { _delayFrames = frames; }
+
 private:
-    // What the queued answers may touch: only on the main thread, so it needs no lock.
+    // What the delivered answers may touch: only on the main thread, so it needs no lock.
     struct State {
         SocialListener* listener = nullptr;
         bool alive = true;
     };
-    template <class Call> void answerNow(Call call);
-    template <class Call> void answerLater(Call call);
+    void answerNow(std::vector<std::string> words);
+    void answerLater(std::vector<std::string> words);
+    static void deliver(State& state, const std::vector<std::string>& words);
 
     std::shared_ptr<State> _state = std::make_shared<State>();
     double _delay;
+    unsigned long long _delayFrames = 0;
     bool _loggedIn = false;
     std::set<std::string> _permissions;
     std::vector<SocialFriend> _friends;

@@ -32,8 +32,8 @@ double Clock::now() {
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-long Clock::nowSeconds() {
-    return static_cast<long>(std::floor(now()));
+std::int64_t Clock::nowSeconds() {
+    return static_cast<std::int64_t>(std::floor(now()));
 }
 
 void Clock::fix(double seconds) {

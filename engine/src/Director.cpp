@@ -8,6 +8,7 @@
 #include "engine/Application.h"
 #include "engine/Backend.h"
 #include "engine/Clock.h"
+#include "engine/DisplayStats.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
@@ -181,6 +182,13 @@ void Director::purge() {
         notification->cleanup();
         notification->release();
     }
+    std::vector<Node*> overlays;
+    overlays.swap(_overlays);
+    _displayStats = nullptr;
+    for (Node* overlay : overlays) {
+        overlay->cleanup();
+        overlay->release();
+    }
     if (_view) _view->end();
     if (_backend) _backend->quit();
     _purgePending = false;
@@ -189,12 +197,23 @@ void Director::purge() {
 }
 
 void Director::mainLoop(float dt) {
+    mainLoop(dt, true);
+}
+
+void Director::drawOnly() {
+    if (_ended || _purgePending || !_animating) return;
+    drawScene();
+    AutoreleasePool::current().clear();
+}
+
+void Director::mainLoop(float dt, bool draw) {
     if (_ended) return;
     if (_purgePending) {
         purge();
         return;
     }
     if (!_animating) return;
+    if (_displayStats) _displayStats->frameBegan();
     _deltaTime = std::max(dt, 0.0f);
     ++_totalFrames;
 
@@ -216,7 +235,7 @@ void Director::mainLoop(float dt) {
         return;
     }
     if (_nextScene) setNextScene();
-    drawScene();
+    if (draw) drawScene();
     AutoreleasePool::current().clear();
 }
 
@@ -247,8 +266,10 @@ void Director::drawScene() {
         Renderer& renderer = _backend->beginFrame(*_view);
         if (_runningScene) _runningScene->visit(renderer, AffineTransform::IDENTITY);
         if (_notificationNode) _notificationNode->visit(renderer, AffineTransform::IDENTITY);
+        for (Node* overlay : _overlays) overlay->visit(renderer, AffineTransform::IDENTITY);
         _backend->endFrame();
     }
+    if (_displayStats) _displayStats->frameDrawn();
     // Callbacks queued by these callbacks wait for the next frame.
     std::vector<std::function<void()>> afterDraw;
     afterDraw.swap(_afterDraw);
@@ -265,6 +286,31 @@ void Director::setNotificationNode(Node* node) {
     // Not cleaned up: its actions (a toast's sequence) go on while something holds it.
     safeRelease(_notificationNode);
     _notificationNode = node;
+}
+
+void Director::addOverlay(Node* node) {
+    if (!node || std::find(_overlays.begin(), _overlays.end(), node) != _overlays.end()) return;
+    node->retain();
+    _overlays.push_back(node);
+}
+
+void Director::removeOverlay(Node* node) {
+    const auto at = std::find(_overlays.begin(), _overlays.end(), node);
+    if (at == _overlays.end()) return;
+    _overlays.erase(at);
+    if (node == _displayStats) _displayStats = nullptr;
+    node->cleanup();
+    node->release();
+}
+
+void Director::setDisplayStats(bool show) {
+    if (show == isDisplayStats()) return;
+    if (!show) {
+        removeOverlay(_displayStats);
+        return;
+    }
+    _displayStats = DisplayStats::create();
+    addOverlay(_displayStats);
 }
 
 Size Director::getWinSize() const {

@@ -1,14 +1,16 @@
 // The HTTP client: one worker thread drives every transfer through a libcurl multi handle;
 // completions travel to the main thread through the main-thread queue. libcurl (and the many
-// libraries it brings) is opened when the first client is made: a run that fetches nothing
-// never maps it.
+// libraries it brings) is opened at the first request that goes to the network: a run that
+// fetches nothing never maps it.
 #include "engine/HttpClient.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -19,6 +21,7 @@
 #include "engine/DynamicLibrary.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/OutsideWorld.h"
 #include "engine/UserDefault.h"
 
 namespace engine {
@@ -114,13 +117,18 @@ struct HttpClient::State {
     struct Pending {
         const void* owner;
         Callback callback;
+        // Given back with a reply that comes from a recording or a stand-in.
+        std::string tag;
+        std::string url;
     };
 
     // Held while a completion runs, so that a cancel from another thread waits for it.
     // Recursive: a callback may start or cancel requests itself.
     std::recursive_mutex deliveryMutex;
 
-    CURLM* multi = nullptr; // set before the worker starts; curl_multi_wakeup is thread-safe
+    // Made, with the worker, at the first request that goes to the network (libcurl is opened
+    // then); curl_multi_wakeup is thread-safe.
+    std::atomic<CURLM*> multi{nullptr};
     std::thread worker;
 
     mutable std::mutex mutex; // everything below
@@ -129,6 +137,7 @@ struct HttpClient::State {
     std::deque<Request> incoming;         // for the worker to start
     std::vector<RequestId> aborted;       // for the worker to stop
     bool stopping = false;
+    bool noLibrary = false; // libcurl could not be opened: nothing goes to the network
     RequestId nextId = 1;
 
     void deliver(HttpResponse response, RequestId id) {
@@ -140,12 +149,45 @@ struct HttpClient::State {
             auto it = pending.find(id);
             if (it == pending.end()) return; // cancelled, or the client is gone
             callback = std::move(it->second.callback);
+            if (response.tag.empty()) response.tag = it->second.tag;
+            if (response.url.empty()) response.url = it->second.url;
             pending.erase(it);
             current = client;
         }
         if (callback) callback(current, &response);
     }
 };
+
+namespace {
+
+constexpr const char* kHttpKind = "http";
+
+// The words of a reply as an outside event; the address stays out (it may hold a password).
+OutsideEvent replyEvent(const HttpResponse& response, HttpClient::RequestId id) {
+    return {kHttpKind,
+            {std::to_string(id), std::to_string(response.responseCode), response.succeeded ? "1" : "0",
+             response.error, response.body}};
+}
+
+bool readReplyEvent(const OutsideEvent& event, HttpResponse& response, HttpClient::RequestId& id) {
+    if (event.words.size() != 5) return false;
+    char* end = nullptr;
+    id = std::strtoull(event.words[0].c_str(), &end, 10);
+    if (*end != '\0' || id == 0) return false;
+    response.responseCode = std::strtol(event.words[1].c_str(), &end, 10);
+    if (*end != '\0') return false;
+    response.succeeded = event.words[2] == "1";
+    response.error = event.words[3];
+    response.body = event.words[4];
+    return true;
+}
+
+HttpClient::StandIn& standInSlot() {
+    static HttpClient::StandIn standIn;
+    return standIn;
+}
+
+} // namespace
 
 namespace {
 
@@ -211,22 +253,24 @@ HttpResponse responseOf(CURL* easy, Transfer& transfer, CURLcode result) {
     return response;
 }
 
-void postCompletion(const std::shared_ptr<HttpClient::State>& state, HttpResponse response,
+void postCompletion(const std::shared_ptr<HttpClient::State>&, const HttpResponse& response,
                     HttpClient::RequestId id) {
-    MainThreadQueue::instance().post(
-        [state, id, response = std::move(response)]() mutable { state->deliver(std::move(response), id); });
+    // The kind's handler, registered by the client, delivers it.
+    OutsideWorld::instance().post(replyEvent(response, id));
 }
 
 void wakeWorker(const std::shared_ptr<HttpClient::State>& state) {
-    if (state->multi) curlLibrary().multi_wakeup(state->multi);
+    if (CURLM* multi = state->multi.load()) curlLibrary().multi_wakeup(multi);
 }
 
 void runWorker(std::shared_ptr<HttpClient::State> state) {
+    // Set before the worker started; emptied only once it has stopped.
+    CURLM* const multi = state->multi.load();
     std::unordered_map<HttpClient::RequestId, CURL*> active;
     auto finish = [&](CURL* easy) {
         Transfer* transfer = nullptr;
         curlLibrary().easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
-        curlLibrary().multi_remove_handle(state->multi, easy);
+        curlLibrary().multi_remove_handle(multi, easy);
         curlLibrary().easy_cleanup(easy);
         if (transfer) active.erase(transfer->id);
         delete transfer;
@@ -250,13 +294,13 @@ void runWorker(std::shared_ptr<HttpClient::State> state) {
             transfer->tag = std::move(request.tag);
             transfer->maxBodyBytes = request.maxBodyBytes;
             CURL* easy = makeEasy(transfer, request.connectTimeoutMs, request.totalTimeoutMs);
-            if (!easy || curlLibrary().multi_add_handle(state->multi, easy) != CURLM_OK) {
+            if (!easy || curlLibrary().multi_add_handle(multi, easy) != CURLM_OK) {
                 HttpResponse response;
                 response.tag = transfer->tag;
                 response.url = transfer->url;
                 response.error = "cannot start the transfer";
                 if (easy) curlLibrary().easy_cleanup(easy);
-                postCompletion(state, std::move(response), transfer->id);
+                postCompletion(state, response, transfer->id);
                 delete transfer;
                 continue;
             }
@@ -268,9 +312,9 @@ void runWorker(std::shared_ptr<HttpClient::State> state) {
         }
 
         int running = 0;
-        curlLibrary().multi_perform(state->multi, &running);
+        curlLibrary().multi_perform(multi, &running);
         int queued = 0;
-        while (CURLMsg* message = curlLibrary().multi_info_read(state->multi, &queued)) {
+        while (CURLMsg* message = curlLibrary().multi_info_read(multi, &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
             CURL* easy = message->easy_handle;
             CURLcode result = message->data.result;
@@ -281,9 +325,25 @@ void runWorker(std::shared_ptr<HttpClient::State> state) {
         }
         // Sleeps until a socket is ready, curl's own timer fires, or get()/cancel()/shutdown
         // wakes it.
-        curlLibrary().multi_poll(state->multi, nullptr, 0, 1000, nullptr);
+        curlLibrary().multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     while (!active.empty()) finish(active.begin()->second);
+}
+
+// The worker and its multi handle, made at the first request for the network (the caller holds
+// the state's mutex). False when libcurl is not there: requests then fail at once.
+bool startWorker(const std::shared_ptr<HttpClient::State>& state) {
+    if (state->multi.load()) return true;
+    if (state->stopping || state->noLibrary) return false;
+    const CurlLibrary& curl = curlLibrary();
+    CURLM* multi = curl.loaded ? curl.multi_init() : nullptr;
+    if (!multi) {
+        state->noLibrary = true;
+        return false;
+    }
+    state->multi.store(multi);
+    state->worker = std::thread(runWorker, state);
+    return true;
 }
 
 HttpClient*& instanceSlot() {
@@ -316,13 +376,26 @@ void HttpClient::destroyInstance() {
 
 HttpClient::HttpClient() : _state(std::make_shared<State>()) {
     _state->client = this;
-    const CurlLibrary& curl = curlLibrary();
-    if (curl.loaded) _state->multi = curl.multi_init();
-    if (_state->multi) _state->worker = std::thread(runWorker, _state);
+    OutsideWorld::instance().setHandler(kHttpKind,
+                                        [weak = std::weak_ptr<State>(_state)](const OutsideEvent& event) {
+                                            HttpResponse response;
+                                            RequestId id = 0;
+                                            if (!readReplyEvent(event, response, id)) {
+                                                debugLog("HttpClient: a damaged reply event; dropped");
+                                                return;
+                                            }
+                                            if (auto state = weak.lock())
+                                                state->deliver(std::move(response), id);
+                                        });
+}
+
+void HttpClient::setStandIn(StandIn standIn) {
+    standInSlot() = std::move(standIn);
 }
 
 HttpClient::~HttpClient() {
     std::map<RequestId, State::Pending> dropped; // callbacks are destroyed outside the lock
+    OutsideWorld::instance().setHandler(kHttpKind, nullptr);
     {
         std::lock_guard<std::recursive_mutex> delivery(_state->deliveryMutex);
         std::lock_guard<std::mutex> lock(_state->mutex);
@@ -331,10 +404,12 @@ HttpClient::~HttpClient() {
         dropped.swap(_state->pending); // queued completions now find nothing to run
         _state->incoming.clear();
     }
-    wakeWorker(_state);
+    // Started or not, no other thread starts it now: the lock above marked it stopping.
+    CURLM* multi = _state->multi.exchange(nullptr);
+    if (!multi) return;
+    curlLibrary().multi_wakeup(multi);
     if (_state->worker.joinable()) _state->worker.join();
-    curlLibrary().multi_cleanup(_state->multi);
-    _state->multi = nullptr;
+    curlLibrary().multi_cleanup(multi);
 }
 
 HttpClient::RequestId HttpClient::get(const std::string& url, const std::string& tag, Callback callback,
@@ -348,20 +423,38 @@ HttpClient::RequestId HttpClient::get(const std::string& url, const std::string&
     const std::size_t maxBody =
         static_cast<std::size_t>(maxBodyMegabytes > 0 ? maxBodyMegabytes : kDefaultMaxBodyMegabytes) << 20;
 
+    // A replay sends nothing: its recording holds the reply. A stand-in answers on game time.
+    const bool replaying = OutsideWorld::instance().isReplaying();
+    const StandIn& standIn = standInSlot();
+    const bool toNetwork = !replaying && !standIn && isFetchableScheme(url);
     RequestId id;
     {
         std::lock_guard<std::mutex> lock(_state->mutex);
         id = _state->nextId++;
-        _state->pending[id] = State::Pending{owner, std::move(callback)};
-        if (isFetchableScheme(url) && _state->multi)
+        _state->pending[id] = State::Pending{owner, std::move(callback), tag, url};
+        if (toNetwork && startWorker(_state))
             _state->incoming.push_back(State::Request{id, url, tag, connectMs, totalMs, maxBody});
     }
-    if (!_state->multi && isFetchableScheme(url)) {
+    if (replaying) return id;
+    if (standIn) {
+        const HttpStandInReply reply = standIn(url, tag);
+        if (reply.never) return id;
+        HttpResponse response;
+        response.responseCode = reply.responseCode;
+        response.body = reply.body;
+        response.error = reply.error;
+        response.succeeded = reply.error.empty() && reply.responseCode >= 200 && reply.responseCode <= 299;
+        if (!response.succeeded && response.error.empty())
+            response.error = "HTTP status " + std::to_string(reply.responseCode);
+        OutsideWorld::instance().postAfter(reply.delayFrames, replyEvent(response, id));
+        return id;
+    }
+    if (toNetwork && !_state->multi.load()) {
         HttpResponse response;
         response.tag = tag;
         response.url = url;
         response.error = "no HTTP library";
-        postCompletion(_state, std::move(response), id);
+        postCompletion(_state, response, id);
         return id;
     }
     if (!isFetchableScheme(url)) {
@@ -372,7 +465,7 @@ HttpClient::RequestId HttpClient::get(const std::string& url, const std::string&
         response.tag = tag;
         response.url = url;
         response.error = "unsupported address";
-        postCompletion(_state, std::move(response), id);
+        postCompletion(_state, response, id);
         return id;
     }
     wakeWorker(_state);

@@ -3,6 +3,8 @@
 
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/FixedStep.h"
+#include "engine/OutsideWorld.h"
 
 namespace engine {
 
@@ -11,6 +13,12 @@ InputRecorder::InputRecorder(Backend& inner) : ForwardingBackend(inner) {
     Clock::fix(now);
     _recording.clockStart = now;
     _recording.frameSize = inner.getFrameSize();
+    OutsideWorld::instance().record(
+        [this](const TimedOutsideEvent& event) { _recording.outside.push_back(event); });
+}
+
+InputRecorder::~InputRecorder() {
+    OutsideWorld::instance().record(nullptr);
 }
 
 bool InputRecorder::createWindow(const std::string& title, const Size& frameSize) {
@@ -27,8 +35,7 @@ void InputRecorder::pollInput(std::vector<InputEvent>& events) {
 
 void InputRecorder::stepFrame(float dt) {
     _recording.addFrameTime(_recording.frameCount, dt);
-    Clock::advance(dt);
-    Director::getInstance()->mainLoop(dt);
+    _step.advance(dt);
     ++_recording.frameCount;
 }
 

@@ -15,7 +15,8 @@ namespace engine {
 namespace {
 
 constexpr const char* kMagic = "vornel-input";
-constexpr int kVersion = 1;
+constexpr int kVersion = 2;
+constexpr int kOldestVersion = 1;
 // Larger values are damage, not a session: a day of frames, a 16k window, a one-second frame.
 constexpr unsigned long long kMaxFrames = 60ull * 60 * 60 * 24;
 constexpr float kMaxFrameSide = 16384.0f;
@@ -110,6 +111,56 @@ bool decodeStored(const std::string& word, std::string& text) {
     return true;
 }
 
+// An outside event's word: like a stored value, but any byte may stand in it and it may be empty.
+std::string encodeWord(const std::string& text) {
+    if (text.empty()) return "%-";
+    std::string word;
+    static const char* hex = "0123456789ABCDEF";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte >= 0x7f || byte == '%') {
+            word += '%';
+            word += hex[byte >> 4];
+            word += hex[byte & 0xf];
+        } else {
+            word += c;
+        }
+    }
+    return word;
+}
+
+bool decodeWord(const std::string& word, std::string& text) {
+    text.clear();
+    if (word == "%-") return true;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(word[i]);
+        if (word[i] != '%') {
+            if (byte <= 0x20 || byte >= 0x7f) return false;
+            text += word[i];
+            continue;
+        }
+        unsigned value = 0;
+        if (i + 2 >= word.size()) return false;
+        const auto read = std::from_chars(word.data() + i + 1, word.data() + i + 3, value, 16);
+        if (read.ec != std::errc() || read.ptr != word.data() + i + 3) return false;
+        text += static_cast<char>(value);
+        i += 2;
+    }
+    return true;
+}
+
+bool parseHexState(const std::string& text, uint64_t& state) {
+    const char* end = text.data() + text.size();
+    const auto read = std::from_chars(text.data(), end, state, 16);
+    return read.ec == std::errc() && read.ptr == end;
+}
+
+std::string hexState(uint64_t value) {
+    char state[17];
+    std::snprintf(state, sizeof state, "%016llx", static_cast<unsigned long long>(value));
+    return state;
+}
+
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> result;
     std::istringstream in(line);
@@ -149,22 +200,29 @@ std::string InputRecording::toText() const {
         if (value.present && !value.text.empty()) text += " " + encodeStored(value.text);
         text += "\n";
     }
-    // Frame times and events merged in frame order; a frame's time comes before its input.
-    std::size_t t = 0;
-    for (std::size_t e = 0; t < frameTimes.size() || e < events.size();) {
-        if (t < frameTimes.size() && (e == events.size() || frameTimes[t].frame <= events[e].frame)) {
+    // Frame times, input and outside events merged in frame order; a frame's time comes before
+    // its input, its input before what came from outside.
+    std::size_t t = 0, e = 0, o = 0;
+    constexpr auto kNone = ~0ull;
+    while (t < frameTimes.size() || e < events.size() || o < outside.size()) {
+        const unsigned long long tf = t < frameTimes.size() ? frameTimes[t].frame : kNone;
+        const unsigned long long ef = e < events.size() ? events[e].frame : kNone;
+        const unsigned long long of = o < outside.size() ? outside[o].frame : kNone;
+        if (tf <= ef && tf <= of) {
             text += number(frameTimes[t].frame) + " dt " + number(frameTimes[t].frameTime) + "\n";
             ++t;
-        } else {
+        } else if (ef <= of) {
             text += number(events[e].frame) + " " + eventText(events[e].event) + "\n";
             ++e;
+        } else {
+            text += number(outside[o].frame) + " outside " + encodeWord(outside[o].event.kind);
+            for (const std::string& word : outside[o].event.words) text += " " + encodeWord(word);
+            text += "\n";
+            ++o;
         }
     }
-    if (hasRunState) {
-        char state[17];
-        std::snprintf(state, sizeof state, "%016llx", static_cast<unsigned long long>(runState));
-        text += std::string("run-state ") + state + "\n";
-    }
+    if (hasRunState) text += "run-state " + hexState(runState) + "\n";
+    if (hasAppState) text += "app-state " + hexState(appState) + "\n";
     text += number(frameCount) + " end\n";
     return text;
 }
@@ -194,7 +252,10 @@ bool InputRecording::fromText(const std::string& text, InputRecording& out, std:
             int version = 0;
             if (w.size() != 2 || w[0] != kMagic || !parse(w[1], version))
                 return fail("not an input recording");
-            if (version != kVersion) return fail("unknown version " + w[1]);
+            if (version < kOldestVersion || version > kVersion)
+                return fail("unknown version " + w[1] + " (this build reads versions " +
+                            number(kOldestVersion) + " to " + number(kVersion) + ")");
+            result.version = version;
             sawHeader = true;
             continue;
         }
@@ -209,12 +270,16 @@ bool InputRecording::fromText(const std::string& text, InputRecording& out, std:
         }
         if (w[0] == "run-state") {
             uint64_t state = 0;
-            if (w.size() != 2) return fail("bad run state");
-            const char* end = w[1].data() + w[1].size();
-            const auto read = std::from_chars(w[1].data(), end, state, 16);
-            if (read.ec != std::errc() || read.ptr != end) return fail("bad run state");
+            if (w.size() != 2 || !parseHexState(w[1], state)) return fail("bad run state");
             result.runState = state;
             result.hasRunState = true;
+            continue;
+        }
+        if (w[0] == "app-state" && result.version >= 2) {
+            uint64_t state = 0;
+            if (w.size() != 2 || !parseHexState(w[1], state)) return fail("bad app state");
+            result.appState = state;
+            result.hasAppState = true;
             continue;
         }
         if (w[0] == "stored") {
@@ -246,7 +311,19 @@ bool InputRecording::fromText(const std::string& text, InputRecording& out, std:
         const std::string& kind = w[1];
         const std::size_t args = w.size() - 2;
 
-        if (kind == "end") {
+        if (kind == "outside" && result.version >= 2) {
+            if (args < 1) return fail("an outside event without a kind");
+            TimedOutsideEvent timed;
+            timed.frame = frame;
+            if (!decodeWord(w[2], timed.event.kind) || timed.event.kind.empty())
+                return fail("bad outside event");
+            for (std::size_t i = 3; i < w.size(); ++i) {
+                std::string word;
+                if (!decodeWord(w[i], word)) return fail("bad outside event");
+                timed.event.words.push_back(std::move(word));
+            }
+            result.outside.push_back(std::move(timed));
+        } else if (kind == "end") {
             if (args != 0) return fail("bad end line");
             result.frameCount = frame;
             sawEnd = true;
@@ -289,6 +366,8 @@ bool InputRecording::fromText(const std::string& text, InputRecording& out, std:
     if (!sawEnd) return fail("no end line (the recording was cut short)");
     if (!result.events.empty() && result.events.back().frame >= result.frameCount)
         return fail("input after the last frame");
+    if (!result.outside.empty() && result.outside.back().frame >= result.frameCount)
+        return fail("an outside event after the last frame");
     out = std::move(result);
     return true;
 }

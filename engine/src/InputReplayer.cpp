@@ -3,13 +3,20 @@
 
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/FixedStep.h"
 #include "engine/Log.h"
+#include "engine/OutsideWorld.h"
 
 namespace engine {
 
 InputReplayer::InputReplayer(Backend& inner, InputRecording recording)
     : ForwardingBackend(inner), _recording(std::move(recording)) {
     Clock::fix(_recording.clockStart);
+    OutsideWorld::instance().replay(_recording.outside);
+}
+
+InputReplayer::~InputReplayer() {
+    OutsideWorld::instance().reset();
 }
 
 bool InputReplayer::createWindow(const std::string& title, const Size& frameSize) {
@@ -38,8 +45,7 @@ void InputReplayer::stepFrame() {
     while (_nextFrameTime < times.size() && times[_nextFrameTime].frame <= _frame)
         _frameTime = times[_nextFrameTime++].frameTime;
     const float dt = _frameTime;
-    Clock::advance(dt);
-    Director::getInstance()->mainLoop(dt);
+    _step.advance(dt);
     ++_frame;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
+#include "engine/PortableMath.h"
 #include "engine/Renderer.h"
 #include "engine/Scheduler.h"
 #include "engine/Touch.h"
@@ -308,8 +309,8 @@ AffineTransform Node::getNodeToParentTransform() const {
     float cosine = 1.0f, sine = 0.0f;
     if (_rotation != 0.0f) {
         const double radians = static_cast<double>(_rotation) * 3.14159265358979323846 / 180.0;
-        cosine = static_cast<float>(std::cos(radians));
-        sine = static_cast<float>(std::sin(radians));
+        cosine = static_cast<float>(portableCos(radians));
+        sine = static_cast<float>(portableSin(radians));
     }
     AffineTransform t;
     t.a = cosine * _scaleX;

@@ -10,6 +10,7 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/OutsideWorld.h"
 #include "engine/Texture2D.h"
 
 namespace engine {
@@ -134,9 +135,15 @@ void TextureCache::loaderMain() {
         }
         auto size = std::make_shared<PictureSize>();
         if (!readPictureSize(request.fullPath, size->width, size->height)) size.reset();
-        MainThreadQueue::instance().post([generation, id = request.id, path = request.fullPath, size] {
-            if (s_instance && s_instance->_generation == generation) s_instance->finishAsync(id, path, size);
-        });
+        // Read on this thread at a moment of its own: the frame it reaches the game at is an
+        // outside event, which a replay holds to the recorded frame. Named by the file's own
+        // name: a recording replays in any build folder.
+        const std::string name = request.fullPath.substr(request.fullPath.find_last_of('/') + 1);
+        OutsideWorld::instance().post({"texture", {name}},
+                                      [generation, id = request.id, path = request.fullPath, size] {
+                                          if (s_instance && s_instance->_generation == generation)
+                                              s_instance->finishAsync(id, path, size);
+                                      });
         {
             std::lock_guard<std::mutex> lock(_mutex);
             _busy = false;

@@ -64,7 +64,7 @@ Reply Gateway::handle(const Query& query, const std::string& address) {
 }
 
 Reply Gateway::getRandom(const std::string& address) {
-    if (!limiter_.allow(address, "SUser.getrandom")) return statusReply(0);
+    if (!limiter_.allow(address, "SUser.getrandom", nowMicros())) return statusReply(0);
     for (int attempt = 0; attempt < 5; ++attempt) {
         std::string name = randomAccountName();
         std::string token = randomToken();
@@ -80,8 +80,13 @@ Reply Gateway::getRandom(const std::string& address) {
     return statusReply(0);
 }
 
+// A wrong password counts against the account from any address and locks it for a growing
+// while. So that a guesser cannot lock the player out, an installation already tied to the
+// account (its random name as user_random) is counted and locked on its own key: the player's
+// own devices keep logging in while the account is locked for everyone else.
 Reply Gateway::synch(const Query& query, const std::string& address) {
-    if (!limiter_.allow(address, "SUser.synch")) return statusReply(0);
+    std::int64_t now = nowMicros();
+    if (!limiter_.allow(address, "SUser.synch", now)) return statusReply(0);
     auto login = readLogin(query);
     if (!login) return statusReply(0);
     const std::string& user = login->user;
@@ -90,17 +95,25 @@ Reply Gateway::synch(const Query& query, const std::string& address) {
     // A random account to tie must be one of ours and free (or already this user's) before any
     // user is created, so a refused tie leaves nothing behind.
     bool wantsTie = !login->randomName.empty() && login->randomName != user;
+    bool knownInstall = false;
     if (wantsTie) {
         auto random = store_.findAccount(login->randomName);
         if (!random || random->kind != AccountKind::Random) return statusReply(0);
         if (random->tiedTo && *random->tiedTo != user) return statusReply(0);
+        knownInstall = random->tiedTo.has_value();
     }
 
     auto existing = store_.findAccount(user);
     if (existing) {
-        if (existing->kind != AccountKind::User || !verifyPassword(existing->secretHash, password))
+        if (existing->kind != AccountKind::User) return statusReply(0);
+        std::string lockKey = knownInstall ? user + '\n' + login->randomName : user;
+        if (limiter_.locked(lockKey, now)) return statusReply(0);
+        if (!verifyPassword(existing->secretHash, password)) {
+            limiter_.failed(lockKey, now);
             return statusReply(0);
-    } else if (!store_.addAccount(user, AccountKind::User, hashPassword(password), nowMicros())) {
+        }
+        limiter_.succeeded(lockKey);
+    } else if (!store_.addAccount(user, AccountKind::User, hashPassword(password), now)) {
         // Created by a parallel request meanwhile: it must carry this password too.
         auto raced = store_.findAccount(user);
         if (!raced || raced->kind != AccountKind::User || !verifyPassword(raced->secretHash, password))
@@ -112,7 +125,7 @@ Reply Gateway::synch(const Query& query, const std::string& address) {
 }
 
 Reply Gateway::setScore(const Query& query, const std::string& address) {
-    if (!limiter_.allow(address, "SHighScore.set")) return statusReply(0);
+    if (!limiter_.allow(address, "SHighScore.set", nowMicros())) return statusReply(0);
     auto post = readScorePost(query);
     if (!post) return statusReply(0);
     auto account = store_.findAccount(post->name);

@@ -7,6 +7,7 @@
 #include <json/reader.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -116,7 +117,9 @@ Json::Value PromoCatalogue::entriesFor(const std::string& gameName, const std::s
 }
 
 std::string PromoCatalogue::md5Of(const std::string& img) {
-    auto path = dir_ / "hd" / img;
+    auto inside = insideFolder(dir_ / "hd" / img);
+    if (!inside) return "";
+    const std::filesystem::path& path = *inside;
     std::error_code error;
     auto stamp = std::filesystem::last_write_time(path, error);
     if (error) return "";
@@ -141,13 +144,27 @@ std::string PromoCatalogue::md5Of(const std::string& img) {
     return hex;
 }
 
+std::optional<std::filesystem::path> PromoCatalogue::insideFolder(const std::filesystem::path& path) {
+    std::error_code error;
+    auto real = std::filesystem::canonical(path, error);
+    if (error) return std::nullopt; // missing, or a link to nowhere
+    auto root = std::filesystem::canonical(dir_, error);
+    if (error) return std::nullopt;
+    auto [rootEnd, at] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+    if (rootEnd != root.end()) {
+        logLine(LogLevel::Warn, "promotion picture refused: " + path.string() + " leads out of " +
+                                    root.string() + " (to " + real.string() + ")");
+        return std::nullopt;
+    }
+    if (!std::filesystem::is_regular_file(real, error)) return std::nullopt;
+    return real;
+}
+
 bool PromoCatalogue::picture(const std::string& resolution, const std::string& name, std::string& bytes,
                              std::string& type) {
     if ((resolution != "hd" && resolution != "sd") || !isValidPictureName(name)) return false;
-    auto path = dir_ / resolution / name;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
-    if (!readFile(path, bytes)) return false;
+    auto path = insideFolder(dir_ / resolution / name);
+    if (!path || !readFile(*path, bytes)) return false;
     type = name.ends_with(".png") ? "image/png" : "image/jpeg";
     return true;
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -46,7 +47,7 @@ private:
 // pictures in DIR/hd/ and DIR/sd/.
 class PromoCatalogue {
 public:
-    explicit PromoCatalogue(std::filesystem::path dir) : dir_(dir), file_(dir / "catalogue.json") {}
+    explicit PromoCatalogue(const std::filesystem::path& dir) : dir_(dir), file_(dir / "catalogue.json") {}
     // The entries offered to one game: not the game itself, only for its platform when one is set.
     Json::Value entriesFor(const std::string& gameName, const std::string& platform);
     // The picture bytes for /lurenne/Quangcao/<resolution>/<name>, or false.
@@ -55,6 +56,9 @@ public:
 
 private:
     std::string md5Of(const std::string& img);
+    // The file's real path when it is a regular file inside the folder once every symbolic link
+    // is followed; a path that leads out is refused with a log line.
+    std::optional<std::filesystem::path> insideFolder(const std::filesystem::path& path);
 
     std::filesystem::path dir_;
     WatchedJsonFile file_;

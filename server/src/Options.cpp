@@ -1,27 +1,11 @@
-// Command-line parsing: every option takes one value except the switches.
+// The table of options. Every option takes one value except the switches; each row reads its
+// value into Options and gives its line of the help text.
 #include "Options.h"
 
 #include <charconv>
 #include <string_view>
 
 namespace vornel::server {
-
-const char* const kUsage = R"(usage: vornel-server [options]
-  --listen HOST:PORT    address to accept requests on (default 127.0.0.1:8080; port 0 picks one)
-  --store STORE         sqlite:FILE (default sqlite:vornel-server.sqlite) or postgresql://...
-  --ads FILE            ad configuration (JSON: app name -> rows)
-  --promo DIR           promotion catalogue (DIR/catalogue.json) and pictures (DIR/hd, DIR/sd)
-  --log-level LEVEL     error, warn, info (default; one access line per request) or debug
-  --threads N           request threads (default 64)
-  --db-connections N    database connections (default: one per thread for SQLite, 16 for PostgreSQL)
-  --rate-limit N        account and score requests per address and minute (default 60; 0 = off)
-  --reuse-port          share the port with other vornel-server processes
-  --tls-cert FILE       serve HTTPS with this certificate chain (PEM) ...
-  --tls-key FILE        ... and this private key (PEM)
-  --game NAME           the leaderboard page's default game (default Plinkard2)
-  --help
-)";
-
 namespace {
 
 bool toInt(std::string_view text, int low, int high, int& out) {
@@ -42,7 +26,68 @@ bool parseListen(std::string_view text, Options& options) {
     return true;
 }
 
+struct Option {
+    const char* name;
+    const char* value; // the value's placeholder; nullptr for a switch
+    const char* help;
+    bool (*read)(std::string_view value, Options& options); // false: a bad value
+};
+
+// clang-format off
+constexpr Option kOptions[] = {
+    {"--listen", "HOST:PORT", "address to accept requests on (default 127.0.0.1:8080; port 0 picks one)",
+     [](std::string_view v, Options& o) { return parseListen(v, o); }},
+    {"--store", "STORE", "sqlite:FILE (default sqlite:vornel-server.sqlite) or postgresql://...",
+     [](std::string_view v, Options& o) {
+         o.store = v;
+         return v.starts_with("sqlite:") || v.starts_with("postgresql://") || v.starts_with("postgres://");
+     }},
+    {"--ads", "FILE", "ad configuration (JSON: app name -> rows)",
+     [](std::string_view v, Options& o) { o.ads = v; return true; }},
+    {"--promo", "DIR", "promotion catalogue (DIR/catalogue.json) and pictures (DIR/hd, DIR/sd)",
+     [](std::string_view v, Options& o) { o.promo = v; return true; }},
+    {"--log-level", "LEVEL", "error, warn, info (default; one access line per request) or debug",
+     [](std::string_view v, Options& o) { return parseLogLevel(v, o.logLevel); }},
+    {"--threads", "N", "request threads (default 64)",
+     [](std::string_view v, Options& o) { return toInt(v, 1, 4096, o.threads); }},
+    {"--db-connections", "N", "database connections (default: one per thread for SQLite, 16 for PostgreSQL)",
+     [](std::string_view v, Options& o) { return toInt(v, 1, 1024, o.connections); }},
+    {"--rate-limit", "N", "account and score requests per address and minute (default 60; 0 = off)",
+     [](std::string_view v, Options& o) { return toInt(v, 0, 1000000, o.rateLimit); }},
+    {"--max-connections", "N", "open connections in all; more are refused at once (default 4096)",
+     [](std::string_view v, Options& o) { return toInt(v, 1, 1000000, o.maxConnections); }},
+    {"--connections-per-address", "N", "open connections from one address (default 128)",
+     [](std::string_view v, Options& o) { return toInt(v, 1, 1000000, o.connectionsPerAddress); }},
+    {"--request-timeout", "S", "seconds a request head may take from its first byte (default 10)",
+     [](std::string_view v, Options& o) { return toInt(v, 1, 3600, o.requestTimeout); }},
+    {"--reuse-port", nullptr, "share the port with other vornel-server processes",
+     [](std::string_view, Options& o) { o.reusePort = true; return true; }},
+    {"--tls-cert", "FILE", "serve HTTPS with this certificate chain (PEM) ...",
+     [](std::string_view v, Options& o) { o.tlsCert = v; return true; }},
+    {"--tls-key", "FILE", "... and this private key (PEM)",
+     [](std::string_view v, Options& o) { o.tlsKey = v; return true; }},
+    {"--game", "NAME", "the leaderboard page's default game (default Plinkard2)",
+     [](std::string_view v, Options& o) { o.game = v; return true; }},
+};
+// clang-format on
+
+std::string synopsis(const Option& option) {
+    return option.value ? std::string(option.name) + " " + option.value : std::string(option.name);
+}
+
 } // namespace
+
+std::string usage() {
+    std::size_t width = 0;
+    for (const Option& option : kOptions) width = std::max(width, synopsis(option).size());
+    std::string out = "usage: vornel-server [options]\n";
+    for (const Option& option : kOptions) {
+        std::string left = synopsis(option);
+        out += "  " + left + std::string(width + 2 - left.size(), ' ') + option.help + "\n";
+    }
+    out += "  --help\n";
+    return out;
+}
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     Options options;
@@ -52,45 +97,23 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             error.clear();
             return std::nullopt;
         }
-        if (arg == "--reuse-port") {
-            options.reusePort = true;
-            continue;
+        const Option* option = nullptr;
+        for (const Option& candidate : kOptions) {
+            if (arg == candidate.name) option = &candidate;
         }
-        if (i + 1 >= argc) {
-            error = std::string(arg) + " needs a value";
-            return std::nullopt;
-        }
-        std::string_view value = argv[++i];
-        bool ok = true;
-        if (arg == "--listen") {
-            ok = parseListen(value, options);
-        } else if (arg == "--store") {
-            options.store = value;
-            ok = value.starts_with("sqlite:") || value.starts_with("postgresql://") ||
-                 value.starts_with("postgres://");
-        } else if (arg == "--ads") {
-            options.ads = value;
-        } else if (arg == "--promo") {
-            options.promo = value;
-        } else if (arg == "--log-level") {
-            ok = parseLogLevel(value, options.logLevel);
-        } else if (arg == "--threads") {
-            ok = toInt(value, 1, 4096, options.threads);
-        } else if (arg == "--db-connections") {
-            ok = toInt(value, 1, 1024, options.connections);
-        } else if (arg == "--rate-limit") {
-            ok = toInt(value, 0, 1000000, options.rateLimit);
-        } else if (arg == "--tls-cert") {
-            options.tlsCert = value;
-        } else if (arg == "--tls-key") {
-            options.tlsKey = value;
-        } else if (arg == "--game") {
-            options.game = value;
-        } else {
+        if (!option) {
             error = "unknown option " + std::string(arg);
             return std::nullopt;
         }
-        if (!ok) {
+        std::string_view value;
+        if (option->value) {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return std::nullopt;
+            }
+            value = argv[++i];
+        }
+        if (!option->read(value, options)) {
             error = "bad value for " + std::string(arg) + ": " + std::string(value);
             return std::nullopt;
         }

@@ -1,4 +1,5 @@
-// The command line of vornel-server.
+// The command line of vornel-server: one table of options (Options.cpp) from which both the
+// parser and the help text come.
 #pragma once
 
 #include "Log.h"
@@ -15,15 +16,19 @@ struct Options {
     std::string ads;   // ad configuration file, optional
     std::string promo; // promotion folder, optional
     LogLevel logLevel = LogLevel::Info;
-    int threads = 64;       // each keeps one client connection open at a time
-    int connections = 0;    // to the database; 0: one per thread for SQLite, 16 for PostgreSQL
-    int rateLimit = 60;     // per address and writing operation, per minute; 0 = off
-    bool reusePort = false; // several processes on one port, the kernel spreads connections
+    int threads = 64;                // request threads; connections wait on the event loop, not here
+    int connections = 0;             // to the database; 0: one per thread for SQLite, 16 for PostgreSQL
+    int rateLimit = 60;              // per address and writing operation, per minute; 0 = off
+    int maxConnections = 4096;       // open connections in all
+    int connectionsPerAddress = 128; // open connections from one address
+    int requestTimeout = 10;         // seconds from a request's first byte to the end of its head
+    bool reusePort = false;          // several processes on one port, the kernel spreads connections
     std::string tlsCert, tlsKey;
     std::string game = "Plinkard2"; // the leaderboard page's default game
 };
 
-extern const char* const kUsage;
+// What --help prints: one line per option of the table.
+std::string usage();
 
 // Parses argv; on failure returns nothing and sets `error` (empty for --help).
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error);

@@ -94,6 +94,7 @@ private:
             }
         }
         std::vector<const char*> values;
+        values.reserve(texts.size());
         for (const auto& t : texts) values.push_back(t.c_str());
         return PQexecPrepared(conn_, found->second.c_str(), static_cast<int>(values.size()), values.data(),
                               nullptr, nullptr, 0);

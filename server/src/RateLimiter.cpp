@@ -1,32 +1,49 @@
-// Buckets refill continuously; full ones are forgotten once a minute so the map stays small.
+// The limits as statements on the store. A cell is next due `interval` after the last request
+// it let through; a burst of `perMinute` fits because the cell may run that far ahead.
 #include "RateLimiter.h"
 
-#include <algorithm>
+#include "Log.h"
 
 namespace vornel::server {
 
-bool RateLimiter::allow(const std::string& address, const std::string& key, Clock::time_point now) {
+bool RateLimiter::allow(const std::string& address, const std::string& key, std::int64_t nowMicros) {
     if (perMinute_ <= 0) return true;
-    const double capacity = perMinute_;
-    const double perSecond = perMinute_ / 60.0;
-    std::lock_guard lock(mutex_);
-    if (now - lastSweep_ > std::chrono::minutes(1)) {
-        std::erase_if(buckets_, [&](const auto& entry) {
-            double seconds = std::chrono::duration<double>(now - entry.second.last).count();
-            return entry.second.tokens + seconds * perSecond >= capacity;
-        });
-        lastSweep_ = now;
+    sweepNowAndThen(nowMicros);
+    const std::int64_t interval = 60'000'000 / perMinute_;
+    return store_.takeRate(address + '\n' + key, interval, interval * (perMinute_ - 1), nowMicros);
+}
+
+std::int64_t RateLimiter::lockDelay(int failures) {
+    if (failures < 3) return 0;
+    if (failures - 3 >= 20) return kMaxLockMicros;
+    return std::min(kMaxLockMicros, std::int64_t{1'000'000} << (failures - 3));
+}
+
+bool RateLimiter::locked(const std::string& lockKey, std::int64_t nowMicros) {
+    return store_.lockedUntil(lockKey) > nowMicros;
+}
+
+void RateLimiter::failed(const std::string& lockKey, std::int64_t nowMicros) {
+    sweepNowAndThen(nowMicros);
+    int failures = store_.addFailure(lockKey, nowMicros, lockDelay);
+    if (lockDelay(failures) > 0) {
+        std::string account = lockKey.substr(0, lockKey.find('\n'));
+        logLine(LogLevel::Info,
+                "SUser.synch: " + account + " locked for " + std::to_string(lockDelay(failures) / 1'000'000) +
+                    " s after " + std::to_string(failures) + " failed passwords" +
+                    (lockKey.find('\n') == std::string::npos ? "" : " from one installation"));
     }
-    auto [it, fresh] = buckets_.try_emplace(address + '\n' + key, Bucket{capacity, now});
-    Bucket& bucket = it->second;
-    if (!fresh) {
-        double seconds = std::chrono::duration<double>(now - bucket.last).count();
-        bucket.tokens = std::min(capacity, bucket.tokens + seconds * perSecond);
-        bucket.last = now;
-    }
-    if (bucket.tokens < 1.0) return false;
-    bucket.tokens -= 1.0;
-    return true;
+}
+
+void RateLimiter::succeeded(const std::string& lockKey) {
+    store_.clearFailures(lockKey);
+}
+
+// Once a minute, whichever request comes first clears what no longer limits anything.
+void RateLimiter::sweepNowAndThen(std::int64_t nowMicros) {
+    std::int64_t last = lastSweep_.load();
+    if (nowMicros - last < 60'000'000 || !lastSweep_.compare_exchange_strong(last, nowMicros)) return;
+    store_.sweepLimits(nowMicros);
 }
 
 } // namespace vornel::server

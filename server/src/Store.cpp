@@ -28,6 +28,16 @@ CREATE TABLE IF NOT EXISTS scores (
     PRIMARY KEY (game_id, name)
 );
 CREATE INDEX IF NOT EXISTS scores_rank ON scores (game_id, best DESC, reached_at, name);
+CREATE TABLE IF NOT EXISTS rate_limits (
+    name TEXT PRIMARY KEY,
+    due_at BIGINT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS login_failures (
+    name TEXT PRIMARY KEY,
+    failures INTEGER NOT NULL,
+    last_failure_at BIGINT NOT NULL,
+    locked_until BIGINT NOT NULL
+);
 )sql";
 
 constexpr const char* kAddAccount =
@@ -55,6 +65,25 @@ constexpr const char* kRaiseBest =
     "WHERE excluded.best > scores.best";
 constexpr const char* kTop = "SELECT name, best, reached_at FROM scores WHERE game_id = $1 "
                              "ORDER BY best DESC, reached_at, name LIMIT $2 OFFSET $3";
+
+// $2 now, $3 the interval, $4 the burst. PostgreSQL is told the parameters' type, SQLite
+// does not mind.
+constexpr const char* kTakeRate =
+    "INSERT INTO rate_limits (name, due_at) VALUES ($1, CAST($2 AS BIGINT) + CAST($3 AS BIGINT)) "
+    "ON CONFLICT (name) DO UPDATE SET due_at = (CASE WHEN rate_limits.due_at > CAST($2 AS BIGINT) "
+    "THEN rate_limits.due_at ELSE CAST($2 AS BIGINT) END) + CAST($3 AS BIGINT) "
+    "WHERE rate_limits.due_at - CAST($2 AS BIGINT) <= CAST($4 AS BIGINT)";
+constexpr const char* kLockedUntil = "SELECT locked_until FROM login_failures WHERE name = $1";
+constexpr const char* kAddFailure =
+    "INSERT INTO login_failures (name, failures, last_failure_at, locked_until) VALUES ($1, 1, $2, 0) "
+    "ON CONFLICT (name) DO UPDATE SET failures = CASE WHEN login_failures.last_failure_at < "
+    "CAST($2 AS BIGINT) - 3600000000 THEN 1 ELSE login_failures.failures + 1 END, last_failure_at = $2";
+constexpr const char* kFailures = "SELECT failures FROM login_failures WHERE name = $1";
+constexpr const char* kLock = "UPDATE login_failures SET locked_until = $2 WHERE name = $1";
+constexpr const char* kClearFailures = "DELETE FROM login_failures WHERE name = $1";
+constexpr const char* kSweepRates = "DELETE FROM rate_limits WHERE due_at < $1";
+constexpr const char* kSweepFailures = "DELETE FROM login_failures WHERE last_failure_at < CAST($1 AS "
+                                       "BIGINT) - 3600000000 AND locked_until < $1";
 
 } // namespace
 
@@ -166,6 +195,41 @@ void Store::commitRaises() {
         }
         raiseDone_.notify_all();
     }
+}
+
+bool Store::takeRate(const std::string& key, std::int64_t intervalMicros, std::int64_t burstMicros,
+                     std::int64_t nowMicros) {
+    auto db = pool_.take();
+    return db->execute(kTakeRate, {key, nowMicros, intervalMicros, burstMicros}) == 1;
+}
+
+std::int64_t Store::lockedUntil(const std::string& key) {
+    auto db = pool_.take();
+    auto rows = db->query(kLockedUntil, {key});
+    return rows.empty() ? 0 : std::stoll(rows[0][0].value_or("0"));
+}
+
+int Store::addFailure(const std::string& key, std::int64_t nowMicros, std::int64_t (*delayOf)(int failures)) {
+    auto db = pool_.take();
+    Transaction transaction(*db);
+    db->execute(kAddFailure, {key, nowMicros});
+    auto rows = db->query(kFailures, {key});
+    int failures = rows.empty() ? 1 : std::stoi(rows[0][0].value_or("1"));
+    std::int64_t delay = delayOf(failures);
+    if (delay > 0) db->execute(kLock, {key, nowMicros + delay});
+    transaction.commit();
+    return failures;
+}
+
+void Store::clearFailures(const std::string& key) {
+    auto db = pool_.take();
+    db->execute(kClearFailures, {key});
+}
+
+void Store::sweepLimits(std::int64_t nowMicros) {
+    auto db = pool_.take();
+    db->execute(kSweepRates, {nowMicros});
+    db->execute(kSweepFailures, {nowMicros});
 }
 
 std::vector<ScoreRow> Store::top(const std::string& gameId, int limit, std::int64_t offset) {

@@ -57,6 +57,22 @@ public:
     // Best first; equal scores in the order they were reached.
     std::vector<ScoreRow> top(const std::string& gameId, int limit, std::int64_t offset);
 
+    // Limits every process on the store shares. A rate is kept as the moment its key is next
+    // due (a cell of the generic cell rate algorithm): a request is let through while that lies
+    // at most `burstMicros` ahead, and moves it on by `intervalMicros`. One statement, so
+    // processes never count the same request twice or miss one.
+    bool takeRate(const std::string& key, std::int64_t intervalMicros, std::int64_t burstMicros,
+                  std::int64_t nowMicros);
+    // Failed passwords per lock-out key: until when the key is locked (0: not at all) ...
+    std::int64_t lockedUntil(const std::string& key);
+    // ... one more failure (a failure over an hour after the last starts the count again),
+    // locking the key for `delayOf(failures)` microseconds; returns the failures so far ...
+    int addFailure(const std::string& key, std::int64_t nowMicros, std::int64_t (*delayOf)(int failures));
+    // ... and forgetting them after a good password.
+    void clearFailures(const std::string& key);
+    // Drops the rates and failures that no longer limit anything.
+    void sweepLimits(std::int64_t nowMicros);
+
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
     ~Store();

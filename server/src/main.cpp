@@ -1,17 +1,17 @@
 // vornel-server: the game's web service. Prints "listening on HOST:PORT" once it accepts requests
 // and stops cleanly on SIGTERM or SIGINT.
 #include "Gateway.h"
+#include "HttpFront.h"
 #include "LeaderboardPage.h"
 #include "Log.h"
 #include "Options.h"
+#include "Routes.h"
 #include "Secrets.h"
-#include "Validation.h"
 
-#include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -31,77 +31,6 @@ std::unique_ptr<Store> openStore(const Options& options) {
                                    options.connections ? options.connections : 16);
 }
 
-std::size_t requestBytes(const httplib::Request& req) {
-    std::size_t bytes = req.method.size() + req.target.size() + req.version.size() + 4;
-    for (const auto& [key, value] : req.headers) bytes += key.size() + value.size() + 4;
-    return bytes;
-}
-
-void send(httplib::Response& res, const Reply& reply) {
-    res.status = reply.httpStatus;
-    res.set_content(reply.body, reply.contentType.c_str());
-}
-
-// The handlers outlive this function: they hold the gateway and the page, and copies of the helpers.
-void installRoutes(httplib::Server& server, Gateway& gateway, LeaderboardPage& page) {
-    auto storeFailed = [](httplib::Response& res, const std::exception& e) {
-        logLine(LogLevel::Error, e.what());
-        res.status = 503;
-        res.set_content("store unavailable\n", "text/plain");
-    };
-
-    server.Get("/api/gateway.php",
-               [&gateway, storeFailed](const httplib::Request& req, httplib::Response& res) {
-                   if (requestBytes(req) > kMaxRequestBytes) return send(res, Gateway::statusReply(0));
-                   try {
-                       send(res, gateway.handle(queryOfTarget(req.target), req.remote_addr));
-                   } catch (const std::exception& e) {
-                       storeFailed(res, e);
-                   }
-               });
-
-    auto gameOf = [&page](const httplib::Request& req) {
-        Query query = queryOfTarget(req.target);
-        const std::string& game = param(query, "game");
-        return isValidName(game) ? game : page.defaultGame();
-    };
-    server.Get("/", [&page, gameOf, storeFailed](const httplib::Request& req, httplib::Response& res) {
-        try {
-            res.set_content(page.page(gameOf(req)), "text/html; charset=utf-8");
-            res.set_header("Content-Security-Policy", LeaderboardPage::contentSecurityPolicy());
-            res.set_header("X-Content-Type-Options", "nosniff");
-        } catch (const std::exception& e) {
-            storeFailed(res, e);
-        }
-    });
-    server.Get("/api/leaderboard",
-               [&page, gameOf, storeFailed](const httplib::Request& req, httplib::Response& res) {
-                   try {
-                       res.set_content(page.rows(gameOf(req)), "application/json");
-                   } catch (const std::exception& e) {
-                       storeFailed(res, e);
-                   }
-               });
-
-    server.Get(R"(/lurenne/Quangcao/(hd|sd)/([^/]+))", [&gateway](const httplib::Request& req,
-                                                                  httplib::Response& res) {
-        std::string bytes, type;
-        if (!gateway.promo() || !gateway.promo()->picture(req.matches[1], req.matches[2], bytes, type)) {
-            res.status = 404;
-            return;
-        }
-        res.set_content(std::move(bytes), type.c_str());
-        res.set_header("X-Content-Type-Options", "nosniff");
-    });
-
-    server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-        if (!logEnabled(LogLevel::Info)) return;
-        logLine(LogLevel::Info, req.remote_addr + " " + req.method + " " +
-                                    loggedTarget(req.path, req.target) + " " + std::to_string(res.status) +
-                                    " " + std::to_string(res.body.size()));
-    });
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -109,10 +38,10 @@ int main(int argc, char** argv) {
     auto options = parseOptions(argc, argv, error);
     if (!options) {
         if (error.empty()) {
-            std::fputs(kUsage, stdout);
+            std::fputs(usage().c_str(), stdout);
             return 0;
         }
-        std::fprintf(stderr, "vornel-server: %s\n%s", error.c_str(), kUsage);
+        std::fprintf(stderr, "vornel-server: %s\n%s", error.c_str(), usage().c_str());
         return 2;
     }
     setLogLevel(options->logLevel);
@@ -126,6 +55,7 @@ int main(int argc, char** argv) {
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGUSR1); // the server's own, when it ended by itself
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
@@ -136,7 +66,7 @@ int main(int argc, char** argv) {
         logLine(LogLevel::Error, std::string("cannot open the store: ") + e.what());
         return 1;
     }
-    RateLimiter limiter(options->rateLimit);
+    RateLimiter limiter(*store, options->rateLimit);
     std::unique_ptr<AdsConfig> ads;
     if (!options->ads.empty()) ads = std::make_unique<AdsConfig>(options->ads);
     std::unique_ptr<PromoCatalogue> promo;
@@ -144,39 +74,23 @@ int main(int argc, char** argv) {
     Gateway gateway(*store, limiter, std::move(ads), std::move(promo));
     LeaderboardPage page(*store, options->game);
 
-    std::unique_ptr<httplib::Server> server;
-    if (!options->tlsCert.empty()) {
-        auto tls = std::make_unique<httplib::SSLServer>(options->tlsCert.c_str(), options->tlsKey.c_str());
-        if (!tls->is_valid()) {
-            logLine(LogLevel::Error, "cannot load the TLS certificate or key");
-            return 1;
-        }
-        server = std::move(tls);
-    } else {
-        server = std::make_unique<httplib::Server>();
-    }
-    int threads = options->threads;
-    server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    server->set_tcp_nodelay(true);
-    server->set_keep_alive_max_count(10000);
-    server->set_keep_alive_timeout(5);
-    server->set_payload_max_length(kMaxRequestBytes);
-    bool reusePort = options->reusePort;
-    server->set_socket_options([reusePort](int sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        if (reusePort) setsockopt(sock, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
-    });
-    installRoutes(*server, gateway, page);
-
-    int port = options->port;
-    if (port == 0) {
-        port = server->bind_to_any_port(options->host);
-    } else if (!server->bind_to_port(options->host, port)) {
-        port = -1;
-    }
+    FrontOptions front;
+    front.host = options->host;
+    front.port = options->port;
+    front.reusePort = options->reusePort;
+    front.tlsCert = options->tlsCert;
+    front.tlsKey = options->tlsKey;
+    front.threads = options->threads;
+    // Enough loops that reading and writing never queue behind one core; more gain nothing.
+    front.loops = std::clamp(static_cast<int>(std::thread::hardware_concurrency() / 2), 2, 8);
+    front.maxConnections = options->maxConnections;
+    front.maxPerAddress = options->connectionsPerAddress;
+    front.requestTimeout = std::chrono::seconds(options->requestTimeout);
+    HttpFront server(
+        front, [&](const HttpRequest& request) { return route(request, gateway, page); }, logAccess);
+    int port = server.bind(error);
     if (port <= 0) {
-        logLine(LogLevel::Error, "cannot listen on " + options->host + ":" + std::to_string(options->port));
+        logLine(LogLevel::Error, error);
         return 1;
     }
 
@@ -184,14 +98,14 @@ int main(int argc, char** argv) {
         int received = 0;
         sigwait(&stopSignals, &received);
         if (received == SIGTERM || received == SIGINT) logLine(LogLevel::Info, "stopping");
-        server->stop();
+        server.stop();
     });
 
     std::printf("listening on %s:%d\n", options->host.c_str(), port);
     std::fflush(stdout);
-    bool served = server->listen_after_bind();
+    bool served = server.run();
     // Wakes the stopper when the server ended by itself.
-    pthread_kill(stopper.native_handle(), SIGTERM);
+    pthread_kill(stopper.native_handle(), SIGUSR1);
     stopper.join();
     return served ? 0 : 1;
 }

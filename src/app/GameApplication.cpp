@@ -12,6 +12,7 @@
 #include "online/AccountSystem.h"
 #include "persistence/DataEncrypt.h"
 #include "platform/AnalyticsService.h"
+#include "platform/HostEvents.h"
 #include "platform/JavaCallbacks.h"
 #include "platform/PlatformServices.h"
 #include "platform/ReviewPrompt.h"
@@ -43,6 +44,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     languageCode = engine::Application::getCurrentLanguageCode();
 
     // The host's login dialog answers through the bridge, which knows nothing of the account.
+    installHostEvents();
     setLoginMessageForwarder([](int code, const char* userName, const char* password) {
         AccountSystem::system()->onLoginMessage(code, userName, password);
     });

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <utility>
 
 #include "app/GameApplication.h"
@@ -75,28 +76,8 @@ HomeScene::~HomeScene() {
 }
 
 void HomeScene::initScene() {
-    const float w = winSize.width;
     initBackground("bg.png", false);
-    const float sy = scaleFactorY;
-
-    // The background shows everywhere but where a hole's stencil is opaque; the outer clipper
-    // keeps the rims inside the background's rectangle.
-    holeClipper = engine::ClippingNode::create(background);
-    holeClipper->retain();
-    holeClipper->setContentSize(winSize);
-    holeClipper->setAnchorPoint({0.5f, 0.5f});
-    holeClipper->setPosition(w / 2, winSize.height / 2);
-    holesLayer = engine::Node::create();
-    holesLayer->retain();
-    holeStencilLayer = engine::Node::create();
-    holeStencilLayer->retain();
-    engine::ClippingNode* cutter = engine::ClippingNode::create(holeStencilLayer);
-    cutter->setInverted(true);
-    cutter->setAlphaThreshold(0.05f);
-    cutter->addChild(background);
-    cutter->addChild(holesLayer);
-    holeClipper->addChild(cutter);
-    contentLayer->addChild(holeClipper, -1);
+    addHoledBackground();
 
     engine::EventDispatcher* dispatcher = getEventDispatcher();
     auto* touches = engine::EventListenerTouchAllAtOnce::create();
@@ -108,9 +89,42 @@ void HomeScene::initScene() {
 
     engine::Label* title = engine::Label::createWithTTF("Kadrin Vornel", "UVNHollen.TTF", 100);
     title->setColor(kTitleColor);
-    title->setPosition(w / 2, 540.0f * sy);
+    title->setPosition(winSize.width / 2, 540.0f * scaleFactorY);
     contentLayer->addChild(title);
+    addMenuRows();
 
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+        onKeyReleased(code, event);
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
+    listeners.pushBack(keys);
+}
+
+void HomeScene::addHoledBackground() {
+    // The background shows everywhere but where a hole's stencil is opaque; the outer clipper
+    // keeps the rims inside the background's rectangle.
+    holeClipper = engine::ClippingNode::create(background);
+    holeClipper->retain();
+    holeClipper->setContentSize(winSize);
+    holeClipper->setAnchorPoint({0.5f, 0.5f});
+    holeClipper->setPosition(winSize.width / 2, winSize.height / 2);
+    holesLayer = engine::Node::create();
+    holesLayer->retain();
+    holeStencilLayer = engine::Node::create();
+    holeStencilLayer->retain();
+    engine::ClippingNode* cutter = engine::ClippingNode::create(holeStencilLayer);
+    cutter->setInverted(true);
+    cutter->setAlphaThreshold(0.05f);
+    cutter->addChild(background);
+    cutter->addChild(holesLayer);
+    holeClipper->addChild(cutter);
+    contentLayer->addChild(holeClipper, -1);
+}
+
+void HomeScene::addMenuRows() {
+    const float w = winSize.width;
+    const float sy = scaleFactorY;
     auto text = [this](const char* english, const char* vietnamese) {
         return getTextMuliLanguage(english, vietnamese, homeLanguageCode);
     };
@@ -135,20 +149,24 @@ void HomeScene::initScene() {
     highScoreButton->setPosition(w / 2 - 200, iconY);
     switchButton->setPosition(w / 2 - 100, iconY);
     achievementButton->setPosition(w / 2 + 200, iconY);
-    rateButton = initButton("like.png", [this](Ref* sender) { rateButtonHandler(sender); });
-    socialButton = initButton("fb.png", [this](Ref* sender) { shareButtonHandler(sender); });
-    const float socialY = std::max(50.0f * sy, kRowGap + socialButton->getContentSize().height / 2);
-    rateButton->setPosition(w / 2 + 75, socialY);
-    socialButton->setPosition(w / 2 - 75, socialY);
-
     engine::Label* highScoreCaption = addCaptionBelow(highScoreButton, "HIGH SCORE", "ĐIỂM CAO");
     switchCaption = addCaptionBelow(switchButton, "SWITCH", "ĐỔI NGƯỜI");
     engine::Label* achievementCaption = addCaptionBelow(achievementButton, "ACHIEVEMENT", "THÀNH TÍCH");
+    switchButton->setVisible(false);
+    switchCaption->setVisible(false);
+    addSocialRow({highScoreCaption, achievementCaption});
+}
+
+void HomeScene::addSocialRow(std::initializer_list<engine::Label*> captionsAbove) {
+    const float w = winSize.width;
+    rateButton = initButton("like.png", [this](Ref* sender) { rateButtonHandler(sender); });
+    socialButton = initButton("fb.png", [this](Ref* sender) { shareButtonHandler(sender); });
+    const float socialY = std::max(50.0f * scaleFactorY, kRowGap + socialButton->getContentSize().height / 2);
     // Where the captions reach down to the social row (a screen much wider than the design),
     // the social buttons move towards the middle, clear of them.
     const float half = socialButton->getContentSize().width / 2;
     float offset = 75.0f;
-    for (engine::Label* caption : {highScoreCaption, achievementCaption}) {
+    for (engine::Label* caption : captionsAbove) {
         const engine::Rect box = caption->getBoundingBox();
         if (box.getMinY() > socialY + half + kRowGap) continue;
         const float edge = std::min(std::fabs(box.getMinX() - w / 2), std::fabs(box.getMaxX() - w / 2));
@@ -156,15 +174,6 @@ void HomeScene::initScene() {
     }
     rateButton->setPosition(w / 2 + offset, socialY);
     socialButton->setPosition(w / 2 - offset, socialY);
-    switchButton->setVisible(false);
-    switchCaption->setVisible(false);
-
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
-        onKeyReleased(code, event);
-    };
-    dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
-    listeners.pushBack(keys);
 }
 
 engine::Label* HomeScene::addCaptionBelow(MenuItemSpriteScale* button, const char* english,

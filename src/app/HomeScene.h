@@ -3,6 +3,8 @@
 // holes where it is touched, and the character switch dialog (laid out, its button hidden).
 #pragma once
 
+#include <initializer_list>
+
 #include <string>
 #include <vector>
 
@@ -82,5 +84,8 @@ private:
     // The daily gift check starts with the reward system's first use.
     static void touchDailyReward();
     // A caption below a small button, in the content layer.
+    void addHoledBackground();
+    void addMenuRows();
+    void addSocialRow(std::initializer_list<engine::Label*> captionsAbove);
     engine::Label* addCaptionBelow(MenuItemSpriteScale* button, const char* english, const char* vietnamese);
 };

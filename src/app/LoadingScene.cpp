@@ -35,7 +35,7 @@ LoadingScene::LoadingScene() : _self(std::make_shared<LoadingScene*>(this)) {
     backgroundLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 255));
     addChild(backgroundLayer);
     // Through the clock seam, so that a run with the clock fixed repeats exactly.
-    srand48(engine::Clock::nowSeconds());
+    srand48(static_cast<long>(engine::Clock::nowSeconds())); // its low 32 bits seed, on any processor
 }
 
 LoadingScene::~LoadingScene() {

@@ -54,7 +54,7 @@ GameSence::GameSence() : gameLanguageCode(engine::Application::getCurrentLanguag
 GameSence::GameSence(_GameData data) : GameSence() {
     startData = data;
     // Through the clock seam, so that a run with the clock fixed repeats exactly.
-    srand48(engine::Clock::nowSeconds());
+    srand48(static_cast<long>(engine::Clock::nowSeconds())); // its low 32 bits seed, on any processor
     AnalyticsEvents::send(AnalyticsEvents::PlayGame);
     PlatformServices::social().setListener(this);
 }
@@ -83,12 +83,13 @@ void GameSence::initComponent() {
     const float h = winSize.height;
 
     ButtonPlatformSupport::increamentAchiement(Achievement::kRunsPlayed, 1);
-    initBackground("bgGame.png", true);
+    initGroundedBackground("bgGame.png", Playfield::kGroundY);
 
     engine::Sprite* wall = engine::Sprite::create("wall.png");
     wall->setAnchorPoint({0.0f, 1.0f});
     wall->setPosition(0.0f, Playfield::kPathTopY);
-    wall->setScaleY(h / Playfield::kDesignHeight);
+    // Never shorter than the design: the wall reaches the bottom edge however short the screen.
+    wall->setScaleY(std::max(h / Playfield::kDesignHeight, 1.0f));
     contentLayer->addChild(wall);
 
     engine::Sprite* theme = engine::Sprite::create("theme.png");

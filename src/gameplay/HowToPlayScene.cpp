@@ -89,7 +89,7 @@ void HowToPlayScene::initColision() {
 
 void HowToPlayScene::initComponent() {
     const float w = winSize.width;
-    initBackground("bgGame.png", true);
+    initGroundedBackground("bgGame.png", Playfield::kGroundY);
 
     engine::Sprite* path = addObjToSceneNoScale("path.png", {w / 2, Playfield::kGroundY}, 0);
     if (path->getContentSize().width > 0) path->setScaleX(w / path->getContentSize().width);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/Node.h"
+#include "engine/PortableMath.h"
 #include "objects/OnMoveListener.h"
 
 namespace {
@@ -62,5 +63,5 @@ float MoveByBezier::getAngle() const {
         3.0f * u * u * (p1.x - p0.x) + 6.0f * u * s * (p2.x - p1.x) + 3.0f * s * s * (p3.x - p2.x);
     const float dy =
         3.0f * u * u * (p1.y - p0.y) + 6.0f * u * s * (p2.y - p1.y) + 3.0f * s * s * (p3.y - p2.y);
-    return -std::atan2(dy, dx) * kDegreesPerRadian;
+    return -engine::portableAtan2(dy, dx) * kDegreesPerRadian;
 }

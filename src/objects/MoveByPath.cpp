@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/Node.h"
+#include "engine/PortableMath.h"
 #include "objects/OnMoveListener.h"
 
 namespace {
@@ -85,5 +86,6 @@ void MoveByPath::update(float) {
 float MoveByPath::getAngle() const {
     if (count < 2) return 0.0f;
     const int i = headingSegment();
-    return -std::atan2(points[i].y - points[i - 1].y, points[i].x - points[i - 1].x) * kDegreesPerRadian;
+    return -engine::portableAtan2(points[i].y - points[i - 1].y, points[i].x - points[i - 1].x) *
+           kDegreesPerRadian;
 }

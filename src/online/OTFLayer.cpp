@@ -221,7 +221,7 @@ void OTFLayer::finishUpdate() {
     }
     promo->setCatalogue(kept);
     char now[32];
-    std::snprintf(now, sizeof now, "%ld", promo->getCurrentTime());
+    std::snprintf(now, sizeof now, "%lld", static_cast<long long>(promo->getCurrentTime()));
     engine::UserDefault::getInstance()->setStringForKey(PromoSystem::kLastUpdateKey, now);
     engine::UserDefault::getInstance()->flush();
     releaseBuiltEntries();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ public:
     // Picture downloads are kept under this size.
     static constexpr std::size_t kMaxPictureBytes = 4u << 20;
     // The configuration is fetched again once this long has passed since the last update.
-    static constexpr long kUpdateInterval = 86400;
+    static constexpr std::int64_t kUpdateInterval = 86400;
 
     bool isUpdating = false;   // a content update is running
     bool isRequesting = false; // a download is in flight

@@ -122,12 +122,12 @@ PromoObject* PromoSystem::getRandomAds() {
     return it == _catalogue.end() ? nullptr : it->second;
 }
 
-long PromoSystem::getLastTimeUpdate() {
+std::int64_t PromoSystem::getLastTimeUpdate() {
     const std::string text = engine::UserDefault::getInstance()->getStringForKey(kLastUpdateKey, "0");
-    return static_cast<long>(engine::parseLeadingInteger(text).value_or(0));
+    return engine::parseLeadingInteger(text).value_or(0);
 }
 
-long PromoSystem::getCurrentTime() {
+std::int64_t PromoSystem::getCurrentTime() {
     return engine::Clock::nowSeconds();
 }
 

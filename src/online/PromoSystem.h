@@ -2,6 +2,7 @@
 // which offers one entry picked at random next to its quit, rate and close buttons.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -35,8 +36,8 @@ public:
     std::vector<PromoObject*> entries() const;
 
     // "LAST_UPDATE_PROMOTE" in seconds (0 when absent or not a number); the clock's seconds.
-    long getLastTimeUpdate();
-    long getCurrentTime();
+    std::int64_t getLastTimeUpdate();
+    std::int64_t getCurrentTime();
 
     // The popup (0, 0, 0, 200) with its quit, rate and close buttons; with a promotion when an
     // entry is picked whose picture is in the writable directory and loads. `scale` is not

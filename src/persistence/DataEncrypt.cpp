@@ -292,8 +292,8 @@ void DataEncrypt::flushSaves() {
 std::vector<std::uint8_t> DataEncrypt::fileImage() {
     const std::string plain = plainText();
 
-    srand48(engine::Clock::nowSeconds());
-    const auto iv = createIV(); // the IV is drawn before the key
+    srand48(static_cast<long>(engine::Clock::nowSeconds())); // its low 32 bits seed, on any processor
+    const auto iv = createIV();                              // the IV is drawn before the key
     const auto key = createKey();
     aes_key_schedule schedule;
     aes_setks_encrypt(key.data(), 256, &schedule);

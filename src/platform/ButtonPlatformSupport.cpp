@@ -3,11 +3,14 @@
 
 #include "engine/Log.h"
 #include "platform/Achievements.h"
+#include "platform/HostScreens.h"
 #include "platform/JavaHostCalls.h"
+#include "platform/PlatformServices.h"
 #include "platform/PlatformSettings.h"
 
 void ButtonPlatformSupport::showStore() {
     jniCallDownloadButton();
+    PlatformServices::hostScreens().showPage(HostScreens::Page::Store, "");
 }
 
 void ButtonPlatformSupport::showItuneApp(const char* link) {
@@ -16,10 +19,12 @@ void ButtonPlatformSupport::showItuneApp(const char* link) {
 
 void ButtonPlatformSupport::showAchiment() {
     jniCallAchiementButton();
+    PlatformServices::hostScreens().showAchievements();
 }
 
 void ButtonPlatformSupport::showLeatherBoard() {
     jniCallLeatherBoardButton();
+    PlatformServices::hostScreens().showLeaderboard();
 }
 
 void ButtonPlatformSupport::submitScore(long score) {

@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "platform/HostScreens.h"
 #include "platform/JavaHostCalls.h"
+#include "platform/PlatformServices.h"
 
 FBSystem* FBSystem::system() {
     static FBSystem* instance = [] {
@@ -19,10 +21,12 @@ void FBSystem::init() {}
 
 void FBSystem::showRate() {
     jniCallRateButton();
+    PlatformServices::hostScreens().showPage(HostScreens::Page::Rating, "");
 }
 
 void FBSystem::showPage(const char* pageId) {
     jniShowFanpage(pageId);
+    PlatformServices::hostScreens().showPage(HostScreens::Page::SocialPage, pageId ? pageId : "");
 }
 
 void FBSystem::showShareDialog(const char* link, const char* title, const char* caption,

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "engine/MainThreadQueue.h"
-#include "platform/FBSystem.h"
+#include "platform/HostEvents.h"
 #include "platform/JavaHostCalls.h"
 #include "platform/VideoNotifications.h"
 
@@ -29,10 +28,6 @@ void setLoginMessageForwarder(LoginMessageForwarder forwarder) {
     loginForwarder() = std::move(forwarder);
 }
 
-#ifdef VORNEL_HAS_JNI
-
-namespace {
-
 void forwardLoginMessage(int code, const char* userName, const char* password) {
     if (loginForwarder()) {
         loginForwarder()(code, userName, password);
@@ -41,11 +36,7 @@ void forwardLoginMessage(int code, const char* userName, const char* password) {
     engine::debugLog("login answer %d has no account client to go to", code);
 }
 
-void onMainThread(std::function<void()> work) {
-    engine::MainThreadQueue::instance().post(std::move(work));
-}
-
-} // namespace
+#ifdef VORNEL_HAS_JNI
 
 using engine::JniHelper;
 
@@ -57,30 +48,34 @@ JNIEXPORT void JNICALL Java_vn_quorvix_zentro_libs_ZentroButton_nativeOnLogin(JN
     if (code > 0) {
         // Converted here: the Java strings are only valid during this call. A missing one
         // reads as empty, so the account client never gets a null for a successful login.
-        onMainThread(
-            [code, name = JniHelper::toUtf8(env, userName), secret = JniHelper::toUtf8(env, password)] {
-                forwardLoginMessage(code, name.c_str(), secret.c_str());
-            });
+        postHostEvent({"login", std::to_string(code), JniHelper::toUtf8(env, userName),
+                       JniHelper::toUtf8(env, password)});
     } else {
-        onMainThread([code] { forwardLoginMessage(code, nullptr, nullptr); });
+        postHostEvent({"login", std::to_string(code), "", ""});
     }
 }
 
 JNIEXPORT void JNICALL Java_vn_quorvix_libs_facebook_FacebookManager_nativeLoginCallback(JNIEnv*, jclass,
                                                                                          jint code) {
-    onMainThread([code] { FBSystem::system()->onLoginFinished(code); });
+    postHostEvent({"fb-login", std::to_string(code)});
 }
 
 JNIEXPORT void JNICALL Java_vn_quorvix_libs_facebook_FacebookManager_nativeShareDialogComplete(JNIEnv*,
                                                                                                jclass,
                                                                                                jint code) {
-    onMainThread([code] { engine::debugLog("code = %d", static_cast<int>(code)); });
+    postHostEvent({"share", std::to_string(code)});
 }
 
+// The leaderboard's and the achievements' answers carry nothing the game uses; they are kept
+// with the others all the same.
 JNIEXPORT void JNICALL Java_vn_quorvix_libs_facebook_FacebookManager_nativeAchievementCallback(JNIEnv*,
-                                                                                               jclass) {}
+                                                                                               jclass) {
+    postHostEvent({"achievement"});
+}
 
-JNIEXPORT void JNICALL Java_vn_quorvix_libs_facebook_FacebookManager_nativeScoreCallback(JNIEnv*, jclass) {}
+JNIEXPORT void JNICALL Java_vn_quorvix_libs_facebook_FacebookManager_nativeScoreCallback(JNIEnv*, jclass) {
+    postHostEvent({"score"});
+}
 
 JNIEXPORT void JNICALL Java_org_zentro_cpp_AppActivity_rewardWatchVideo(JNIEnv*, jclass, jint flag) {
     postVideoNotificationOnMainThread(EVENT_REWARD_WATCH_VIDEO, flag != 0);

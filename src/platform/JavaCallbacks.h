@@ -39,3 +39,5 @@ bool installJavaBridge(JNIEnv* env);
 // Without one, an answer is dropped with a log line.
 using LoginMessageForwarder = std::function<void(int code, const char* userName, const char* password)>;
 void setLoginMessageForwarder(LoginMessageForwarder forwarder);
+// Main thread: hands a login answer to the registered forwarder.
+void forwardLoginMessage(int code, const char* userName, const char* password);

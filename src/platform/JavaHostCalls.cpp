@@ -7,14 +7,29 @@
 #endif
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "engine/OutsideWorld.h"
 
 namespace {
+
+HostStandIn*& standInSlot() {
+    static HostStandIn* standIn = nullptr;
+    return standIn;
+}
+
+bool replaying() {
+    return engine::OutsideWorld::instance().isReplaying();
+}
 
 #ifdef VORNEL_HAS_JNI
 using engine::JniHelper;
 
 template <class... Args>
 void callVoid(const char* className, const char* method, const char* signature, const Args&... args) {
+    // A replay sends nothing to the host: what it answered is in the recording.
+    if (replaying()) return;
     JniHelper::callStaticVoidMethod(className, method, signature, args...);
 }
 #else
@@ -26,7 +41,12 @@ constexpr const char* kOneString = "(Ljava/lang/String;)V";
 
 } // namespace
 
+void setHostStandIn(HostStandIn* standIn) {
+    standInSlot() = standIn;
+}
+
 void jniShowLoginDialog() {
+    if (HostStandIn* standIn = standInSlot(); standIn && !replaying()) return standIn->showLoginDialog();
     callVoid(JavaHostClasses::ZentroButton, "loginButton", kNoArguments);
 }
 
@@ -80,21 +100,41 @@ void jniCallResetAdsNetwork(const char* name, const char* value) {
 }
 
 void jniShowVideoAds() {
+    if (HostStandIn* standIn = standInSlot(); standIn && !replaying()) return standIn->showVideoAds();
     callVoid(JavaHostClasses::AppActivity, "showVideoAds", kNoArguments);
 }
 
 int jniGetVideoCampainTavrel() {
+    const std::string answer = engine::OutsideWorld::instance().ask(
+        "getVideoCampainTavrel",
+        [] {
+            if (HostStandIn* standIn = standInSlot()) return std::to_string(standIn->videoCampaign());
 #ifdef VORNEL_HAS_JNI
-    return JniHelper::callStaticIntMethod(0, JavaHostClasses::AppActivity, "getVideoCampainTavrel", "()I");
+            return std::to_string(JniHelper::callStaticIntMethod(0, JavaHostClasses::AppActivity,
+                                                                 "getVideoCampainTavrel", "()I"));
 #else
-    return 0;
+            return std::string("0");
 #endif
+        },
+        "0");
+    return std::atoi(answer.c_str());
 }
 
 bool jniIsVideoAdsExist() {
+    const std::string answer = engine::OutsideWorld::instance().ask(
+        "isVideoExist",
+        [] {
+            if (HostStandIn* standIn = standInSlot())
+                return std::string(standIn->isVideoAdsExist() ? "1" : "0");
 #ifdef VORNEL_HAS_JNI
-    return JniHelper::callStaticBooleanMethod(false, JavaHostClasses::AppActivity, "isVideoExist", "()Z");
+            return std::string(
+                JniHelper::callStaticBooleanMethod(false, JavaHostClasses::AppActivity, "isVideoExist", "()Z")
+                    ? "1"
+                    : "0");
 #else
-    return false;
+            return std::string("0");
 #endif
+        },
+        "0");
+    return answer == "1";
 }

@@ -1,7 +1,22 @@
 // The native side's calls into the Java host, one per static host method. Each looks its
 // method up first; when that fails (no VM, a missing class) nothing is called: commands
-// return, jniIsVideoAdsExist gives false and jniGetVideoCampainTavrel 0.
+// return, jniIsVideoAdsExist gives false and jniGetVideoCampainTavrel 0. The two questions are
+// outside answers (OutsideWorld): a recording keeps them, and a replay calls no host at all.
+// A stand-in (a simulated host on game time) may take the calls that are answered.
 #pragma once
+
+// The host's answered calls, for a stand-in to take instead of the Java host.
+class HostStandIn {
+public:
+    virtual ~HostStandIn() = default;
+    virtual bool isVideoAdsExist() = 0;
+    virtual int videoCampaign() = 0;
+    // The answers (reward, close) come back as the host's callbacks would, as outside events.
+    virtual void showVideoAds() = 0;
+    virtual void showLoginDialog() = 0;
+};
+// Null: the Java host again. The stand-in must outlive its installation.
+void setHostStandIn(HostStandIn* standIn);
 
 // The host classes, dotted as the JNI utility takes them.
 struct JavaHostClasses {

@@ -3,6 +3,8 @@
 
 #include "platform/AnalyticsService.h"
 #include "platform/ChartboostSdk.h"
+#include "platform/HostScreens.h"
+#include "platform/HostVideoView.h"
 #include "platform/ReviewPrompt.h"
 #include "platform/SocialSdk.h"
 #include "platform/VungleSdk.h"
@@ -61,6 +63,20 @@ public:
     void showRewardedVideo(const std::string&) override {}
 };
 
+// A phone's host shows its screens itself.
+class AbsentHostScreens : public HostScreens {
+public:
+    void showLeaderboard() override {}
+    void showAchievements() override {}
+    void showPage(Page, const std::string&) override {}
+};
+
+// A phone's host draws its video itself.
+class AbsentHostVideoView : public HostVideoView {
+public:
+    void videoAsked() override {}
+};
+
 template <class Service, class Absent> struct Slot {
     Service* installed = nullptr;
     Service& get() {
@@ -74,6 +90,8 @@ Slot<SocialSdk, AbsentSocialSdk> gSocial;
 Slot<ReviewPrompt, AbsentReviewPrompt> gReviewPrompt;
 Slot<VungleSdk, AbsentVungleSdk> gVungle;
 Slot<ChartboostSdk, AbsentChartboostSdk> gChartboost;
+Slot<HostScreens, AbsentHostScreens> gHostScreens;
+Slot<HostVideoView, AbsentHostVideoView> gHostVideoView;
 
 } // namespace
 
@@ -107,4 +125,20 @@ void PlatformServices::setVungle(VungleSdk* sdk) {
 }
 void PlatformServices::setChartboost(ChartboostSdk* sdk) {
     gChartboost.installed = sdk;
+}
+
+HostScreens& PlatformServices::hostScreens() {
+    return gHostScreens.get();
+}
+
+void PlatformServices::setHostScreens(HostScreens* screens) {
+    gHostScreens.installed = screens;
+}
+
+HostVideoView& PlatformServices::hostVideoView() {
+    return gHostVideoView.get();
+}
+
+void PlatformServices::setHostVideoView(HostVideoView* view) {
+    gHostVideoView.installed = view;
 }

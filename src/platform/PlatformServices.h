@@ -8,6 +8,8 @@ class SocialSdk;
 class ReviewPrompt;
 class VungleSdk;
 class ChartboostSdk;
+class HostScreens;
+class HostVideoView;
 
 class PlatformServices {
 public:
@@ -16,6 +18,8 @@ public:
     static ReviewPrompt& reviewPrompt();
     static VungleSdk& vungle();
     static ChartboostSdk& chartboost();
+    static HostScreens& hostScreens();
+    static HostVideoView& hostVideoView();
 
     // Not owned: each must outlive its use. Null puts the do-nothing stand-in back.
     static void setAnalytics(AnalyticsService* service);
@@ -23,4 +27,6 @@ public:
     static void setReviewPrompt(ReviewPrompt* prompt);
     static void setVungle(VungleSdk* sdk);
     static void setChartboost(ChartboostSdk* sdk);
+    static void setHostScreens(HostScreens* screens);
+    static void setHostVideoView(HostVideoView* view);
 };

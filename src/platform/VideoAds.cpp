@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "platform/AnalyticsEvents.h"
+#include "platform/HostVideoView.h"
 #include "platform/JavaHostCalls.h"
 #include "platform/PlatformServices.h"
 #include "platform/VideoNotifications.h"
@@ -128,6 +129,7 @@ bool VideoAds::isVideoAdsChartBoostExist() {
 }
 
 void VideoAds::showVideoAdsTavrelUnity() {
+    PlatformServices::hostVideoView().videoAsked();
     jniShowVideoAds();
 }
 

@@ -9,6 +9,6 @@ inline constexpr const char* EVENT_CLOSE_FULLADS_AFTER_WATCH_VIDEO = "EVENT_CLOS
 // A claimed daily gift added gems; always true.
 inline constexpr const char* EVENT_REWARD_DAILY_UPDATE_GEM = "EVENT_REWARD_DAILY_UPDATE_GEM";
 
-// Posts `name` with a boxed `value` from the main thread: queued on the engine's main-thread
-// queue, so it may be called from any thread and every observer runs on the main thread.
+// Posts `name` with a boxed `value` from the main thread: a host answer (HostEvents.h), so it
+// may be called from any thread, every observer runs on the main thread, and a recording keeps it.
 void postVideoNotificationOnMainThread(const char* name, bool value);

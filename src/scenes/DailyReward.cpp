@@ -106,13 +106,24 @@ engine::Sprite* makeHand(const engine::Size& buttonSize) {
 
 } // namespace
 
+namespace {
+
+DailyReward* s_made = nullptr;
+
+} // namespace
+
 DailyReward* DailyReward::system() {
     static DailyReward* instance = [] {
         auto* reward = new DailyReward();
+        s_made = reward;
         reward->initDailySystem();
         return reward;
     }();
     return instance;
+}
+
+DailyReward* DailyReward::systemIfMade() {
+    return s_made;
 }
 
 void DailyReward::initDailySystem() {

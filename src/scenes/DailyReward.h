@@ -35,6 +35,8 @@ public:
 
     // The one instance; the first call runs initDailySystem(), which starts the time check.
     static DailyReward* system();
+    // The instance when system() has made it, else null: looking does not ask for the time.
+    static DailyReward* systemIfMade();
 
     // Forgets any dialog and asks the web service for its time.
     void initDailySystem();

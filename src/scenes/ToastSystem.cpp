@@ -8,6 +8,7 @@
 #include "engine/ActionsInterval.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/LayerColor.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ constexpr const char* kToastFont = "UVNBaiSau_R.TTF";
 constexpr float kToastFontSize = 35.0f;
 constexpr float kSlideSeconds = 0.5f;
 constexpr float kStaySeconds = 1.5f;
+constexpr float kPlateMargin = 12.0f;
+const engine::Color4B kPlateColour{40, 40, 40, 235};
 
 } // namespace
 
@@ -39,6 +42,12 @@ void ToastSystem::showText(const char* text) {
     label->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_BOTTOM);
     label->setPosition(winSize.width / 2, winSize.height);
     const float height = label->getContentSize().height;
+    // A dark plate under the white text: a toast comes down over whatever the screen shows (on
+    // a wide phone, a dialog's title), and stays readable over it.
+    auto* plate = engine::LayerColor::create(kPlateColour, label->getContentSize().width + 2 * kPlateMargin,
+                                             height + kPlateMargin);
+    plate->setPosition(-kPlateMargin, -kPlateMargin);
+    label->addChild(plate, -1);
     // Each toast's last step clears whatever toast is up then, so a toast shown while
     // another runs disappears when the earlier one's time is over.
     auto* sequence = engine::Sequence::create(engine::MoveBy::create(kSlideSeconds, engine::Vec2(0, -height)),

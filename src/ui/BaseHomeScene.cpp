@@ -1,6 +1,8 @@
 // The scene base: layout helpers, the shared button handlers, the popup slot and the back key.
 #include "ui/BaseHomeScene.h"
 
+#include <algorithm>
+
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -106,6 +108,24 @@ Sprite* BaseHomeScene::initBackground(const char* file, bool addToContent) {
     background->setScaleY(scaleFactorY);
     background->setPosition(winSize.width / 2, winSize.height / 2);
     if (addToContent) contentLayer->addChild(background, -1);
+    return background;
+}
+
+Sprite* BaseHomeScene::initGroundedBackground(const char* file, float groundY) {
+    initBackground(file, true);
+    const engine::Size size = background->getContentSize();
+    if (size.width <= 0.0f || size.height <= groundY) return background;
+    // The texture's rows run from the top: the sky first, then the ground.
+    const float skyHeight = size.height - groundY;
+    background->setTextureRect({0.0f, 0.0f, size.width, skyHeight});
+    background->setAnchorPoint({0.5f, 0.0f});
+    background->setScaleY(std::max(winSize.height - groundY, 0.0f) / skyHeight);
+    background->setPosition(winSize.width / 2, groundY);
+    Sprite* ground = Sprite::create(file, {0.0f, skyHeight, size.width, groundY});
+    ground->setAnchorPoint({0.5f, 0.0f});
+    ground->setScaleX(scaleFactorX);
+    ground->setPosition(winSize.width / 2, 0.0f);
+    contentLayer->addChild(ground, -1);
     return background;
 }
 

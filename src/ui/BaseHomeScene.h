@@ -43,6 +43,11 @@ public:
     void highScoreExitCallback(engine::Ref* sender);
 
     virtual engine::Sprite* initBackground(const char* file, bool addToContent);
+    // initBackground for a picture whose lowest `groundY` units are the ground (the run's and the
+    // tutorial's): that part keeps its design height, so the ground always reaches the bottom
+    // edge under a playfield that stands at the same height on every screen, and the sky above it
+    // fills the rest. At the design size it is initBackground's picture, unchanged.
+    engine::Sprite* initGroundedBackground(const char* file, float groundY);
     // A full-width strip: a narrower picture is stretched to W (and sets scaleFactorX), a
     // wider one keeps its size. Placed at the point as given.
     virtual void initBackgroundPart(const char* file, engine::Vec2 position, int z);

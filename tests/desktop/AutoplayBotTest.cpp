@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "bot/AutoplayBot.h"
+#include "bot/SoakPlayer.h"
 #include "collision/RectShape.h"
 #include "engine/ActionsInterval.h"
 #include "engine/Director.h"
@@ -15,6 +16,7 @@
 #include "objects/Player.h"
 #include "objects/Playfield.h"
 #include "objects/enemies/BulletEnemy.h"
+#include "scenes/DailyReward.h"
 
 namespace {
 
@@ -120,6 +122,46 @@ TEST_F(AutoplayBotTest, ShootsDownTheBallsItCannotJumpOver) {
         const BotRun run = play(seed, 600, balls);
         EXPECT_FALSE(run.runOver) << "seed " << seed << ", ended by " << endCause;
         EXPECT_EQ(ballsLeft, 0) << "seed " << seed;
+    }
+}
+
+TEST_F(AutoplayBotTest, RevivesWithTheGemsItIsGivenWhileTheyPay) {
+    // Two gems: the first revival costs one, the second two. Every hit here is the run's own
+    // (the player is struck), so what the bot does is only its answer to the offer.
+    struct Case {
+        int given;
+        int revivals;
+        int gemsLeft;
+    };
+    // The bot buys its gems as the store would answer, from outside the run.
+    desktop::SoakPlayer::installPurchases();
+    for (const Case& expected : {Case{0, 0, 0}, Case{2, 1, 1}, Case{3, 2, 0}}) {
+        DailyReward* wallet = DailyReward::system();
+        wallet->decreaseTotalGifs(wallet->getTotalGifs());
+        desktop::AutoplayBot bot(harness.backend(), 4);
+        bot.setRevivalGems(expected.given);
+        engine::Director* director = engine::Director::getInstance();
+        director->setBackend(&bot);
+        GameSence* scene = GameSence::create(_GameData{});
+        director->replaceScene(scene);
+        int hits = 0;
+        for (int frame = 0; frame < 3000; ++frame) {
+            holdSpawning(*scene, frame);
+            if (!scene->runOver && scene->running && frame % 300 == 299) {
+                scene->handerEndGame();
+                ++hits;
+            }
+            bot.stepFrame();
+            // A hit the bot does not revive from stays over: the offers then wait for a person.
+            if (scene->runOver && !bot.revives(*scene) && frame % 300 > 200) break;
+        }
+        EXPECT_TRUE(scene->runOver) << expected.given << " gems";
+        EXPECT_FALSE(bot.revives(*scene)) << expected.given << " gems";
+        EXPECT_EQ(bot.getRevivals(), expected.revivals) << expected.given << " gems";
+        EXPECT_EQ(hits, expected.revivals + 1) << expected.given << " gems";
+        EXPECT_EQ(wallet->getTotalGifs(), expected.gemsLeft) << expected.given << " gems";
+        director->setBackend(&harness.backend());
+        harness.runScene(engine::Scene::create());
     }
 }
 

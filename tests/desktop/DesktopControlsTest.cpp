@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/render/SdlEvents.h"
 #include "gameplay/GameplayTestSupport.h"
+#include "gameplay/HowToPlayScene.h"
 #include "objects/Player.h"
 #include "runner/DesktopControls.h"
 #include "sdl/SdlBackend.h"
@@ -240,6 +241,42 @@ TEST_F(DesktopControlsTest, APadPluggedInMidRunPlaysAndPullingItOutLetsGoOfWhatI
         EXPECT_EQ(shotsFired(), afterUnplug);
         EXPECT_EQ(run->player->actionState, Player::kOnGround);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The tutorial paused over the bullet coming back waits for a jump: the keys and the pad make it.
+TEST_F(DesktopControlsTest, TheTutorialTakesTheJumpKeyOverItsBulletAndTheMenuKeysForPlay) {
+    auto* tutorial = HowToPlayScene::create();
+    harness.runScene(tutorial);
+    auto stepUntil = [&](auto done) {
+        for (int i = 0; i < 600 && !done(); ++i) harness.step();
+    };
+    tutorial->player->jump();
+    stepUntil([&] { return tutorial->step >= HowToPlayScene::kStepFire; });
+    stepUntil([&] { return tutorial->player->actionState == Player::kOnGround; });
+    tutorial->fireBullet();
+    stepUntil([&] { return tutorial->step >= HowToPlayScene::kStepBounce; });
+    tutorial->resumeGame();
+    stepUntil([&] { return tutorial->step >= HowToPlayScene::kStepAvoid; });
+    ASSERT_EQ(tutorial->step, HowToPlayScene::kStepAvoid);
+    harness.step(30);
+    ASSERT_EQ(tutorial->step, HowToPlayScene::kStepAvoid) << "the tutorial goes on without the jump";
+
+    EXPECT_EQ(mapped({pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A),
+                      pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A)}),
+              (Lines{"began 1 284,320", "ended 1 284,320"}));
+    send({key(SDL_KEYDOWN, SDLK_SPACE), key(SDL_KEYUP, SDLK_SPACE)});
+    stepUntil([&] { return tutorial->step >= HowToPlayScene::kStepPlay; });
+    EXPECT_EQ(tutorial->step, HowToPlayScene::kStepPlay);
+
+    // Then it asks for Play: Tab and Enter are the menu's, to reach the button and press it.
+    EXPECT_EQ(mapped({key(SDL_KEYDOWN, SDLK_TAB), key(SDL_KEYUP, SDLK_TAB)}),
+              (Lines{"key down 8", "key up 8"}));
+    EXPECT_EQ(mapped({key(SDL_KEYDOWN, SDLK_RETURN), key(SDL_KEYUP, SDLK_RETURN)}),
+              (Lines{"key down 35", "key up 35"}));
 }
 
 } // namespace

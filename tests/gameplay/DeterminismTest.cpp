@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cinttypes>
+#include <cstdio>
 #include <functional>
 
 #include "GameplayTestSupport.h"
@@ -71,6 +72,10 @@ TEST_F(DeterminismTest, RecordedScriptReplaysToItsGoldenFingerprint) {
     ASSERT_EQ(recording.frameCount, 3000u);
 
     const uint64_t first = replay(recording);
+    // For comparing builds (scripts/cross-test compares the value each architecture gives).
+    char fingerprint[17];
+    std::snprintf(fingerprint, sizeof fingerprint, "%016" PRIx64, first);
+    RecordProperty("fingerprint", fingerprint);
     // The script reached the game: it jumped, fired and paused (the pause dialog takes half a
     // second to rise out before play resumes), cleared every bullet that came back and shot its
     // way through the first boss waves into the fourth, where the recording ends.

@@ -41,7 +41,7 @@ bool overlapY(float aLow, float aHigh, float bLow, float bHigh) {
     return !(aHigh < bLow || bHigh < aLow);
 }
 
-enum class Way { Stand, Jump, Shoot, ShootMidJump, None };
+enum class Way { Stand, Jump, Shoot, ShootMidJump, ShootFromHops, None };
 const char* nameOf(Way way) {
     switch (way) {
     case Way::Stand:
@@ -52,6 +52,8 @@ const char* nameOf(Way way) {
         return "shoot";
     case Way::ShootMidJump:
         return "shoot mid-jump";
+    case Way::ShootFromHops:
+        return "shoot from hops";
     default:
         return "NONE";
     }
@@ -227,6 +229,52 @@ protected:
         return static_cast<float>(frames) / static_cast<float>(arc.size() + kJumpGap);
     }
 
+    // The alien ships' row played out: every parachutist shot lifts the player by a hop, so held
+    // fire from the ground climbs until the bullets' line meets the ships. Fire starts `start`
+    // frames into the wave, one shot every kShotFrames, and stops once both ships are down; the
+    // player, who can be hit throughout, must then come down to the ground unhurt. The frame the
+    // ships went down and the highest the player rose, or -1 when this start does not get there.
+    struct Climb {
+        int shipsDownAt = -1;
+        float highestY = 0.0f;
+        int shipHits = 0;
+    };
+    Climb climbToTheShips(int row, int start) {
+        Climb climb;
+        GameSence* scene = startQuietRun();
+        scene->wave = row;
+        scene->createBoss(row);
+        std::vector<GameObject*> ships;
+        for (GameObject* object : scene->gameObjects) {
+            object->retain();
+            ships.push_back(object);
+        }
+        const float ground = scene->player->getPositionY();
+        int landedAt = -1;
+        for (int frame = 0; frame < 45 * 60 && !scene->runOver; ++frame) {
+            const bool down = std::all_of(ships.begin(), ships.end(), [](GameObject* ship) {
+                return ship->objectState != GameObject::kStateInPlay;
+            });
+            if (down && climb.shipsDownAt < 0) climb.shipsDownAt = frame;
+            if (climb.shipsDownAt < 0 && frame >= start && (frame - start) % kShotFrames == 0)
+                scene->fireBullet();
+            // Nothing else comes while the player is on the way down.
+            scene->bossWaveActive = true;
+            climb.highestY = std::max(climb.highestY, scene->player->getPositionY());
+            harness.step();
+            if (climb.shipsDownAt >= 0 && scene->player->getPositionY() <= ground) {
+                landedAt = frame;
+                break;
+            }
+        }
+        for (GameObject* ship : ships) {
+            climb.shipHits += ship->objectState == GameObject::kStateInPlay ? 0 : 1;
+            ship->release();
+        }
+        if (scene->runOver || landedAt < 0) climb.shipsDownAt = -1;
+        return climb;
+    }
+
     Verdict judge(const Trace& t) const {
         Verdict v;
         const int n = static_cast<int>(t.boxes.size());
@@ -381,6 +429,35 @@ TEST_F(Geometry, EveryThreatOfPlainSpawningAndOfTheNineteenBossRowsLeavesAWayThr
         }
     }
 
+    // The ships' row: no shot from the ground or a jump reaches them, but a shot parachutist
+    // lifts the player (a hop), and hops in a row climb. Held fire started any time in the first
+    // seconds of the wave brings the ships down before their drops come over the player.
+    for (int row = 0; row < kBossWaveCount; ++row) {
+        if (kBossWaves[static_cast<std::size_t>(row)].kind != ObjectKind::kAlienShip) continue;
+        int firstStart = -1, lastStart = -1, latestDown = -1, starts = 0, tried = 0;
+        float highest = 0.0f;
+        for (int start = 0; start <= 15 * 60; start += 30) {
+            const Climb climb = climbToTheShips(row, start);
+            ++tried;
+            if (climb.shipsDownAt < 0) continue;
+            ++starts;
+            if (firstStart < 0) firstStart = start;
+            lastStart = start;
+            latestDown = std::max(latestDown, climb.shipsDownAt);
+            highest = std::max(highest, climb.highestY);
+        }
+        std::printf(
+            "row %d: held fire started at %d of %d half seconds, %.1f s to %.1f s into the wave, climbs "
+            "to %.1f and downs the ships by %.1f s\n",
+            row, starts, tried, firstStart / 60.0, lastStart / 60.0, highest, latestDown / 60.0);
+        if (firstStart < 0) continue;
+        for (const char* name : {"alien ship", "parachutist"}) {
+            auto found = verdicts.find({row, name});
+            if (found == verdicts.end()) continue;
+            found->second.way = Way::ShootFromHops;
+        }
+    }
+
     std::printf("%-4s %-22s %-15s %-15s %8s %6s %6s\n", "row", "threat", "band in column", "way", "speed",
                 "hits", "avail");
     for (const auto& [key, v] : verdicts)
@@ -422,12 +499,13 @@ TEST_F(Geometry, EveryThreatOfPlainSpawningAndOfTheNineteenBossRowsLeavesAWayThr
         {14, "ball dropper", Way::Stand},
         {14, "ball figure", Way::Jump},
         {14, "runner", Way::Jump},
-        // No bullet reaches the ships (their box starts at the ground + 2 × 150, the
-        // highest line fired mid-jump ends below it), and each drops a parachutist every
-        // 0.3 s at 40 a second, 12 units apart, less than the player's own width: no
-        // picture size opens this row. Left for a designer.
-        {15, "alien ship", Way::None},
-        {15, "parachutist", Way::None},
+        // No line fired from the ground or a jump reaches the ships (their box starts at the
+        // ground + 2 × 150, the highest line fired mid-jump ends below it), and the drops that
+        // come over the player's column (every 0.3 s from each ship, 12 units apart) can be
+        // neither stood under nor jumped. But a parachutist shot lifts the player by a hop, and
+        // held fire hops on and on up to the ships' height before they cross the middle.
+        {15, "alien ship", Way::ShootFromHops},
+        {15, "parachutist", Way::ShootFromHops},
         {15, "runner", Way::Jump},
         {16, "runner", Way::Jump},
         {16, "tower", Way::Stand},

@@ -336,6 +336,10 @@ TEST_F(DailyRewardGift, AReplyDuringTheLoadingSceneWaitsForTheSceneThatReplacesI
 }
 
 TEST_F(DailyRewardGift, AReplyInTheFrameOfASceneChangeLandsOnTheNewScene) {
+    // The set-up's time check may still be on its way back: it goes first, so that the one thing
+    // queued below is this reply.
+    engine::HttpClient::destroyInstance();
+    engine::MainThreadQueue::instance().drain();
     LoopbackServer server(LoopbackServer::answering(200, "2147570047")); // a day after 2^31 − 1
     settings()->setStringForKey(DailyReward::kTimeKey, "2147483647");
     settings()->setStringForKey(PlatformSettings::webServiceAddressKey, server.url());

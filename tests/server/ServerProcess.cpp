@@ -3,14 +3,17 @@
 
 #include <json/reader.h>
 
+#include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
+#include <netinet/in.h>
 #include <poll.h>
 #include <random>
 #include <sstream>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,6 +123,15 @@ Json::Value ServerProcess::gatewayJson(const std::string& query) {
     return parseJson(gateway(query));
 }
 
+long ServerProcess::residentKiB() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
 void ServerProcess::signal(int sig) {
     if (sig == SIGTERM) client_.reset();
     if (pid_ > 0 && !exited_) ::kill(pid_, sig);
@@ -152,6 +164,109 @@ Json::Value parseJson(const std::string& text) {
     if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors))
         return Json::Value("<not JSON: " + text + ">");
     return value;
+}
+
+RawConnection::RawConnection(int port, const std::string& source) {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) return;
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    inet_pton(AF_INET, source.c_str(), &from.sin_addr);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<std::uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+        connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        close(fd_);
+        fd_ = -1;
+    }
+}
+
+RawConnection::~RawConnection() {
+    if (fd_ >= 0) close(fd_);
+}
+
+bool RawConnection::send(std::string_view bytes) {
+    while (fd_ >= 0 && !bytes.empty()) {
+        ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return fd_ >= 0;
+}
+
+namespace {
+
+// Appends what arrives before `deadline`; false once the peer has closed (or on an error).
+bool readSome(int fd, std::string& into, std::chrono::steady_clock::time_point deadline) {
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd p{fd, POLLIN, 0};
+    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) return true;
+    char chunk[16384];
+    ssize_t n = recv(fd, chunk, sizeof chunk, 0);
+    if (n <= 0) return n < 0 && errno == EINTR;
+    into.append(chunk, static_cast<std::size_t>(n));
+    return true;
+}
+
+} // namespace
+
+std::string RawConnection::readUntilClosed(std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::string out = std::move(pending_);
+    pending_.clear();
+    while (fd_ >= 0 && std::chrono::steady_clock::now() < deadline && readSome(fd_, out, deadline)) {
+    }
+    return out;
+}
+
+std::string RawConnection::readReply(std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::string& got = pending_;
+    for (;;) {
+        auto end = got.find("\r\n\r\n");
+        if (end != std::string::npos) {
+            std::size_t length = 0;
+            auto at = got.find("Content-Length: ");
+            if (at != std::string::npos && at < end) length = std::stoul(got.substr(at + 16));
+            if (got.size() >= end + 4 + length) {
+                std::string reply = got.substr(0, end + 4 + length);
+                got.erase(0, end + 4 + length);
+                return reply;
+            }
+        }
+        if (fd_ < 0 || std::chrono::steady_clock::now() >= deadline || !readSome(fd_, got, deadline))
+            return "";
+    }
+}
+
+bool RawConnection::closedWithin(std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::string ignored;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!readSome(fd_, ignored, deadline)) return true;
+        ignored.clear();
+    }
+    return false;
+}
+
+int statusOf(const std::string& reply) {
+    if (!reply.starts_with("HTTP/1.") || reply.size() < 12) return -1;
+    return std::atoi(reply.c_str() + 9);
+}
+
+std::string bodyOf(const std::string& reply) {
+    auto end = reply.find("\r\n\r\n");
+    return end == std::string::npos ? "" : reply.substr(end + 4);
+}
+
+std::string rawGet(int port, const std::string& target, const std::string& source) {
+    RawConnection connection(port, source);
+    if (!connection.send("GET " + target + " HTTP/1.1\r\nHost: test\r\n\r\n")) return "";
+    return connection.readReply(std::chrono::seconds(30));
 }
 
 } // namespace vornel::servertest

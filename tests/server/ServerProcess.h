@@ -5,9 +5,11 @@
 #include <httplib.h>
 #include <json/value.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <vector>
 
@@ -36,6 +38,9 @@ public:
     std::string get(const std::string& path, int* status = nullptr, std::string* contentType = nullptr);
     Json::Value gatewayJson(const std::string& query);
 
+    // The process's resident size (VmRSS in /proc), in KiB; -1 when it cannot be read.
+    long residentKiB() const;
+
     void signal(int sig);
     int waitExit();             // the exit code, or 128 + signal
     std::string errors() const; // what the server wrote to standard error
@@ -50,5 +55,36 @@ private:
 };
 
 Json::Value parseJson(const std::string& text);
+
+// A connection of its own to a server on loopback, from any address of 127.0.0.0/8, for what a
+// well-behaved client would never send.
+class RawConnection {
+public:
+    RawConnection(int port, const std::string& source = "127.0.0.1");
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+    ~RawConnection();
+
+    bool connected() const { return fd_ >= 0; }
+    // False once the server has closed the connection (or reset it).
+    bool send(std::string_view bytes);
+    // Reads until the server closes or `timeout` passes.
+    std::string readUntilClosed(std::chrono::milliseconds timeout);
+    // Reads one reply (its head and Content-Length bytes of body); empty when none came in time.
+    std::string readReply(std::chrono::milliseconds timeout);
+    // Whether the server closed the connection within `timeout` (anything it sent is dropped).
+    bool closedWithin(std::chrono::milliseconds timeout);
+
+private:
+    int fd_ = -1;
+    std::string pending_;
+};
+
+// The status of a reply's status line ("HTTP/1.1 400 ..."), -1 when there is none.
+int statusOf(const std::string& reply);
+// The body of a reply, after its blank line.
+std::string bodyOf(const std::string& reply);
+// One GET on a fresh connection from `source`; the whole reply, empty when none came.
+std::string rawGet(int port, const std::string& target, const std::string& source = "127.0.0.1");
 
 } // namespace vornel::servertest

@@ -13,6 +13,7 @@ namespace engine {
 
 class ActionManager;
 class Backend;
+class DisplayStats;
 class EventDispatcher;
 class Node;
 class Scene;
@@ -62,6 +63,11 @@ public:
     // scheduler, then the actions, then a pending scene change, then drawing, then the
     // autorelease pool is cleared.
     void mainLoop(float dt);
+    // The same, drawing only when `draw` (a tick of the fixed step that is not the display
+    // frame's last).
+    void mainLoop(float dt, bool draw);
+    // Draws the scene as it stands, with nothing updated (a display frame that held no tick).
+    void drawOnly();
     // A frame timed by the clock (dt since the previous frame, at most 0.25 s).
     void mainLoop();
     // Frames paced by the animation interval until the director ends or the window closes.
@@ -73,6 +79,16 @@ public:
     // no scene): actions for it go to the action manager unpaused. Retained.
     void setNotificationNode(Node* node);
     Node* getNotificationNode() const { return _notificationNode; }
+
+    // Overlays are drawn above the notification node, in the order added, and take no input:
+    // views over the frame (the display statistics, a host's card) that no scene owns. Retained
+    // until removed or the director ends.
+    void addOverlay(Node* node);
+    void removeOverlay(Node* node);
+    // The frame rate and a frame's cost in the bottom-left corner (DisplayStats), as an overlay.
+    void setDisplayStats(bool show);
+    bool isDisplayStats() const { return _displayStats != nullptr; }
+    DisplayStats* getDisplayStats() const { return _displayStats; }
 
     // Design sizes: the window size is the design size; visible size and origin come from
     // the view's policy. Without a view, zero.
@@ -112,6 +128,8 @@ private:
     std::vector<Scene*> _sceneStack; // retained
     bool _sendCleanupToScene = false;
     Node* _notificationNode = nullptr;
+    std::vector<Node*> _overlays;          // retained
+    DisplayStats* _displayStats = nullptr; // one of the overlays
     bool _paused = false;
     bool _animating = true;
     bool _ended = false;

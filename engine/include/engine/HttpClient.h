@@ -1,5 +1,8 @@
 // HTTP GET requests, performed by libcurl on a worker thread; every completion runs on the
-// main thread (through the main-thread queue, so only when it is drained).
+// main thread (through the main-thread queue, so only when it is drained). Replies are outside
+// events ("http": the request's number, status, success, error, body): a recording keeps them
+// and a replay delivers them at the same frames without sending anything. A stand-in (a
+// simulated service on game time) may answer in place of the network.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +19,16 @@ struct HttpResponse {
     long responseCode = 0;  // the HTTP status; 0 when no answer arrived
     std::string body;       // kept for error statuses too
     std::string error;      // empty when succeeded
+};
+
+// A stand-in's answer: as a reply would come, after this many frames; `never`: the request is
+// taken and never answered.
+struct HttpStandInReply {
+    long responseCode = 0;
+    std::string body;
+    std::string error;
+    unsigned long long delayFrames = 1;
+    bool never = false;
 };
 
 class HttpClient {
@@ -42,6 +55,11 @@ public:
     // it returns, the callback is neither running on another thread nor going to run.
     void cancel(RequestId id);
     void cancelOwner(const void* owner);
+
+    // Main thread. Answers every request from now on in place of the network (empty: the network
+    // again). Kept across destroyInstance().
+    using StandIn = std::function<HttpStandInReply(const std::string& url, const std::string& tag)>;
+    static void setStandIn(StandIn standIn);
 
     // Requests started whose completion has not run (or been dropped) yet.
     std::size_t pendingCount() const;

@@ -2,6 +2,7 @@
 // writes down, under the frame's number, the input each frame polls.
 #pragma once
 
+#include "engine/FixedStep.h"
 #include "engine/ForwardingBackend.h"
 #include "engine/InputRecording.h"
 
@@ -11,9 +12,14 @@ class InputRecorder : public ForwardingBackend {
 public:
     // Fixes the clock where it stands: the session then runs on frame time, which a replay
     // repeats. Install the recorder as the director's backend before the first scene is made.
+    // What comes from outside (OutsideWorld) is written down too, from the first frame on.
     explicit InputRecorder(Backend& inner);
+    ~InputRecorder() override;
+    InputRecorder(const InputRecorder&) = delete;
+    InputRecorder& operator=(const InputRecorder&) = delete;
 
-    // One frame of dt seconds: the clock advances by dt, then the director runs the frame.
+    // One display frame of dt seconds, written down: the game's ticks in it run, the clock with them
+    // (FixedStep).
     void stepFrame(float dt);
     unsigned long long getFrame() const { return _recording.frameCount; }
     const InputRecording& getRecording() const { return _recording; }
@@ -21,6 +27,10 @@ public:
     void setRunState(uint64_t state) {
         _recording.runState = state;
         _recording.hasRunState = true;
+    }
+    void setAppState(uint64_t state) {
+        _recording.appState = state;
+        _recording.hasAppState = true;
     }
     // The stored values the run starts from, written with the recording.
     void setStoredValues(std::vector<InputRecording::StoredValue> values) {
@@ -32,6 +42,7 @@ public:
     void pollInput(std::vector<InputEvent>& events) override;
 
 private:
+    FixedStep _step;
     InputRecording _recording;
 };
 

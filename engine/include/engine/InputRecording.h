@@ -3,7 +3,7 @@
 // is a function of these alone, so a recording replays exactly (a bug report, a regression
 // test and a benchmark in one file).
 //
-//     vornel-input 1
+//     vornel-input 2
 //     frame-size 1136 640
 //     clock 1700000000
 //     stored PLAYER_CHRACTER_ID_KEY 2    optional: a stored value the run reads at its start
@@ -12,8 +12,14 @@
 //     12 began 0 852 300       frame, kind, touch id, window pixels (y down)
 //     30 ended 0 852 300
 //     45 key-released 6
-//     run-state 1f0e...        optional: the game's fingerprint after the last frame
+//     60 outside http 3 200 1 %- 1700000000    what came from outside at that frame (OutsideWorld):
+//                              its kind and words, each as one word ('%', white space, control
+//                              bytes as %XX; an empty word as %-)
+//     run-state 1f0e...        optional: the run's fingerprint after the last frame, when it ended in a run
+//     app-state 9a3c...        optional: the application's (the scene, its dialog, the run) after it
 //     3600 end                 the number of frames
+//
+// Version 1 (no outside events, no app state) still reads: a replay of it gets nothing from outside.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +27,7 @@
 #include <vector>
 
 #include "engine/InputEvent.h"
+#include "engine/OutsideWorld.h"
 #include "engine/Types.h"
 
 namespace engine {
@@ -58,6 +65,12 @@ public:
     // What the recorded run came to, so that a replay can tell whether it went the same way.
     bool hasRunState = false;
     uint64_t runState = 0;
+    bool hasAppState = false;
+    uint64_t appState = 0;
+    // In frame order: what reached the run from outside (replies, the host's answers).
+    std::vector<TimedOutsideEvent> outside;
+    // The version the text was read from (written: always the latest).
+    int version = 2;
 
     float frameTimeAt(unsigned long long frame) const;
     void addFrameTime(unsigned long long frame, float frameTime);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/PortableMath.h"
+
 namespace engine {
 
 struct Vec2 {
@@ -40,7 +42,7 @@ struct Vec2 {
         return len > 0.0f ? *this / len : Vec2{};
     }
     // Angle from the x axis in radians, counter-clockwise.
-    float getAngle() const { return std::atan2(y, x); }
+    float getAngle() const { return portableAtan2(y, x); }
     Vec2 getMidpoint(const Vec2& o) const { return {(x + o.x) * 0.5f, (y + o.y) * 0.5f}; }
     Vec2 lerp(const Vec2& to, float t) const { return *this + (to - *this) * t; }
 

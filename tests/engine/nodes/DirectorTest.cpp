@@ -3,12 +3,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "EngineHarness.h"
 #include "engine/ActionManager.h"
 #include "engine/ActionsComposite.h"
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
 #include "engine/Director.h"
+#include "engine/DisplayStats.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerKeyboard.h"
 #include "engine/Image.h"
@@ -232,4 +237,59 @@ TEST(Director, TheHeadlessBackendCapturesABlankFrameOfTheWindowSizeOnceOneWasDra
     ASSERT_TRUE(h.backend().captureFrame(image));
     EXPECT_EQ(image.getWidth(), 320);
     EXPECT_EQ(image.getHeight(), 200);
+}
+
+TEST(Director, OverlaysAreDrawnAboveTheNotificationNodeAndGoWithTheDirector) {
+    EngineHarness h;
+    h.runScene(Scene::create());
+    Node* toast = Node::create();
+    h.director()->setNotificationNode(toast);
+    Node* card = Node::create();
+    card->setName("card");
+    h.director()->addOverlay(card);
+    h.director()->addOverlay(card); // once only
+    h.step();
+    const auto& visits = h.lastFrame().getVisits();
+    ASSERT_GE(visits.size(), 2u);
+    EXPECT_EQ(visits.back().node, card);
+    EXPECT_EQ(visits[visits.size() - 2].node, toast);
+
+    card->retain();
+    h.director()->removeOverlay(card);
+    h.step();
+    EXPECT_EQ(h.lastFrame().getVisits().back().node, toast);
+    EXPECT_EQ(card->getReferenceCount(), 1u);
+    card->release();
+}
+
+TEST(Director, DisplayStatsShowTheFrameRateAndAFramesCostInTheCornerAboveAll) {
+    EngineHarness h;
+    h.runScene(Scene::create());
+    h.director()->setNotificationNode(Node::create());
+    h.director()->setDisplayStats(true);
+    DisplayStats* stats = h.director()->getDisplayStats();
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->text(), "0.0 fps\n0.00 ms a frame");
+    // Figures come once half a second of frames is over.
+    for (int i = 0; i < 3; ++i) {
+        h.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    h.step();
+    EXPECT_GT(stats->framesPerSecond(), 0.0);
+    EXPECT_GT(stats->frameMilliseconds(), 0.0);
+    EXPECT_THAT(stats->text(), ::testing::MatchesRegex("[0-9]+\\.[0-9] fps\n[0-9]+\\.[0-9][0-9] ms a frame"));
+    // Drawn after everything else (its plate and text last), from the bottom-left corner.
+    const auto& visits = h.lastFrame().getVisits();
+    const auto at =
+        std::find_if(visits.begin(), visits.end(), [stats](const auto& v) { return v.node == stats; });
+    ASSERT_NE(at, visits.end());
+    for (auto rest = at; rest != visits.end(); ++rest)
+        EXPECT_EQ(rest->node->getParent() == stats || rest->node == stats, true);
+    EXPECT_EQ(stats->getPosition(), Vec2::ZERO);
+
+    h.director()->setDisplayStats(false);
+    EXPECT_FALSE(h.director()->isDisplayStats());
+    h.step();
+    for (const auto& visit : h.lastFrame().getVisits()) EXPECT_NE(visit.node, stats);
 }

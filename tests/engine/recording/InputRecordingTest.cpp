@@ -31,6 +31,12 @@ TEST(InputRecordingTest, EveryEntrySurvivesTheTextForm) {
     recording.storedValues = {{"PLAYER_CHRACTER_ID_KEY", true, "2"},
                               {"note", false, ""},
                               {"account", true, "a b\tc%d\r\n\x7f \xc4\x90"}};
+    // Replies carry any bytes, empty words included.
+    recording.outside = {{0, {"answer", {"isVideoExist", "1"}}},
+                         {7, {"http", {"3", "500", "0", "", std::string("{\"a\": 1}\0\n%-\xff", 12)}}},
+                         {12, {"host", {"video", "EVENT_REWARD_WATCH_VIDEO", "1"}}}};
+    recording.hasAppState = true;
+    recording.appState = 0x0123456789abcdefull;
 
     InputRecording back;
     std::string error;
@@ -50,10 +56,28 @@ TEST(InputRecordingTest, EveryEntrySurvivesTheTextForm) {
     EXPECT_TRUE(back.hasRunState);
     EXPECT_EQ(back.runState, 0xfedcba9876543210ull);
     EXPECT_EQ(back.storedValues, recording.storedValues);
+    EXPECT_EQ(back.outside, recording.outside);
+    EXPECT_TRUE(back.hasAppState);
+    EXPECT_EQ(back.appState, recording.appState);
+}
+
+TEST(InputRecordingTest, AVersionOneRecordingStillReadsWithNothingFromOutside) {
+    InputRecording back;
+    std::string error;
+    ASSERT_TRUE(InputRecording::fromText(
+        "vornel-input 1\nframe-size 1136 640\nclock 5\n3 began 0 1 2\nrun-state 00000000000000ff\n9 end\n",
+        back, error))
+        << error;
+    EXPECT_EQ(back.version, 1);
+    EXPECT_TRUE(back.outside.empty());
+    EXPECT_FALSE(back.hasAppState);
+    EXPECT_EQ(back.runState, 0xffu);
+    EXPECT_THAT(back.toText(), testing::StartsWith("vornel-input 2\n")) << "written again in the latest form";
 }
 
 TEST(InputRecordingTest, DamagedRecordingsAreRefusedWithTheLineAtFault) {
     const std::string head = "vornel-input 1\nframe-size 1136 640\nclock 1700000000\n";
+    const std::string head2 = "vornel-input 2\nframe-size 1136 640\nclock 1700000000\n";
     struct Case {
         std::string text;
         std::string error;
@@ -61,7 +85,16 @@ TEST(InputRecordingTest, DamagedRecordingsAreRefusedWithTheLineAtFault) {
     const Case cases[] = {
         {"", "empty"},
         {"hello\n", "line 1: not an input recording"},
-        {"vornel-input 2\n", "line 1: unknown version"},
+        {"vornel-input 3\n", "line 1: unknown version 3 (this build reads versions 1 to 2)"},
+        {"vornel-input 0\n", "line 1: unknown version 0"},
+        // Outside events and the application's state came with version 2.
+        {head + "4 outside http 1\n9 end\n", "line 4: unknown entry \"outside\""},
+        {head2 + "4 outside\n9 end\n", "line 4: an outside event without a kind"},
+        {head2 + "4 outside http a%zz\n9 end\n", "line 4: bad outside event"},
+        {head2 + "4 outside http a%4\n9 end\n", "line 4: bad outside event"},
+        {head2 + "4 outside %-\n9 end\n", "line 4: bad outside event"},
+        {head2 + "9 outside http\n9 end\n", "an outside event after the last frame"},
+        {head2 + "app-state zz\n9 end\n", "line 4: bad app state"},
         {"vornel-input 1\nframe-size 0 640\n", "line 2: bad frame size"},
         {"vornel-input 1\nframe-size 1136 nan\n", "line 2: bad frame size"},
         {"vornel-input 1\nframe-size 1136 640\n5 end\n", "line 3: the frame size or the clock"},

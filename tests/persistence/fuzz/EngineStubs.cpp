@@ -10,7 +10,7 @@ namespace engine {
 
 void debugLog(const char*, ...) {}
 
-long Clock::nowSeconds() {
+std::int64_t Clock::nowSeconds() {
     return 0;
 }
 

@@ -1,7 +1,9 @@
 // Fuzz target for what vornel-server reads from outside. An input starting with "--" is a
-// command line, its arguments separated by NULs; any other input is a request's target
-// ("/api/gateway.php?api=…"). Besides not crashing, what is read must keep the promises the
-// rest of the server relies on: decoding never grows a value, a decoded query encodes and reads
+// command line, its arguments separated by NULs; one starting with a method ("GET ", "HEAD ",
+// "POST ") the bytes a connection sends, read as a request head; any other input is a request's
+// target ("/api/gateway.php?api=…"). The head reader must frame a request the same whatever
+// follows it, and let through only what the server answers. Besides not crashing, what is read must keep the
+// promises the rest of the server relies on: decoding never grows a value, a decoded query encodes and reads
 // back the same, every value an operation accepts passes its rule again, a name is accepted
 // exactly when it is short, valid UTF-8 (as iconv decodes it) and free of control characters,
 // the page's escaping leaves no markup, and no query with a password reaches the log.
@@ -19,6 +21,7 @@
 #include <json/value.h>
 
 #include "Gateway.h"
+#include "HttpHead.h"
 #include "LeaderboardPage.h"
 #include "Options.h"
 #include "Request.h"
@@ -208,6 +211,32 @@ void checkRequest(std::string_view target) {
     check(plain.find("password") == std::string::npos && plain.find("suser.synch") == std::string::npos);
 }
 
+void checkHead(std::string_view bytes) {
+    HeadReading head = readHead(bytes);
+    switch (head.state) {
+    case HeadReading::State::Incomplete:
+        check(bytes.size() < kMaxHeadBytes);
+        return;
+    case HeadReading::State::Refused:
+        check(head.status == 400 || head.status == 405 || head.status == 431 || head.status == 505);
+        return;
+    case HeadReading::State::Complete:
+        break;
+    }
+    const HttpRequest& request = head.request;
+    check(head.consumed > 0 && head.consumed <= bytes.size() && head.consumed <= kMaxHeadBytes);
+    check(request.method == "GET" || request.method == "HEAD");
+    check(request.target.starts_with('/') && request.path.size() <= request.target.size());
+    for (const auto& [name, value] : request.headers) {
+        check(name != "transfer-encoding");
+        if (name == "content-length") check(value.find_first_not_of('0') == std::string::npos);
+    }
+    // The same head with nothing after it, or with anything else after it, reads the same.
+    HeadReading alone = readHead(bytes.substr(0, head.consumed));
+    check(alone.state == HeadReading::State::Complete && alone.consumed == head.consumed);
+    check(alone.request.target == request.target && alone.request.headers == request.headers);
+}
+
 void checkCommandLine(std::string_view input) {
     std::vector<std::string> args{"vornel-server"};
     for (std::size_t from = 0; from <= input.size();) {
@@ -237,6 +266,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     if (input.starts_with("--")) {
         checkCommandLine(input);
+    } else if (input.starts_with("GET ") || input.starts_with("HEAD ") || input.starts_with("POST ")) {
+        checkHead(input);
     } else {
         checkRequest(input);
     }
