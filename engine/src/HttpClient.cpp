@@ -263,7 +263,8 @@ void wakeWorker(const std::shared_ptr<HttpClient::State>& state) {
     if (CURLM* multi = state->multi.load()) curlLibrary().multi_wakeup(multi);
 }
 
-void runWorker(std::shared_ptr<HttpClient::State> state) {
+// The thread keeps its own copy of the state pointer (std::thread copies its arguments).
+void runWorker(const std::shared_ptr<HttpClient::State>& state) {
     // Set before the worker started; emptied only once it has stopped.
     CURLM* const multi = state->multi.load();
     std::unordered_map<HttpClient::RequestId, CURL*> active;
