@@ -5,6 +5,7 @@
 // runs) the delay is a number of frames instead of wall time.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -42,10 +43,11 @@ public:
     void answerOnGameTime(unsigned long long frames) { _delayFrames = frames; }
 
 private:
-    // What the delivered answers may touch: only on the main thread, so it needs no lock.
+    // What the delivered answers may touch: only on the main thread, so it needs no lock; but a
+    // delayed answer's thread also asks whether the stand-in is still there.
     struct State {
         SocialListener* listener = nullptr;
-        bool alive = true;
+        std::atomic<bool> alive = true;
     };
     void answerNow(std::vector<std::string> words);
     void answerLater(std::vector<std::string> words);

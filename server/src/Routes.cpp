@@ -33,7 +33,8 @@ HttpResponse dispatch(const HttpRequest& request, Gateway& gateway, LeaderboardP
         return fromReply(gateway.handle(queryOfTarget(request.target), request.remoteAddress));
     }
     auto gameOf = [&] {
-        const std::string& game = param(queryOfTarget(request.target), "game");
+        // A copy: the parsed query is a temporary, gone at the end of this line.
+        const std::string game = param(queryOfTarget(request.target), "game");
         return isValidName(game) ? game : page.defaultGame();
     };
     if (path == "/") {
