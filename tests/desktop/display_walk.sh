@@ -72,7 +72,8 @@ await() {
 
 window=""
 find_window() {
-  for _ in $(seq 100); do
+  # Up to half a minute: on a loaded machine the X server may be slow to list a new window.
+  for _ in $(seq 300); do
     window=$(xwininfo -root -tree 2>/dev/null | awk '/"VornelReborn"/ { print $1; exit }')
     [ -n "$window" ] && break
     sleep 0.1
