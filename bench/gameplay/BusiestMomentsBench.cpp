@@ -69,15 +69,8 @@ void busiestMoment(benchmark::State& state, Moment moment) {
     engine::setLogSink([](const std::string&) {});
     for (auto _ : state) {
         engine::testing::EngineHarness harness{engine::Size(1136, 640)};
-        GameResources::addSearchPaths();
-        GameResources::addGameSheets();
-        DataEncrypt::share()->createNewData();
-
-        TimedScene* scene = TimedScene::create();
-        harness.runScene(scene);
         // The update is timed on its own: called here rather than by the scheduler.
-        scene->unscheduleUpdate();
-        scene->player->destroyCollision();
+        TimedScene* scene = startTimedScene(harness);
         // The spawner's own ticks wait as during a boss wave; the moment sends its enemies.
         scene->bossWaveActive = true;
         if (setup.fireHeld) harness.touchBegan({900.0f, 450.0f});

@@ -54,14 +54,7 @@ int countOf(GameSence* scene, int kind) {
 CrowdResult runCrowd(Crowd kind, int factor, benchmark::State* state) {
     engine::setLogSink([](const std::string&) {});
     engine::testing::EngineHarness harness{engine::Size(1136, 640)};
-    GameResources::addSearchPaths();
-    GameResources::addGameSheets();
-    DataEncrypt::share()->createNewData();
-
-    TimedScene* scene = TimedScene::create();
-    harness.runScene(scene);
-    scene->unscheduleUpdate();
-    scene->player->destroyCollision();
+    TimedScene* scene = startTimedScene(harness);
 
     std::vector<double> updates, collisions, crowd;
     updates.reserve(kFrames);

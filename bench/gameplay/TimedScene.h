@@ -7,8 +7,12 @@
 #include <cstddef>
 #include <vector>
 
+#include "EngineHarness.h"
+#include "app/GameResources.h"
 #include "collision/CollisionResolver.h"
 #include "gameplay/GameSence.h"
+#include "objects/Player.h"
+#include "persistence/DataEncrypt.h"
 
 namespace bench_gameplay {
 
@@ -36,6 +40,19 @@ public:
 
     Clock::duration collisionTime{};
 };
+
+// A run on `harness` with the game's pictures and a fresh store, whose update the benchmark
+// calls itself (unscheduled) and whose player nothing can hit.
+inline TimedScene* startTimedScene(engine::testing::EngineHarness& harness) {
+    GameResources::addSearchPaths();
+    GameResources::addGameSheets();
+    DataEncrypt::share()->createNewData();
+    TimedScene* scene = TimedScene::create();
+    harness.runScene(scene);
+    scene->unscheduleUpdate();
+    scene->player->destroyCollision();
+    return scene;
+}
 
 inline double micros(Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();

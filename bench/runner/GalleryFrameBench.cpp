@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "PinToOneCore.h"
 #include "app/GameApplication.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -127,26 +128,10 @@ public:
     }
 };
 
-// One core: the whole process and the rasteriser's threads with it.
-void pinToOneCore() {
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
-    int cpu = -1;
-    if (const char* wanted = std::getenv("VORNEL_BENCH_CPU")) cpu = std::atoi(wanted);
-    for (int i = 0; cpu < 0 && i < CPU_SETSIZE; ++i)
-        if (CPU_ISSET(i, &allowed)) cpu = i;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(cpu, &one);
-    if (sched_setaffinity(0, sizeof one, &one) == 0)
-        std::fprintf(stderr, "bench_gallery_frames: on core %d\n", cpu);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    pinToOneCore();
+    pinToOneCore("bench_gallery_frames");
     // llvmpipe: one rasteriser thread, on the same core; the CPU rasteriser even where a GPU is.
     setenv("LP_NUM_THREADS", "1", 0);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);

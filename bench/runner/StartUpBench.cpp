@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "PinToOneCore.h"
+
 extern char** environ;
 
 namespace {
@@ -146,25 +148,10 @@ void BM_StartUp(benchmark::State& state) {
 
 BENCHMARK(BM_StartUp)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// One core: this process and the children it starts.
-void pinToOneCore() {
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
-    int cpu = -1;
-    if (const char* wanted = std::getenv("VORNEL_BENCH_CPU")) cpu = std::atoi(wanted);
-    for (int i = 0; cpu < 0 && i < CPU_SETSIZE; ++i)
-        if (CPU_ISSET(i, &allowed)) cpu = i;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(cpu, &one);
-    if (sched_setaffinity(0, sizeof one, &one) == 0) std::fprintf(stderr, "bench_startup: on core %d\n", cpu);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    pinToOneCore();
+    pinToOneCore("bench_startup");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

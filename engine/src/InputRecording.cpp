@@ -73,13 +73,14 @@ InputEvent touchEvent(int index, int id, Vec2 at) {
     }
 }
 
-// A stored value as one word: '%', white space, control bytes and DEL as %XX.
-std::string encodeStored(const std::string& text) {
+// `text` as one word: '%', white space, control bytes and DEL (and with `escapeHigh` every byte
+// above DEL too) as %XX.
+std::string percentEncode(const std::string& text, bool escapeHigh) {
     static const char* hex = "0123456789ABCDEF";
     std::string word;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte == 0x7f || byte == '%') {
+        if (byte <= 0x20 || byte == 0x7f || (escapeHigh && byte > 0x7f) || byte == '%') {
             word += '%';
             word += hex[byte >> 4];
             word += hex[byte & 0xf];
@@ -88,6 +89,11 @@ std::string encodeStored(const std::string& text) {
         }
     }
     return word;
+}
+
+// A stored value as one word.
+std::string encodeStored(const std::string& text) {
+    return percentEncode(text, false);
 }
 
 bool decodeStored(const std::string& word, std::string& text) {
@@ -114,19 +120,7 @@ bool decodeStored(const std::string& word, std::string& text) {
 // An outside event's word: like a stored value, but any byte may stand in it and it may be empty.
 std::string encodeWord(const std::string& text) {
     if (text.empty()) return "%-";
-    std::string word;
-    static const char* hex = "0123456789ABCDEF";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte >= 0x7f || byte == '%') {
-            word += '%';
-            word += hex[byte >> 4];
-            word += hex[byte & 0xf];
-        } else {
-            word += c;
-        }
-    }
-    return word;
+    return percentEncode(text, true);
 }
 
 bool decodeWord(const std::string& word, std::string& text) {
